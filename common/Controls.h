@@ -1,0 +1,255 @@
+// Labels used as buttons, list boxes, picture boxes, images and text boxes:
+// real Qt widgets placed and sized in twips, with the events the programs use
+// given as plain callbacks that the window binds to its handlers.
+#pragma once
+
+#include "Surface.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QSvgRenderer;
+
+namespace zc {
+
+// Mouse arguments of the handlers: button (1 left, 2 right, 4 middle),
+// shift state, x and y in twips relative to the control.
+using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
+using ClickHandler = std::function<void()>;
+
+enum class Align { Left, Right, Center };
+enum class Pointer { Default, Arrow, Hourglass };
+
+// Geometry in twips over a Qt widget. The twip values are kept as given, so a
+// position read back is the one written; the widget gets the rounded pixels.
+class TwipGeometry
+{
+public:
+    explicit TwipGeometry(QWidget *w) : w_(w) {}
+    virtual ~TwipGeometry() = default;
+
+    double Left() const { return left_; }
+    double Top() const { return top_; }
+    double Width() const { return width_; }
+    double Height() const { return height_; }
+    void setLeft(double v) { left_ = v; apply(); }
+    void setTop(double v) { top_ = v; apply(); }
+    virtual void setWidth(double v) { width_ = v; apply(); }
+    virtual void setHeight(double v) { height_ = v; apply(); }
+    void Move(double left, double top) { left_ = left; top_ = top; apply(); }
+    void Move(double left, double top, double width, double height)
+    {
+        left_ = left; top_ = top; width_ = width; height_ = height; apply();
+    }
+
+    // The control's own visibility flag (shown when its container is);
+    // setVisible, setEnabled and setToolTip are the widget's own.
+    bool Visible() const;
+    void setPointer(Pointer p);
+
+protected:
+    void apply();
+    void setSizeNoApply(double w, double h) { width_ = w; height_ = h; }
+
+    QWidget *w_;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+// Shared font and colour properties.
+class FontProps
+{
+public:
+    QString FontName() const { return fontName_; }
+    double FontSize() const { return fontSize_; }
+    bool FontBold() const { return bold_; }
+    bool FontItalic() const { return italic_; }
+    // The size in points the toolkit really applies.
+    double RealisedFontSize() const;
+
+protected:
+    QString fontName_ = QStringLiteral("MS Sans Serif");
+    double fontSize_ = 8.25;
+    bool bold_ = false;
+    bool italic_ = false;
+};
+
+class Label : public QLabel, public TwipGeometry, public FontProps
+{
+public:
+    explicit Label(QWidget *parent);
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString &c);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool a);
+    void setAlignment(Align a);
+    Align Alignment() const { return align_; }
+    void setBorder(bool single);
+    bool Border() const { return border_; }
+    void setBackColor(const QColor &c);
+    void setForeColor(const QColor &c);
+    QColor BackColor() const { return back_; }
+    QColor ForeColor() const { return fore_; }
+    void setTransparent(bool t);
+
+    void setFontName(const QString &n);
+    void setFontSize(double pt);
+    void setFontBold(bool b);
+    void setFontItalic(bool i);
+    void setFont(const QString &name, double pt, bool bold = false, bool italic = false);
+
+    void setWidth(double v) override;
+    void setHeight(double v) override;
+
+    // The size this label takes for a caption in its current font, in twips.
+    double measureWidth(const QString &text) const;
+    double lineHeight() const;
+
+    ClickHandler onClick;
+    ClickHandler onDblClick;
+    MouseHandler onMouseDown, onMouseUp, onMouseMove;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    void refit();
+    void restyle();
+
+    QString caption_;
+    bool autoSize_ = false;
+    bool border_ = false;
+    bool transparent_ = false;
+    bool pressed_ = false;
+    Align align_ = Align::Left;
+    QColor back_{Qt::white};
+    QColor fore_{Qt::black};
+};
+
+class ListBox : public QListWidget, public TwipGeometry, public FontProps
+{
+public:
+    explicit ListBox(QWidget *parent);
+
+    void AddItem(const QString &text);
+    void Clear();
+    int ListCount() const { return count(); }
+    QString List(int row) const;
+    int ListIndex() const { return currentRow(); }
+    // Selects a row without running the click behaviour.
+    void setListIndex(int row);
+    void setFont(const QString &name, double pt, bool bold = false);
+    void setBackColor(const QColor &c);
+    void setForeColor(const QColor &c);
+    // Height 0 shrinks the list to one row in its font.
+    void setHeight(double v) override;
+    double oneRowHeight() const;
+
+    // Runs for a click of the user only, the selected row included.
+    ClickHandler onClick;
+    MouseHandler onMouseDown, onMouseUp, onMouseMove;
+    // What a user's click on a row does, for tests: selects it and clicks.
+    void clickRow(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    void restyle();
+    QColor back_{Qt::white};
+    QColor fore_{Qt::black};
+};
+
+// A panel: background, optional border, children, and a drawing surface.
+class PictureBox : public QWidget, public TwipGeometry, public FontProps
+{
+public:
+    explicit PictureBox(QWidget *parent);
+
+    void setBackColor(const QColor &c);
+    QColor BackColor() const { return surface.BackColor; }
+    void setBorder(bool single);
+    void setFont(const QString &name, double pt, bool bold = false, bool italic = false);
+
+    Surface surface;
+
+    ClickHandler onClick;
+    MouseHandler onMouseDown, onMouseUp, onMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    bool border_ = false;
+    bool pressed_ = false;
+};
+
+// A stored picture shown stretched to the control (SVG stays sharp).
+class Image : public QWidget, public TwipGeometry
+{
+public:
+    explicit Image(QWidget *parent);
+    ~Image() override;
+
+    void setPicture(const QString &resourcePath);
+    void setPicture(const QImage &img);
+    bool hasPicture() const;
+    void setBorder(bool single) { border_ = single; update(); }
+
+    ClickHandler onClick;
+    MouseHandler onMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    std::unique_ptr<QSvgRenderer> svg_;
+    QImage image_;
+    bool border_ = false;
+    bool pressed_ = false;
+};
+
+// A one-line text box whose key-press handler may refuse a character by
+// setting it to 0.
+class TextBox : public QLineEdit, public TwipGeometry, public FontProps
+{
+public:
+    explicit TextBox(QWidget *parent);
+
+    QString Text() const { return text(); }
+    void setText(const QString &t) { QLineEdit::setText(t); }
+    void setFont(const QString &name, double pt, bool bold = false);
+    void setBackColor(const QColor &c);
+    void setForeColor(const QColor &c);
+
+    std::function<void(int &keyAscii)> onKeyPress;
+    ClickHandler onChange;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// Helpers shared by the controls.
+int buttonOf(Qt::MouseButton b);
+int buttonsOf(Qt::MouseButtons b);
+int shiftOf(Qt::KeyboardModifiers m);
+
+} // namespace zc

@@ -1,0 +1,69 @@
+// A drawing surface that keeps its picture between repaints: everything is
+// drawn into an image the size of the widget, and paintEvent copies only what
+// changed. Coordinates are twips, y growing downwards.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace zc {
+
+class Surface
+{
+public:
+    explicit Surface(QWidget *owner);
+
+    // The picture follows the owner's size; what was drawn is kept.
+    void resizeTo(const QSize &px);
+
+    // Drawing state.
+    QColor ForeColor{Qt::black};
+    QColor BackColor{Qt::white};
+    double CurrentX = 0;
+    double CurrentY = 0;
+    int DrawWidth = 1;
+    // When false, drawing goes to a transient layer over the picture, gone at
+    // the next clear (the cursor read-outs draw this way).
+    bool AutoRedraw = true;
+
+    void setFont(const QFont &f) { font_ = f; }
+    const QFont &font() const { return font_; }
+
+    // Clears both layers to the back colour and puts the print position at 0, 0.
+    void Cls();
+    void Line(double x1, double y1, double x2, double y2, const QColor &c);
+    void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+    // Filled box, outline and inside of one colour, corners included.
+    void Box(double x1, double y1, double x2, double y2, const QColor &c);
+    void PSet(double x, double y, const QColor &c);
+    // Writes text with its top-left corner at the print position. Afterwards
+    // the position moves to the start of the next line (newline) or just
+    // after the text.
+    void Print(const QString &text, bool newline = true);
+    // Same as Print, on an opaque box of the back colour.
+    void PrintOpaque(const QString &text, const QColor &back, bool newline = true);
+    double TextWidth(const QString &text) const;
+    double TextHeight(const QString &text = QStringLiteral("A")) const;
+
+    // Paints the damaged part of the owner.
+    void paint(QPainter &p, const QRect &rect) const;
+
+    const QImage &picture() const { return image_; }
+    const QImage &transient() const { return overlay_; }
+    // The colour of the composed picture at a point in twips (for tests).
+    QColor pixelAt(double x, double y) const;
+
+private:
+    QImage &target() { return AutoRedraw ? image_ : overlay_; }
+    void damage(const QRect &r);
+
+    QWidget *owner_;
+    QImage image_;
+    QImage overlay_;
+    QFont font_;
+};
+
+} // namespace zc

@@ -1,0 +1,96 @@
+#include "TestSupport.h"
+
+#include "IntervalFile.h"
+#include "Program.h"
+#include "Twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace zt {
+
+namespace {
+int g_ends = 0;
+std::unique_ptr<QTemporaryDir> g_tmp;
+} // namespace
+
+void setScreen(int w, int h) { zc::setScreenPixels(w, h); }
+
+void resetEnvironment()
+{
+    setScreen(800, 600);
+    zc::setTimeOfDay([] { return 0.5; });
+    zc::setElapsedClock({});
+    zc::setRandomFixedSeed(true, 12345);
+    zc::setWaitScale(0.0);
+    zc::IntervalFile::setCandidateFolders({});
+    g_ends = 0;
+    zc::setEndHandler([] { ++g_ends; });
+}
+
+int endRequests() { return g_ends; }
+
+QString tempFolder()
+{
+    if (!g_tmp)
+        g_tmp = std::make_unique<QTemporaryDir>();
+    static int n = 0;
+    QString p = g_tmp->filePath(QStringLiteral("t%1").arg(++n));
+    QDir().mkpath(p);
+    return p;
+}
+
+QString writeFile(const QString &folder, const QString &name, const QByteArray &content)
+{
+    QString p = QDir(folder).filePath(name);
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return p;
+}
+
+QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    QByteArray text;
+    text.reserve(count * 5);
+    for (int i = 0; i < count; ++i) {
+        long v = std::lround(-250.0 * std::log(1.0 - u(rng)));
+        if (v > 32767)
+            v = 32767;
+        text += QByteArray::number(static_cast<qlonglong>(v));
+        text += '\n';
+    }
+    return writeFile(folder, name, text);
+}
+
+QString suiteFile(const QString &name) { return QDir(QStringLiteral(ZELPHIA2_SUITE_DIR)).filePath(name); }
+
+static QPoint at(QWidget *w, double x, double y)
+{
+    if (x < 0 || y < 0)
+        return w->rect().center();
+    return QPoint(zc::pxX(x), zc::pxY(y));
+}
+
+void hover(QWidget *w, double x, double y)
+{
+    QPoint p = at(w, x, y);
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void click(QWidget *w, double x, double y)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at(w, x, y));
+}
+
+} // namespace zt

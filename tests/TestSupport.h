@@ -1,0 +1,32 @@
+// Helpers for the tests: the set environment, generated data files, and
+// real mouse events on the controls.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace zt {
+
+// Screen 800 x 600 pixels, time of day 0.5 s (no value skipped), elapsed
+// clock real, fixed random seed, no waits, end of program recorded.
+void resetEnvironment();
+void setScreen(int widthPx, int heightPx);
+
+// How many times the program asked to end since the last reset.
+int endRequests();
+
+// A fresh temporary folder (removed at the end of the test program).
+QString tempFolder();
+// Writes a file of text into a folder, returns its path.
+QString writeFile(const QString &folder, const QString &name, const QByteArray &content);
+// Writes an interval data file of exponential intervals (mean 250 µs).
+QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed);
+// The generated files of the staged suite.
+QString suiteFile(const QString &name);
+
+// Real mouse events, at a point in twips of the widget (centre by default).
+void hover(QWidget *w, double xTwips = -1, double yTwips = -1);
+void click(QWidget *w, double xTwips = -1, double yTwips = -1);
+
+} // namespace zt
