@@ -1,0 +1,273 @@
+// ORVANE_12: the window of the Geiger-Müller counting chain simulator.
+//
+// One window owns every control and every state variable of the program; all
+// procedures and event handlers are its members and work on its state
+// directly. Names follow the program's own vocabulary (HT_I is the high
+// voltage, ACTIV_I the rate code, ...): integers with the suffix _I are
+// 16-bit, _L 32-bit, reals _S single precision, texts _T.
+#pragma once
+
+#include "Controls.h"
+#include "ErrorPanel.h"
+#include "Form.h"
+#include "IntervalFile.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class ORV : public zc::Form
+{
+public:
+    ORV();
+    ~ORV() override;
+
+    // ------------------------------------------------------------------
+    // State of the window (every variable starts at 0 or "")
+    // ------------------------------------------------------------------
+    std::int16_t A_I = 0;             // scratch: value picked in a list, font sizes, skipped values
+    std::int16_t ACTIV_I = 0;         // rate code: interactions per second / 100
+    std::int16_t AXE_INTER_I = 0;     // y of the interactions' time axis (screen 1)
+    std::int16_t AXE_DETECTEUR_I = 0; // y of the anode-voltage baseline (screen 1)
+    std::int16_t AXE_PREAMPLI_I = 0;  // y of the scope baseline (screens 2 and 3)
+    std::int16_t ECRAN_I = 0;         // current screen: 1 detector, 2 preampli, 3 discri, 4 counting
+    std::int16_t HAUTEUR_I = 0;       // window height in twips
+    std::int16_t HT_I = 0;            // high voltage on the tube, V
+    std::int16_t LARGEUR_I = 0;       // window width in twips
+    std::int16_t I_I = 0;             // loop index of the series and drawings
+    std::int16_t K_I = 0;             // loop index over the lines of a pulse bar
+    std::int16_t M_I = 0;             // avalanches so far while screen 1's curve is computed
+    std::int16_t MEMOIRE_I = 0;       // scope persistence: 0 erase each pulse, 1 keep
+    std::int16_t N_I = 0;             // next interaction while screen 1's curve is computed
+    std::int16_t RC_I = 0;            // recovery time constant of the anode circuit, µs
+    std::int16_t OSCILLO_I = 0;       // run flag of the scope and counting runs: 1 running, 0 stop
+    std::int16_t SEUIL_I = 0;         // discriminator threshold, 1/100 V of preamplifier output
+    std::int16_t SOURIS_I = 0;        // set to 1 at start-up
+    std::int16_t SEUIL_AVA = 0;       // avalanche threshold on the anode voltage, V
+    std::int32_t TEMPS_I = 0;         // time since the last avalanche, µs (32-bit)
+    std::int32_t N_L = 0;             // interactions still to show in a scope run
+    std::int32_t COMPTAGE_L = 0;      // pulses counted above the threshold
+    std::int32_t PRECOUPS_L = 0;      // pre-count target (10000000 during a pre-time run)
+    float A_S = 0;                    // last value read, then the interval in µs
+    float ECHELLEX_S = 0;             // horizontal plot scale: LARGEUR_I / 12000
+    float ECHELLEY_S = 0;             // vertical plot scale (= ECHVERTI_S)
+    float ECHVERTI_S = 0;             // vertical layout unit and font scale: screen height / 9000
+    float ECHHORIZ_S = 0;             // horizontal layout unit: screen width / 12000
+    float PRETEMPS_S = 0;             // pre-time in s (10000000 during a pre-count run)
+    float TEMPS_COMPTAGE_S = 0;       // elapsed simulated time of a run, µs
+    QString A1_T;                     // last no-pulse message of the scope screens
+    QString A_T;                      // scratch: fitting captions, candidate paths
+    QString FICHIER_T;                // full path of the open data file; "" when none
+
+    std::int16_t INTERACTIONS_I[801] = {};   // interaction series of screen 1 (entry 0: count)
+    float TENSION_ANODE_S[12051] = {};       // anode voltage for each µs of screen 1's series
+    float AMPLITUDES_S[801] = {};            // written while screen 1's curve is computed
+    std::int32_t FORME_L[101] = {};          // pulse shape table, never filled
+
+    // Which exercise label the current rate carries, as the list it was
+    // chosen in names it: 0 a plain rate, 1 "int/s 1 = ?", 2 "int/s 2 = ?".
+    std::int16_t EXERCICE_TAUX_I = 0;
+
+    // The interval data file ("file number 2").
+    zc::IntervalFile FICHIER;
+
+    // ------------------------------------------------------------------
+    // Controls
+    // ------------------------------------------------------------------
+    // Title bar
+    zc::PictureBox *Picture1 = nullptr;
+    zc::Image *GM_Image1 = nullptr;
+    zc::Label *TITRE = nullptr;
+    zc::Label *FIN = nullptr;
+
+    // Command row
+    zc::Label *NOUVELLES = nullptr;
+    zc::Label *MODIFIER = nullptr;
+    zc::Label *PREAMPLIFI = nullptr;
+    zc::Label *INFOS = nullptr;
+    zc::Label *ORVANE = nullptr;
+    zc::Label *DISCRI = nullptr;
+    zc::Label *COMPTAGE = nullptr;
+    zc::Label *ENREGIST = nullptr;
+    zc::Label *EFFACE = nullptr;
+    zc::Label *SEUILS = nullptr;
+    zc::Label *TP = nullptr;
+    zc::Label *MODES = nullptr;
+    zc::Label *PRE_TEMPS = nullptr;
+    zc::Label *PRE_COMPTE = nullptr;
+    zc::Label *ARRET = nullptr;
+
+    // List headings
+    zc::Label *CONSTEMPS = nullptr;
+    zc::Label *HAUTETENTION = nullptr;
+    zc::Label *INTERACT = nullptr;
+    zc::Label *Label32 = nullptr;
+    zc::Label *Label33 = nullptr;
+    zc::Label *Label34 = nullptr;
+
+    // Choice lists
+    zc::ListBox *CONSTANTE_List = nullptr;
+    zc::ListBox *HT_List = nullptr;
+    zc::ListBox *INTERACT_List = nullptr;
+    zc::ListBox *INTERACT_List2 = nullptr;
+    zc::ListBox *SEUILS_List = nullptr;
+    zc::ListBox *INFOS_List = nullptr;
+    zc::ListBox *PRE_TEMPS_List = nullptr;
+    zc::ListBox *PRE_COMPTE_List = nullptr;
+    zc::ListBox *ENREGIST_List = nullptr;
+
+    // Hidden measuring labels and the plots' top reference
+    zc::Label *REPERE_HAUT = nullptr;
+    zc::Label *MOT1 = nullptr;
+    zc::Label *Label31 = nullptr;
+    zc::Label *Label_SEUIL = nullptr;
+
+    // Message line of the scope screens and the data file's error panel
+    zc::Label *INTERVALLE = nullptr;
+    zc::ErrorPanel *DISK_0 = nullptr;
+    zc::Label *DISK_1 = nullptr;
+    zc::Label *DISK_2 = nullptr;
+    zc::Label *DISK_3 = nullptr;
+
+    // Page overlay of the teaching pages
+    zc::PictureBox *Picture2 = nullptr;
+    zc::PictureBox *BLANCS = nullptr;
+    zc::PictureBox *BLANCS2_Picture = nullptr;
+    zc::Image *AVALANCHE_Image = nullptr;
+    zc::Image *SCHEMA_Image = nullptr;
+    zc::Image *SYNOPTIQUE_Image = nullptr;
+    zc::Label *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+              *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
+              *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
+              *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr,
+              *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr,
+              *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr, *Label24 = nullptr,
+              *Label25 = nullptr, *Label26 = nullptr, *Label27 = nullptr, *Label28 = nullptr,
+              *Label29 = nullptr, *Label30 = nullptr;
+    zc::Label *Label40 = nullptr, *Label41 = nullptr, *Label42 = nullptr;
+    // Page line n: Label1 .. Label31, Label40 .. Label42; nullptr otherwise.
+    zc::Label *LIGNE(int n) const;
+
+    // ------------------------------------------------------------------
+    // Start-up and quit
+    // ------------------------------------------------------------------
+    void Form_Load();
+    void FIN_Click();
+    // The command size the quit label ended the fitting with, in points.
+    double TAILLE_COMMANDES() const;
+
+    // ------------------------------------------------------------------
+    // Interval data file
+    // ------------------------------------------------------------------
+    enum class Lecteur {
+        Serie,   // the series builder: 0 counts as 1, every interval used
+        Comptage, // the counting run: intervals below 1 µs read past
+        Oscillo  // the scope runs: above 2360 µs cut to 2360, below 1 µs read past
+    };
+    // Searches the file and, once found, skips a start taken from the time of day.
+    void CONTROLE();
+    bool RECHERCHE_FICHIER();
+    void DEPART_ALEATOIRE();
+    // Reads the next interval in µs into A_S by the reader's rule. Returns
+    // false when the file could not be read again from its beginning: the
+    // file is then forgotten (FICHIER_T = "") and the error panel shown.
+    // `chaqueValeur`, when given, runs for every value read and converted
+    // (A_S holding its interval), the values read past included.
+    bool LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueValeur = {});
+
+    // ------------------------------------------------------------------
+    // Command bar, choice lists and screen switches
+    // ------------------------------------------------------------------
+    void COMMANDES();
+    void EFFACEMENT();
+    void Form_Click();
+    void Picture1_MouseMove(int button, int shift, double x, double y);
+    void NOUVELLES_MouseMove(int button, int shift, double x, double y);
+    void MODIFIER_MouseMove(int button, int shift, double x, double y);
+    void TP_MouseMove(int button, int shift, double x, double y);
+    void PREAMPLIFI_MouseMove(int button, int shift, double x, double y);
+    void INFOS_MouseMove(int button, int shift, double x, double y);
+    void ENREGIST_MouseMove(int button, int shift, double x, double y);
+    void EFFACE_MouseMove(int button, int shift, double x, double y);
+    void ORVANE_MouseMove(int button, int shift, double x, double y);
+    void DISCRI_MouseMove(int button, int shift, double x, double y);
+    void SEUILS_MouseMove(int button, int shift, double x, double y);
+    void COMPTAGE_MouseMove(int button, int shift, double x, double y);
+    void MODES_MouseMove(int button, int shift, double x, double y);
+    void PRE_TEMPS_MouseMove(int button, int shift, double x, double y);
+    void PRE_COMPTE_MouseMove(int button, int shift, double x, double y);
+    void ORVANE_Click();
+    void PREAMPLIFI_Click();
+    void DISCRI_Click();
+    void COMPTAGE_Click();
+
+    // ------------------------------------------------------------------
+    // Chain settings
+    // ------------------------------------------------------------------
+    void CONSTANTE_List_Click();
+    void HT_List_Click();
+    void INTERACT_List_Click();
+    void INTERACT_List2_Click();
+    void SEUILS_List_Click();
+    void MODIFICATION_ACTIVITE();
+    void MODIFICATION_HAUTE_TENSION();
+    void MODIFICATION_RC();
+    void MODIFICATION_SEUIL();
+    // Exercise values never show their number: 0 when the setting is a plain
+    // value, else the number of its label (1 for "RC 1 = ?" / "int/s 1 = ?").
+    int EXERCICE_RC() const;
+    int EXERCICE_TAUX() const;
+    // The setting as the lists show it, masked when it is an exercise value:
+    // "RC 1 = ?" or " 500" (FORMAT_NOMBRE of RC_I); "int/s 2 = ?" or
+    // " 2000" (FORMAT_NOMBRE of ACTIV_I x 100).
+    QString TEXTE_RC() const;
+    QString TEXTE_TAUX() const;
+
+    // ------------------------------------------------------------------
+    // Detector screen
+    // ------------------------------------------------------------------
+    void NOUVELLES_Click();
+    void IMPULSIONS();
+    void AFFICHAGE();
+    void EVOLUTION_HT();
+
+    // ------------------------------------------------------------------
+    // Scope screens
+    // ------------------------------------------------------------------
+    void SIGNAL();
+    void ENREGIST_List_Click();
+    void OSCILLO_ANALOGIQUE();
+    void OSCILLO_LOGIQUE();
+
+    // ------------------------------------------------------------------
+    // Counting screen
+    // ------------------------------------------------------------------
+    void EFFACE_Click();
+    void PRE_TEMPS_List_Click();
+    void PRE_COMPTE_List_Click();
+    void ARRET_Click();
+    void COMPTER();
+
+    // ------------------------------------------------------------------
+    // Cursor read-out
+    // ------------------------------------------------------------------
+    void Form_MouseMove(int button, int shift, double x, double y);
+
+    // ------------------------------------------------------------------
+    // Teaching pages
+    // ------------------------------------------------------------------
+    void INFOS_List_Click();
+    void TP_Click();
+    // Binds the pages' own handlers (closing clicks...); run by the constructor.
+    void PAGES_INIT();
+
+private:
+    void creerControles();
+    void relierEvenements();
+    void preparerListe(zc::ListBox *liste, const QStringList &lignes, int ligneDepart,
+                       const QString &gabarit, int hauteurLignes, bool hauteurTexte);
+    zc::Label *creerCommande(const QString &caption);
+    zc::Label *creerEntete(const QString &caption);
+    zc::ListBox *creerListe();
+    double tailleCommandes_ = 14;
+};
