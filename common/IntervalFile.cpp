@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,62 +28,37 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // or on an item that is not a number.
 bool parseItem(const std::vector<char> &t, std::size_t &pos, double &out)
 {
-    const std::size_t n = t.size();
-    while (pos < n && isBlank(t[pos]))
-        ++pos;
-    if (pos >= n)
-        return false;
-    std::size_t p = pos;
-    bool neg = false;
-    if (t[p] == '+' || t[p] == '-') {
-        neg = t[p] == '-';
+    const char *const begin = t.data();
+    const char *const end = begin + t.size();
+    const char *p = begin + pos;
+    while (p < end && isBlank(*p))
         ++p;
-    }
+    if (p >= end)
+        return false;
+    if (*p == '+')
+        ++p;
     double v = 0;
-    bool digits = false;
-    while (p < n && t[p] >= '0' && t[p] <= '9') {
-        v = v * 10 + (t[p] - '0');
-        ++p;
-        digits = true;
+    // Whole numbers, the file's usual content, take the short road.
+    const char *q = p;
+    std::uint32_t whole = 0;
+    while (q < end && q - p < 9 && static_cast<unsigned char>(*q - '0') < 10)
+        whole = whole * 10 + static_cast<std::uint32_t>(*q++ - '0');
+    if (q > p && (q == end || isSeparator(*q))) {
+        v = whole;
+        p = q;
+    } else {
+        auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc() || (r.ptr < end && !isSeparator(*r.ptr)))
+            return false;
+        p = r.ptr;
     }
-    if (p < n && t[p] == '.') {
-        ++p;
-        double scale = 0.1;
-        while (p < n && t[p] >= '0' && t[p] <= '9') {
-            v += (t[p] - '0') * scale;
-            scale *= 0.1;
-            ++p;
-            digits = true;
-        }
-    }
-    if (digits && p < n && (t[p] == 'e' || t[p] == 'E')) {
-        std::size_t q = p + 1;
-        bool eneg = false;
-        if (q < n && (t[q] == '+' || t[q] == '-')) {
-            eneg = t[q] == '-';
-            ++q;
-        }
-        int e = 0;
-        bool ed = false;
-        while (q < n && t[q] >= '0' && t[q] <= '9') {
-            e = std::min(e * 10 + (t[q] - '0'), 400);
-            ++q;
-            ed = true;
-        }
-        if (ed) {
-            v *= std::pow(10.0, eneg ? -e : e);
-            p = q;
-        }
-    }
-    if (!digits || (p < n && !isSeparator(t[p])))
-        return false;
     // the separator: trailing blanks, then at most one comma
-    while (p < n && (t[p] == ' ' || t[p] == '\t'))
+    while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
-    if (p < n && t[p] == ',')
+    if (p < end && *p == ',')
         ++p;
-    pos = p;
-    out = neg ? -v : v;
+    pos = static_cast<std::size_t>(p - begin);
+    out = v;
     return true;
 }
 } // namespace
@@ -89,10 +66,19 @@ bool parseItem(const std::vector<char> &t, std::size_t &pos, double &out)
 bool IntervalFile::open(const QString &path)
 {
     close();
+    QFileInfo fi(path);
+    if (fi.isDir())
+        return false;
     std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!f)
         return false;
     std::vector<char> text;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0)
+            text.reserve(static_cast<std::size_t>(size));
+        std::rewind(f);
+    }
     char buf[65536];
     std::size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
@@ -101,11 +87,10 @@ bool IntervalFile::open(const QString &path)
     std::fclose(f);
     if (bad)
         return false;
-    QFileInfo fi(path);
-    if (fi.isDir())
-        return false;
     text_ = std::move(text);
     path_ = path;
+    stamp_ = fi.lastModified();
+    size_ = fi.size();
     pos_ = 0;
     open_ = true;
     scan();
@@ -131,6 +116,7 @@ void IntervalFile::close()
     text_.clear();
     text_.shrink_to_fit();
     pos_ = 0;
+    path_.clear();
 }
 
 bool IntervalFile::readSingle(float &v)
@@ -163,8 +149,23 @@ bool IntervalFile::readInt16(std::int16_t &v)
 
 bool IntervalFile::reopen()
 {
-    QString p = path_;
-    if (p.isEmpty() || !open(p))
+    const QString p = path_;
+    if (p.isEmpty())
+        return false;
+    // The same file, unchanged since it was read: start again from its first
+    // value without reading it again. Otherwise read it anew.
+    QFileInfo fi(p);
+    std::FILE *f = fi.isDir() ? nullptr : std::fopen(QFile::encodeName(p).constData(), "rb");
+    if (!f) {
+        close();
+        return false;
+    }
+    std::fclose(f);
+    if (open_ && fi.size() == size_ && fi.lastModified() == stamp_) {
+        pos_ = 0;
+        return readable_ > 0;
+    }
+    if (!open(p))
         return false;
     return readable_ > 0;
 }

@@ -5,6 +5,7 @@
 // beginning when its end is reached.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -64,6 +65,8 @@ private:
     bool open_ = false;
     std::size_t readable_ = 0;
     float largest_ = 0;
+    QDateTime stamp_;
+    qint64 size_ = -1;
 };
 
 } // namespace zc
