@@ -4,7 +4,9 @@
 // procedures and event handlers are its members and work on its state
 // directly. Names follow the program's own vocabulary (HT_I is the high
 // voltage, ACTIV_I the rate code, ...): integers with the suffix _I are
-// 16-bit, _L 32-bit, reals _S single precision, texts _T.
+// 16-bit, _L 32-bit, reals _S single precision, texts _T. Positions and sizes
+// in twips (the window's size, the plot axes) are whole numbers of twips held
+// in doubles, so that screens wider than 32767 twips (2185 pixels) work.
 #pragma once
 
 #include "Controls.h"
@@ -27,13 +29,13 @@ public:
     // ------------------------------------------------------------------
     std::int16_t A_I = 0;             // scratch: value picked in a list, font sizes, skipped values
     std::int16_t ACTIV_I = 0;         // rate code: interactions per second / 100
-    std::int16_t AXE_INTER_I = 0;     // y of the interactions' time axis (screen 1)
-    std::int16_t AXE_DETECTEUR_I = 0; // y of the anode-voltage baseline (screen 1)
-    std::int16_t AXE_PREAMPLI_I = 0;  // y of the scope baseline (screens 2 and 3)
+    double AXE_INTER_I = 0; // y of the interactions' time axis (screen 1), whole twips
+    double AXE_DETECTEUR_I = 0; // y of the anode-voltage baseline (screen 1), whole twips
+    double AXE_PREAMPLI_I = 0; // y of the scope baseline (screens 2 and 3), whole twips
     std::int16_t ECRAN_I = 0;         // current screen: 1 detector, 2 preampli, 3 discri, 4 counting
-    std::int16_t HAUTEUR_I = 0;       // window height in twips
+    double HAUTEUR_I = 0; // window height in twips, whole twips
     std::int16_t HT_I = 0;            // high voltage on the tube, V
-    std::int16_t LARGEUR_I = 0;       // window width in twips
+    double LARGEUR_I = 0; // window width in twips, whole twips
     std::int16_t I_I = 0;             // loop index of the series and drawings
     std::int16_t K_I = 0;             // loop index over the lines of a pulse bar
     std::int16_t M_I = 0;             // avalanches so far while screen 1's curve is computed
