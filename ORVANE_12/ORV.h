@@ -18,6 +18,10 @@
 #include <cstdint>
 #include <functional>
 
+// The scope frame procedure is named SIGNAL; the window connects no signal by
+// name, so Qt's string-based connection macro is not needed here.
+#undef SIGNAL
+
 class ORV : public zc::Form
 {
 public:
