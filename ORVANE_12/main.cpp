@@ -1,0 +1,13 @@
+// ORVANE_12: the Geiger-Müller counting chain simulator.
+#include "ORV.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ORV fenetre;
+    fenetre.Form_Load();
+    fenetre.show();
+    return app.exec();
+}
