@@ -1,0 +1,26 @@
+// The launcher's own texts, exactly as the user reads them (blanks included).
+#pragma once
+
+namespace zelphia2 {
+
+inline constexpr char CAPTION_FORM[] = "ZELPHIA2";
+inline constexpr char TEXTE_TITRE[] = "ZELPHIA2 : Nuvelorium 2";
+inline constexpr char TEXTE_FIN[] = "  Quitter  ";
+inline constexpr char TEXTE_ERREUR[] = " ERREUR . Il manque un fichier. Effectuez une nouvelle installation de ZELPHIA2 ";
+inline constexpr char TEXTE_LABEL1[] = "Les sources radioactives, le détecteur et l'électronique sont créés par logiciel.";
+inline constexpr char TEXTE_LABEL2[] = "  L'ensemble comprend  3 applications :";
+inline constexpr char TEXTE_LABEL3[] = "   -  ORVANE ";
+inline constexpr char TEXTE_LABEL4[] = ":    influence de la H.T., de la résistance de charge, et du seuil de l'électronique    ";
+inline constexpr char TEXTE_LABEL5[] = "   -  PELDRIN   ";
+inline constexpr char TEXTE_LABEL6[] = ":    influence de la nature du temps de résolution sur le comptage ";
+inline constexpr char TEXTE_LABEL7[] = "   -  MIRTALE ";
+inline constexpr char TEXTE_LABEL8[] = ":    réglage d'un amplificateur de spectrométrie, influence sur un spectre ALPHA  ";
+inline constexpr char TEXTE_LABEL15[] = " Cliquez sur le nom de l'application à utiliser ";
+inline constexpr char TEXTE_ORVANE_LABEL[] = " ORVANE ";
+inline constexpr char TEXTE_SOLBEQ_LABEL[] = " PELDRIN ";
+inline constexpr char TEXTE_MIRTALE_LABEL[] = " MIRTALE ";
+inline constexpr char BULLE_ORVANE[] = " Cliquez pour utiliser ORVANE ";
+inline constexpr char BULLE_PELDRIN[] = " Cliquez pour utiliser PELDRIN ";
+inline constexpr char BULLE_MIRTALE[] = " Cliquez pour utiliser MIRTALE ";
+
+} // namespace zelphia2

@@ -1,0 +1,12 @@
+// ZELPHIA2: the launcher of the suite.
+#include "ZELPHIA2_form.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ZELPHIA2_form form;
+    form.show();
+    return app.exec();
+}

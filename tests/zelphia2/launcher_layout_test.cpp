@@ -1,0 +1,220 @@
+// The launcher's window laid out on screens of several sizes: the layout unit,
+// the title bar, the presentation panel, the icons and the error line.
+#include "ZELPHIA2_form.h"
+
+#include "Fonts.h"
+#include "TestSupport.h"
+#include "Twips.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+class LauncherLayout : public ::testing::Test
+{
+protected:
+    void SetUp() override { zt::resetEnvironment(); }
+    void TearDown() override { zt::resetEnvironment(); }
+};
+
+struct ScreenCase {
+    int w, h;
+    float unit;     // ECHVERTI_S
+    double bar;     // title bar height, twips
+    double title;   // title font size
+    double lines;   // panel and caption font size
+    double quit;    // quit label font size
+    double icons;   // icon height, twips
+    double suite;   // suite icon side, twips
+};
+
+// 768 px are 11520 twips: the unit is 1.6, the title 28 (Int of 28.8), the
+// panel and captions 12 (Int of 12.8), the quit label 16.
+const ScreenCase kScreens[] = {
+    {1024, 768, 1.6f, 960, 28, 12, 16, 2400, 768},
+    {800, 600, 1.25f, 750, 22, 10, 12.5, 1875, 600},
+    {1920, 1080, 2.25f, 1350, 40, 18, 22.5, 3375, 1080},
+    {1280, 1024, 2.1333333f, 1280, 38, 17, 21.333333, 3200, 1024},
+};
+
+TEST_F(LauncherLayout, ScalesWithTheScreenHeight)
+{
+    for (const ScreenCase &c : kScreens) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        zt::setScreen(c.w, c.h);
+        ZELPHIA2_form f;
+        EXPECT_FLOAT_EQ(f.ECHVERTI_S, c.unit);
+        EXPECT_EQ(f.Left(), 0);
+        EXPECT_EQ(f.Top(), 0);
+        EXPECT_DOUBLE_EQ(f.Width(), c.w * 15.0);
+        EXPECT_DOUBLE_EQ(f.Height(), c.h * 15.0);
+        EXPECT_EQ(f.Caption(), "ZELPHIA2");
+
+        EXPECT_EQ(f.Picture1->Left(), 0);
+        EXPECT_EQ(f.Picture1->Top(), 0);
+        EXPECT_DOUBLE_EQ(f.Picture1->Width(), f.Width());
+        EXPECT_NEAR(f.Picture1->Height(), c.bar, 1e-3);
+
+        EXPECT_NEAR(f.ZELPHIA2_Image1->Width(), c.suite, 1e-3);
+        EXPECT_NEAR(f.ZELPHIA2_Image1->Height(), c.suite, 1e-3);
+        EXPECT_NEAR(f.ZELPHIA2_Image1->Left(), c.suite / 10, 1e-3);
+        EXPECT_NEAR(f.ZELPHIA2_Image1->Top(), (c.bar - c.suite) / 2, 1e-3);
+
+        EXPECT_EQ(f.TITRE->FontSize(), c.title);
+        EXPECT_TRUE(f.TITRE->FontBold());
+        EXPECT_EQ(f.TITRE->Caption(), "ZELPHIA2 : Nuvelorium 2");
+        EXPECT_EQ(f.TITRE->Left(), 0);
+        EXPECT_DOUBLE_EQ(f.TITRE->Width(), f.Picture1->Width());
+        EXPECT_NEAR(f.TITRE->Top(), (f.Picture1->Height() - f.TITRE->Height()) / 2, 1e-6);
+
+        EXPECT_NEAR(f.FIN->FontSize(), c.quit, 1e-4);
+        EXPECT_EQ(f.FIN->Caption(), "  Quitter  ");
+        EXPECT_NEAR(f.FIN->Left(), f.Width() - f.FIN->Width() - f.FIN->Height(), 1e-6);
+        EXPECT_NEAR(f.FIN->Top(), (f.Picture1->Height() - f.FIN->Height()) / 2, 1e-6);
+
+        for (zc::Label *l : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8,
+                             f.Label15, f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label})
+            EXPECT_EQ(l->FontSize(), c.lines);
+        EXPECT_NEAR(f.ORVANE_Image->Height(), c.icons, 1e-3);
+        EXPECT_EQ(f.ERREUR->FontSize(), std::floor(10.f * c.unit));
+    }
+}
+
+TEST_F(LauncherLayout, PanelLinesStandTwoLineHeightsApart)
+{
+    zt::setScreen(1024, 768);
+    ZELPHIA2_form f;
+    f.show();
+    const double h = f.Label1->Height();
+    ASSERT_GT(h, 0);
+    EXPECT_NEAR(f.BLANCS->Top(), f.Picture1->Height() + f.FIN->Height(), 1e-6);
+    EXPECT_EQ(f.Label1->Top(), h);
+    EXPECT_EQ(f.Label2->Top(), 3 * h);
+    EXPECT_EQ(f.Label2->Left(), h);
+    EXPECT_EQ(f.Label3->Top(), 5 * h);
+    EXPECT_EQ(f.Label4->Top(), 5 * h);
+    EXPECT_EQ(f.Label5->Top(), 7 * h);
+    EXPECT_EQ(f.Label6->Top(), 7 * h);
+    EXPECT_EQ(f.Label7->Top(), 9 * h);
+    EXPECT_EQ(f.Label8->Top(), 9 * h);
+    EXPECT_EQ(f.Label15->Top(), 11 * h);
+    // Red names at the left, descriptions from one edge: the " PELDRIN " line's width.
+    for (zc::Label *l : {f.Label3, f.Label5, f.Label7}) {
+        EXPECT_EQ(l->Left(), 0);
+        EXPECT_EQ(l->ForeColor(), QColor(255, 0, 0));
+    }
+    for (zc::Label *l : {f.Label4, f.Label6, f.Label8})
+        EXPECT_EQ(l->Left(), f.Label5->Width());
+    EXPECT_EQ(f.Label1->ForeColor(), QColor(0, 0, 255));
+    EXPECT_EQ(f.Label15->ForeColor(), QColor(0, 0, 255));
+    EXPECT_EQ(f.Label2->ForeColor(), QColor(0, 0, 0));
+
+    // The panel: as wide as the first description reaches, centred, 13 lines high.
+    const double width = f.Label4->Left() + f.Label4->Width();
+    EXPECT_DOUBLE_EQ(f.BLANCS->Width(), width);
+    EXPECT_DOUBLE_EQ(f.BLANCS->Height(), 13 * h);
+    EXPECT_DOUBLE_EQ(f.BLANCS->Left(), (f.Width() - width) / 2);
+    EXPECT_DOUBLE_EQ(f.Label1->Width(), width);
+    EXPECT_DOUBLE_EQ(f.Label15->Width(), width);
+    EXPECT_GT(f.Label4->Width(), f.Label6->Width());
+    EXPECT_GT(f.Label4->Width(), f.Label8->Width());
+    // The panel fits on the screen and every line in it.
+    EXPECT_GT(f.BLANCS->Left(), 0);
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 15}) {
+        EXPECT_TRUE(f.Labels[i]->isVisible()) << i;
+        EXPECT_LE(f.Labels[i]->Left() + f.Labels[i]->Width(), width + 1e-6) << i;
+    }
+    for (int i = 9; i <= 30; ++i) {
+        if (i != 15) {
+            EXPECT_FALSE(f.Labels[i]->isVisible()) << i;
+        }
+    }
+}
+
+TEST_F(LauncherLayout, IconsHaveEqualGapsAndCaptionsRightUnder)
+{
+    for (const ScreenCase &c : kScreens) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        zt::setScreen(c.w, c.h);
+        ZELPHIA2_form f;
+        f.show();
+        const double w = f.SOLBEQ_label->Width();
+        EXPECT_DOUBLE_EQ(w, f.SOLBEQ_label->measureWidth(" PELDRIN "));
+        const double g = (f.Width() - 3 * w) / 4;
+        const zc::Image *icons[] = {f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel};
+        const zc::Label *captions[] = {f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label};
+        const char *names[] = {" ORVANE ", " PELDRIN ", " MIRTALE "};
+        const double top = f.BLANCS->Top() + f.BLANCS->Height() + 2 * f.Label1->Height();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(icons[i]->Left(), (i + 1) * g + i * w, 1e-6);
+            EXPECT_NEAR(icons[i]->Top(), top, 1e-6);
+            EXPECT_DOUBLE_EQ(icons[i]->Width(), w);
+            EXPECT_TRUE(icons[i]->isVisible());
+            EXPECT_TRUE(icons[i]->hasPicture());
+            EXPECT_DOUBLE_EQ(captions[i]->Left(), icons[i]->Left());
+            EXPECT_DOUBLE_EQ(captions[i]->Top(), icons[i]->Top() + icons[i]->Height());
+            EXPECT_DOUBLE_EQ(captions[i]->Width(), w);
+            EXPECT_EQ(captions[i]->Caption(), QString::fromUtf8(names[i]));
+            EXPECT_TRUE(captions[i]->Border());
+            EXPECT_EQ(captions[i]->BackColor(), QColor(192, 192, 192));
+            EXPECT_TRUE(captions[i]->isVisible());
+        }
+        // The captions and the error line under them stay on the screen.
+        EXPECT_LT(f.ERREUR->Top() + f.ERREUR->Height(), f.Height());
+        EXPECT_GT(f.ERREUR->Left(), 0);
+    }
+}
+
+TEST_F(LauncherLayout, ErrorLineCentredUnderTheCaptionsAndHidden)
+{
+    zt::setScreen(1024, 768);
+    ZELPHIA2_form f;
+    f.show();
+    EXPECT_FALSE(f.ERREUR->isVisible());
+    EXPECT_EQ(f.ERREUR->Caption(),
+              " ERREUR . Il manque un fichier. Effectuez une nouvelle installation de ZELPHIA2 ");
+    EXPECT_TRUE(f.ERREUR->FontBold());
+    EXPECT_EQ(f.ERREUR->ForeColor(), QColor(Qt::white));
+    EXPECT_EQ(f.ERREUR->BackColor(), QColor(255, 0, 0));
+    EXPECT_DOUBLE_EQ(f.ERREUR->Left(), (f.Width() - f.ERREUR->Width()) / 2);
+    EXPECT_DOUBLE_EQ(f.ERREUR->Top(), f.ORVANE_label->Top() + 2 * f.ORVANE_label->Height());
+    EXPECT_DOUBLE_EQ(f.ERREUR->Width(), f.ERREUR->measureWidth(f.ERREUR->Caption()));
+}
+
+TEST_F(LauncherLayout, TooltipsNameTheProgramStarted)
+{
+    ZELPHIA2_form f;
+    EXPECT_EQ(f.ORVANE_Image->toolTip(), " Cliquez pour utiliser ORVANE ");
+    EXPECT_EQ(f.ORVANE_label->toolTip(), " Cliquez pour utiliser ORVANE ");
+    EXPECT_EQ(f.Label3->toolTip(), " Cliquez pour utiliser ORVANE ");
+    EXPECT_EQ(f.SOLBEQ_Image->toolTip(), " Cliquez pour utiliser PELDRIN ");
+    EXPECT_EQ(f.SOLBEQ_label->toolTip(), " Cliquez pour utiliser PELDRIN ");
+    EXPECT_EQ(f.Label5->toolTip(), " Cliquez pour utiliser PELDRIN ");
+    EXPECT_EQ(f.MIRTALE_Imagel->toolTip(), " Cliquez pour utiliser MIRTALE ");
+    EXPECT_EQ(f.MIRTALE_label->toolTip(), " Cliquez pour utiliser MIRTALE ");
+    EXPECT_EQ(f.Label7->toolTip(), " Cliquez pour utiliser MIRTALE ");
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Label1, f.Label2, f.Label4, f.Label15, f.BLANCS, f.TITRE})
+        EXPECT_TRUE(w->toolTip().isEmpty());
+}
+
+TEST_F(LauncherLayout, DrawnInItsColours)
+{
+    zt::setScreen(1024, 768);
+    ZELPHIA2_form f;
+    f.show();
+    const QImage shot = f.grab().toImage();
+    ASSERT_EQ(shot.width(), 1024);
+    // Window background light green, title bar lilac, quit label red, panel white.
+    EXPECT_EQ(QColor(shot.pixel(5, 740)), QColor(128, 255, 128));
+    EXPECT_EQ(QColor(shot.pixel(300, 3)), QColor(192, 192, 255));
+    const QRect fin = f.FIN->geometry().translated(f.Picture1->pos());
+    EXPECT_EQ(QColor(shot.pixel(fin.left() + 2, fin.top() + 2)), QColor(255, 0, 0));
+    const QRect panel = f.BLANCS->geometry();
+    EXPECT_EQ(QColor(shot.pixel(panel.center().x(), panel.bottom() - 4)), QColor(Qt::white));
+    // The icons are drawn: not the window's green in their middle.
+    for (const zc::Image *i : {f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel})
+        EXPECT_NE(QColor(shot.pixel(i->geometry().center())), QColor(128, 255, 128));
+}
+
+} // namespace

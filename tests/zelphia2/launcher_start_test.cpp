@@ -1,0 +1,282 @@
+// Starting a simulator: the path under the suite's root, a start that works
+// and one that fails, the error line, and the clicks that lead there. Small
+// shell scripts stand in for the simulators; every process started is ended
+// here by its id.
+#include "ZELPHIA2_form.h"
+
+#include "ProgramPath.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/types.h>
+#include <signal.h>
+#include <vector>
+
+namespace {
+
+TEST(ProgramPath, UnderTheSuiteRoot)
+{
+    struct Case {
+        const char *root, *name, *path;
+    } cases[] = {
+        {"/opt/suite", "ORVANE", "/opt/suite/ZELPHIA2/ORVANE_12/ORVANE_12"},
+        {"/opt/suite", "SOLBEQ", "/opt/suite/ZELPHIA2/SOLBEQ_12/SOLBEQ_12"},
+        {"/opt/suite", "MIRTALE", "/opt/suite/ZELPHIA2/MIRTALE_12/MIRTALE_12"},
+        {"/home/élève/TP nucléaire", "ORVANE", "/home/élève/TP nucléaire/ZELPHIA2/ORVANE_12/ORVANE_12"},
+        // A root at the top of the file system is passed on as it is.
+        {"/", "SOLBEQ", "//ZELPHIA2/SOLBEQ_12/SOLBEQ_12"},
+        // Never relative to the current directory, never outside the suite.
+        {"", "ORVANE", ""},
+        {"suite", "ORVANE", ""},
+        {"./", "ORVANE", ""},
+        {"/opt/suite", "", ""},
+        {"/opt/suite", "../../bin/sh", ""},
+        {"/opt/suite", "orvane", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zelphia2::programPath(QString::fromUtf8(c.root), QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.path))
+            << c.root << " " << c.name;
+}
+
+// A suite made by the test: ROOT/ZELPHIA2/ORVANE_12/ORVANE_12 and
+// ROOT/ZELPHIA2/SOLBEQ_12/SOLBEQ_12 are scripts that note their process id
+// and working directory and then wait; MIRTALE_12 is missing.
+class LauncherStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        zt::resetEnvironment();
+        root = QFileInfo(zt::tempFolder()).canonicalFilePath();
+        addProgram(root, "ORVANE");
+        addProgram(root, "SOLBEQ");
+        form = std::make_unique<ZELPHIA2_form>();
+        form->suiteRootSource = [this] { return root; };
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        for (qint64 pid : pids)
+            if (pid > 0)
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        pids.clear();
+        zt::resetEnvironment();
+    }
+
+    static void addProgram(const QString &suite, const QString &name, bool executable = true)
+    {
+        const QString folder = suite + "/ZELPHIA2/" + name + "_12";
+        QDir().mkpath(folder);
+        const QString path = zt::writeFile(folder, name + "_12",
+                                           "#!/bin/sh\n"
+                                           "echo \"$$ $(pwd -P)\" >> \"started-" + name.toUtf8() + "\"\n"
+                                           "exec sleep 60\n");
+        QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                               : QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // Records the process just started so that it is ended after the test.
+    qint64 started()
+    {
+        const qint64 pid = form->lastStartedPid;
+        if (pid > 0)
+            pids.push_back(pid);
+        return pid;
+    }
+
+    // The lines the stand-in of NAME wrote in the suite's root ("pid folder"),
+    // waiting at most a few seconds for the expected count.
+    QStringList startsOf(const QString &name, int expected)
+    {
+        QElapsedTimer t;
+        t.start();
+        QStringList lines;
+        while (true) {
+            QFile f(root + "/started-" + name);
+            if (f.open(QIODevice::ReadOnly))
+                lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            if (lines.size() >= expected || t.elapsed() > 10000)
+                return lines;
+            QThread::msleep(20);
+        }
+    }
+
+    static bool alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+    QString root;
+    std::unique_ptr<ZELPHIA2_form> form;
+    std::vector<qint64> pids;
+};
+
+TEST_F(LauncherStart, StartsTheProgramInTheSuiteRootWithoutWaiting)
+{
+    form->ORVANE_Image_Click();
+    const qint64 pid = started();
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(form->ERREUR->isVisible());
+    EXPECT_EQ(form->LOGICIEL_T, "ORVANE");
+    const QStringList lines = startsOf("ORVANE", 1);
+    ASSERT_EQ(lines.size(), 1);
+    // The process the launcher reports is the program, and it runs in the root.
+    EXPECT_EQ(lines[0], QString::number(pid) + " " + root);
+    EXPECT_TRUE(alive(pid));
+}
+
+TEST_F(LauncherStart, TheSameSimulatorTwiceGivesTwoProcesses)
+{
+    form->SOLBEQ_label_Click();
+    const qint64 first = started();
+    form->Label5_Click();
+    const qint64 second = started();
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(first, second);
+    const QStringList lines = startsOf("SOLBEQ", 2);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(alive(first));
+    EXPECT_TRUE(alive(second));
+}
+
+TEST_F(LauncherStart, MissingProgramShowsTheErrorLineAndTheNextStartHidesIt)
+{
+    form->MIRTALE_Imagel_Click();
+    EXPECT_EQ(form->LOGICIEL_T, "MIRTALE");
+    EXPECT_EQ(started(), 0);
+    EXPECT_TRUE(form->ERREUR->isVisible());
+    // A second failure leaves it shown.
+    form->MIRTALE_label_Click();
+    EXPECT_TRUE(form->ERREUR->isVisible());
+    // A start that works, of another program, hides it.
+    form->Label3_Click();
+    EXPECT_GT(started(), 0);
+    EXPECT_FALSE(form->ERREUR->isVisible());
+    // And a failure shows it again.
+    form->Label7_Click();
+    EXPECT_EQ(started(), 0);
+    EXPECT_TRUE(form->ERREUR->isVisible());
+    // The error line is drawn over the window, white on red.
+    const QImage shot = form->grab().toImage();
+    const QRect r = form->ERREUR->geometry();
+    EXPECT_EQ(QColor(shot.pixel(r.left() + 1, r.top() + 1)), QColor(255, 0, 0));
+}
+
+TEST_F(LauncherStart, FilesThatCannotBeStartedShowTheErrorLine)
+{
+    // Not executable, a folder in place of the program, then no root at all.
+    addProgram(root, "MIRTALE", false);
+    form->MIRTALE_Imagel_Click();
+    EXPECT_EQ(started(), 0);
+    EXPECT_TRUE(form->ERREUR->isVisible());
+
+    QFile::remove(root + "/ZELPHIA2/MIRTALE_12/MIRTALE_12");
+    QDir().mkpath(root + "/ZELPHIA2/MIRTALE_12/MIRTALE_12");
+    form->SOLBEQ_Image_Click();
+    EXPECT_GT(started(), 0);
+    form->MIRTALE_Imagel_Click();
+    EXPECT_EQ(started(), 0);
+    EXPECT_TRUE(form->ERREUR->isVisible());
+
+    form->suiteRootSource = [] { return QString(); };
+    form->ORVANE_Image_Click();
+    EXPECT_EQ(started(), 0);
+    EXPECT_TRUE(form->ERREUR->isVisible());
+}
+
+TEST_F(LauncherStart, NeverLooksInTheCurrentDirectory)
+{
+    // The current directory holds a MIRTALE_12 where the original looked;
+    // the suite's root has none: nothing is started.
+    const QString elsewhere = QFileInfo(zt::tempFolder()).canonicalFilePath();
+    addProgram(elsewhere, "MIRTALE");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    form->MIRTALE_Imagel_Click();
+    const qint64 pid = started();
+    form->suiteRootSource = [] { return QStringLiteral("."); };
+    form->MIRTALE_label_Click();
+    const qint64 relative = started();
+    QDir::setCurrent(before);
+    EXPECT_EQ(pid, 0);
+    EXPECT_EQ(relative, 0);
+    EXPECT_TRUE(form->ERREUR->isVisible());
+    EXPECT_FALSE(QFile::exists(elsewhere + "/started-MIRTALE"));
+}
+
+TEST_F(LauncherStart, OutsideASuiteNothingStarts)
+{
+    // The test program does not stand in a ZELPHIA2/ folder: the launcher's
+    // own root lookup finds nothing, and a click only shows the error line.
+    ZELPHIA2_form own;
+    own.ORVANE_Image_Click();
+    EXPECT_EQ(own.lastStartedPid, 0);
+    EXPECT_TRUE(own.ERREUR->isVisibleTo(&own));
+}
+
+// Each clickable thing starts its program, through real mouse clicks.
+TEST_F(LauncherStart, IconCaptionAndNameLineStartTheSameProgram)
+{
+    struct Case {
+        QWidget *target;
+        const char *program;
+    };
+    const Case cases[] = {
+        {form->ORVANE_Image, "ORVANE"},  {form->ORVANE_label, "ORVANE"},   {form->Label3, "ORVANE"},
+        {form->SOLBEQ_Image, "SOLBEQ"},  {form->SOLBEQ_label, "SOLBEQ"},   {form->Label5, "SOLBEQ"},
+        {form->MIRTALE_Imagel, "MIRTALE"}, {form->MIRTALE_label, "MIRTALE"}, {form->Label7, "MIRTALE"},
+    };
+    int orvane = 0, solbeq = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        form->LOGICIEL_T.clear();
+        zt::click(c.target);
+        EXPECT_EQ(form->LOGICIEL_T, c.program);
+        const qint64 pid = started();
+        if (QString(c.program) == "MIRTALE") {
+            EXPECT_EQ(pid, 0);
+            EXPECT_TRUE(form->ERREUR->isVisible());
+        } else {
+            EXPECT_GT(pid, 0);
+            EXPECT_FALSE(form->ERREUR->isVisible());
+            ++(QString(c.program) == "ORVANE" ? orvane : solbeq);
+        }
+    }
+    EXPECT_EQ(startsOf("ORVANE", 3).size(), 3);
+    EXPECT_EQ(startsOf("SOLBEQ", 3).size(), 3);
+    EXPECT_EQ(orvane, 3);
+    EXPECT_EQ(solbeq, 3);
+}
+
+TEST_F(LauncherStart, NothingElseReactsToTheMouse)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{form->TITRE, form->Picture1, form->ZELPHIA2_Image1,
+                                                       form->Label1, form->Label2, form->Label4, form->Label6,
+                                                       form->Label8, form->Label15, form->BLANCS, form.get()}) {
+        zt::click(w, 30, 30);
+        EXPECT_TRUE(form->LOGICIEL_T.isEmpty()) << w->metaObject()->className();
+        EXPECT_EQ(started(), 0);
+    }
+    EXPECT_FALSE(form->ERREUR->isVisible());
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(LauncherStart, QuitEndsTheLauncherAndLeavesTheSimulatorsRunning)
+{
+    form->ORVANE_label_Click();
+    const qint64 pid = started();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(startsOf("ORVANE", 1).size(), 1);
+    zt::click(form->FIN);
+    EXPECT_EQ(zt::endRequests(), 1);
+    EXPECT_TRUE(alive(pid));
+}
+
+} // namespace
