@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 
+namespace solbeq_pages { struct Page; } // the teaching pages as data
+
 class PELDRIN : public zc::Form
 {
 public:
@@ -283,4 +285,28 @@ public:
     void TP_Click();
     // Any click on the backdrop, the page, a page line or the picture.
     void FERMETURE_PAGE();
+    // The page reset: every page line and the picture hidden.
+    void INVISIBLE();
+    // The page builders: usage pages of the three screens, the resolving-time
+    // and counting-rate pages, the practical-work sheet (TP2_TXT is empty),
+    // the about page.
+    void INFOS1();
+    void INFOS2();
+    void INFOS3();
+    void TEMPSRESOL();
+    void TAUXDECOMPTAGE();
+    void TP1_TXT();
+    void TP2_TXT();
+    void LICENCE();
+    // The body font of the pages: the quit label's realised size, at least 1 point.
+    double POLICE_PAGE() const;
+    // The general build rule of a page, with its title size and the title's
+    // Top in quarters of its height.
+    void PAGE_TEXTE(const solbeq_pages::Page &page, double tailleTitre, double quartsDeHauteur);
+    // The title line, centred over the page width; returns its height.
+    double TITRE_PAGE(const char *titre, double points, double largeur, double quartsDeHauteur);
+    // Gives the page's lines their captions, size, colours and places.
+    void LIGNES_PAGE(const solbeq_pages::Page &page, double points, double largeur);
+    // Shows the panel, then the backdrop.
+    void MONTRER_PAGE();
 };

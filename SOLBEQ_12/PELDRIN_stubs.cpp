@@ -26,9 +26,3 @@ void PELDRIN::ECRIT_HISTO() {}
 void PELDRIN::Form_MouseMove(int, int, double, double) {}
 void PELDRIN::Form_Click() {}
 
-// Teaching pages
-void PELDRIN::INFORMATIONS_MouseMove(int, int, double, double) {}
-void PELDRIN::INFORMATIONS_Click() {}
-void PELDRIN::INFOS_List_Click() {}
-void PELDRIN::TP_Click() {}
-void PELDRIN::FERMETURE_PAGE() {}
