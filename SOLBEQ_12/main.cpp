@@ -1,0 +1,13 @@
+// SOLBEQ_12: the resolving-time simulator of the ZELPHIA2 suite.
+#include "PELDRIN.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    PELDRIN fenetre;
+    fenetre.Form_Load();
+    fenetre.show();
+    return app.exec();
+}
