@@ -98,6 +98,21 @@ void Surface::PSet(double x, double y, const QColor &c)
     damage(QRect(ia, QSize(1, 1)));
 }
 
+void Surface::ClearTransient(double x1, double y1, double x2, double y2)
+{
+    QPointF a = toPx(x1, y1), b = toPx(x2, y2);
+    QRect r(QPoint(static_cast<int>(std::lround(std::min(a.x(), b.x()))),
+                   static_cast<int>(std::lround(std::min(a.y(), b.y())))),
+            QPoint(static_cast<int>(std::lround(std::max(a.x(), b.x()))),
+                   static_cast<int>(std::lround(std::max(a.y(), b.y())))));
+    {
+        QPainter p(&overlay_);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(r, Qt::transparent);
+    }
+    damage(r);
+}
+
 double Surface::TextWidth(const QString &text) const
 {
     QFontMetricsF fm(font_);

@@ -45,6 +45,9 @@ public:
     void Print(const QString &text, bool newline = true);
     // Same as Print, on an opaque box of the back colour.
     void PrintOpaque(const QString &text, const QColor &back, bool newline = true);
+    // Wipes a rectangle of the transient layer (the picture under it shows
+    // again): a read-out clears its line before writing the next one.
+    void ClearTransient(double x1, double y1, double x2, double y2);
     double TextWidth(const QString &text) const;
     double TextHeight(const QString &text = QStringLiteral("A")) const;
 

@@ -1,0 +1,195 @@
+// The counting screen: counts in preset time or preset count, as a real
+// counter does, with the stop command; the results in large characters and
+// the chain's settings underneath. Also the " Effacer " command of every
+// screen.
+#include "ORV.h"
+
+#include "Numbers.h"
+#include "ORV_listes.h"
+#include "Physique.h"
+#include "Program.h"
+
+#include <chrono>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using zc::PALETTE_16;
+
+namespace {
+
+void ecrireCentre(ORV &w, const QString &texte, double y)
+{
+    w.surface.CurrentX = (w.LARGEUR_I - w.surface.TextWidth(texte)) / 2;
+    w.surface.CurrentY = y;
+    w.surface.Print(texte);
+}
+
+// The chain's settings under the counting results; exercise values show
+// under the label of the list they were chosen in, never as a number.
+void lignesReglages(ORV &w)
+{
+    QString ligneA;
+    if (w.EXERCICE_RC() != 0)
+        ligneA = u"Constante de temps RC "_s + QString::number(w.EXERCICE_RC()) +
+                 u" =  ? µs     H.T. appliquée au détecteur ="_s;
+    else
+        ligneA = u"Constante de temps RC ="_s + zc::FORMAT_NOMBRE(w.RC_I) + u" µs     H.T. appliquée au détecteur ="_s;
+    ligneA += zc::FORMAT_NOMBRE(w.HT_I) + u" Volts     avec  "_s;
+    if (w.EXERCICE_TAUX() != 0)
+        ligneA += u" int/s "_s + QString::number(w.EXERCICE_TAUX()) + u" = ? "_s;
+    else
+        ligneA += zc::FORMAT_NOMBRE(w.ACTIV_I * 100) + u" int/s "_s;
+    ecrireCentre(w, ligneA, w.HAUTEUR_I - 7 * w.MODES->Height());
+    ecrireCentre(w, u"Seuil du Discriminateur ="_s + zc::FORMAT_NOMBRE_D(w.SEUIL_I / 100.0) + u" Volts "_s,
+                 w.HAUTEUR_I - 5 * w.MODES->Height());
+}
+
+} // namespace
+
+void ORV::EFFACE_Click()
+{
+    EFFACEMENT();
+    surface.Cls();
+    TEMPS_COMPTAGE_S = 0;
+    COMPTAGE_L = 0;
+    PRETEMPS_S = 0;
+    PRECOUPS_L = 0;
+    if (ECRAN_I != 4) {
+        SIGNAL();
+        return;
+    }
+    setFont(FontName(), 11 * ECHVERTI_S);
+    surface.ForeColor = PALETTE_16(9);
+    lignesReglages(*this);
+}
+
+void ORV::PRE_TEMPS_List_Click()
+{
+    // While a run goes on, nothing starts another one inside it.
+    if (OSCILLO_I != 0)
+        return;
+    const int r = PRE_TEMPS_List->ListIndex();
+    TEMPS_COMPTAGE_S = 0;
+    COMPTAGE_L = 0;
+    if (r < 0 || r >= orv::nombreLignes(orv::VALEURS_PRETEMPS))
+        return;
+    PRETEMPS_S = orv::VALEURS_PRETEMPS[r];
+    PRECOUPS_L = 10000000;
+    for (zc::Label *l : {FIN, MODES, PRE_TEMPS, PRE_COMPTE, EFFACE, MODIFIER, SEUILS, TP, ORVANE, PREAMPLIFI,
+                         DISCRI, INFOS})
+        l->setVisible(false);
+    PRE_TEMPS_List->setVisible(false);
+    PRE_COMPTE_List->setVisible(false);
+    OSCILLO_I = 1;
+    ARRET->setVisible(true);
+    COMPTER();
+    OSCILLO_I = 0;
+    for (zc::Label *l : {MODES, MODIFIER, SEUILS, ORVANE, PREAMPLIFI, DISCRI, INFOS, FIN, TP})
+        l->setVisible(true);
+    ARRET->setVisible(false);
+    PRE_TEMPS->setVisible(true);
+    PRE_TEMPS_List->setVisible(true);
+    PRE_COMPTE->setVisible(true);
+    setPointer(zc::Pointer::Arrow);
+}
+
+void ORV::PRE_COMPTE_List_Click()
+{
+    // The pre-count list and the mode sub-commands stay on screen during a
+    // pre-count run: a click on them starts nothing while it goes on.
+    if (OSCILLO_I != 0)
+        return;
+    const int r = PRE_COMPTE_List->ListIndex();
+    TEMPS_COMPTAGE_S = 0;
+    COMPTAGE_L = 0;
+    if (r < 0 || r >= orv::nombreLignes(orv::VALEURS_PRECOMPTE))
+        return;
+    PRECOUPS_L = orv::VALEURS_PRECOMPTE[r];
+    PRETEMPS_S = 10000000;
+    for (zc::Label *l : {EFFACE, MODIFIER, SEUILS, TP, ORVANE, PREAMPLIFI, DISCRI, INFOS, MODES})
+        l->setVisible(false);
+    PRE_TEMPS_List->setVisible(false);
+    OSCILLO_I = 1;
+    ARRET->setVisible(true);
+    COMPTER();
+    OSCILLO_I = 0;
+    for (zc::Label *l : {MODES, MODIFIER, SEUILS, TP, ORVANE, PREAMPLIFI, DISCRI, INFOS, FIN})
+        l->setVisible(true);
+    ARRET->setVisible(false);
+    setPointer(zc::Pointer::Arrow);
+}
+
+void ORV::ARRET_Click()
+{
+    OSCILLO_I = 0;
+    ARRET->setVisible(false);
+}
+
+void ORV::COMPTER()
+{
+    surface.Cls();
+    TEMPS_I = 0;
+
+    // The loop yields to the event queue at most every few milliseconds:
+    // yielding at every interaction would cost far more than the simulation,
+    // and the stop command still takes effect at once for the user.
+    using horloge = std::chrono::steady_clock;
+    constexpr auto PAS_CEDER = std::chrono::milliseconds(4);
+    auto dernierCede = horloge::now();
+    unsigned passe = 0;
+
+    orv::Compteur c;
+    for (;;) {
+        // Each pass first lets pending events run (the stop command among them).
+        if (passe == 0 || ((passe & 31u) == 0 && horloge::now() - dernierCede >= PAS_CEDER)) {
+            zc::doEvents();
+            dernierCede = horloge::now();
+        }
+        ++passe;
+
+        if (FICHIER_T.isEmpty()) {
+            CONTROLE();
+            if (FICHIER_T.isEmpty())
+                return; // the error panel shows why: no result
+        }
+        if (!LECTURE_INTERVALLE(Lecteur::Comptage)) {
+            setPointer(zc::Pointer::Arrow);
+            return; // the file is forgotten and the error panel shown: no result
+        }
+
+        c.temps = TEMPS_I;
+        c.tempsComptage = TEMPS_COMPTAGE_S;
+        c.comptage = COMPTAGE_L;
+        orv::pasCompteur(c, A_S, HT_I, RC_I, SEUIL_AVA, SEUIL_I);
+        TEMPS_I = c.temps;
+        TEMPS_COMPTAGE_S = c.tempsComptage;
+        COMPTAGE_L = c.comptage;
+
+        if (orv::finComptage(c, PRECOUPS_L, PRETEMPS_S))
+            OSCILLO_I = 0;
+        if (OSCILLO_I != 1)
+            break;
+    }
+
+    // Results: the count, and the time in seconds truncated to hundredths,
+    // the two "=" signs one above the other.
+    setFont(FontName(), 30 * ECHVERTI_S);
+    surface.ForeColor = PALETTE_16(9);
+    const double base = PRE_TEMPS_List->Top() + PRE_TEMPS_List->Height();
+    const QString debut1 = u"Valeur du comptage ="_s;
+    const QString ligne1 = debut1 + zc::FORMAT_NOMBRE(static_cast<long long>(COMPTAGE_L));
+    const double x1 = (LARGEUR_I - surface.TextWidth(ligne1)) / 2;
+    surface.CurrentX = x1;
+    surface.CurrentY = base + 2 * MODES->Height();
+    surface.Print(ligne1);
+
+    const QString debut2 = u"Temps du comptage ="_s;
+    const float secondes = std::trunc(TEMPS_COMPTAGE_S / 10000.0f) / 100.0f;
+    surface.CurrentX = x1 + surface.TextWidth(debut1) - surface.TextWidth(debut2);
+    surface.CurrentY = base + 6 * MODES->Height();
+    surface.Print(debut2 + zc::FORMAT_NOMBRE(secondes) + u" s"_s);
+
+    setFont(FontName(), 11 * ECHVERTI_S);
+    surface.ForeColor = PALETTE_16(9);
+    lignesReglages(*this);
+}

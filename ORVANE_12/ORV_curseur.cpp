@@ -1,0 +1,56 @@
+// The cursor read-out: while the pointer moves over the drawing of the
+// detector or scope screens, a line under the plot tells the voltage and the
+// instant the pointer stands for, in the plot's own scales.
+#include "ORV.h"
+
+#include "Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using zc::PALETTE_16;
+
+void ORV::Form_MouseMove(int, int, double x, double y)
+{
+    if (ECRAN_I < 1 || ECRAN_I > 3)
+        return;
+    if (ECRAN_I != 1 && ARRET->Visible())
+        return; // a continuous scope run is going on
+
+    QString texte;
+    double haut;
+    if (ECRAN_I == 1) {
+        const long long t = static_cast<long long>(std::trunc(x / ECHELLEX_S));
+        const double h = surface.TextHeight();
+        const double kV = (AXE_DETECTEUR_I - AXE_INTER_I - 4 * h) / 1000;
+        double u = std::trunc((AXE_DETECTEUR_I - y) / kV);
+        u = std::clamp(u, 0.0, 1000.0);
+        texte = u"   Données au curseur : Tension  U ="_s + zc::FORMAT_NOMBRE(static_cast<long long>(u)) + u" V"_s +
+                u"     Instant  T ="_s + zc::FORMAT_NOMBRE(t) + u" µs        "_s;
+        haut = AXE_DETECTEUR_I + FIN->Height();
+    } else {
+        const long long t = static_cast<long long>(std::trunc((x / ECHELLEX_S - 100) / 5));
+        Label31->setFontSize(FontSize());
+        const double h31 = Label31->lineHeight();
+        const double r = (AXE_PREAMPLI_I - REPERE_HAUT->Top() - REPERE_HAUT->Height() - h31) / 100;
+        double u = std::trunc((AXE_PREAMPLI_I - y) / r) / 10;
+        u = std::clamp(u, 0.0, 10.0);
+        texte = u"  Données au curseur : "_s + u"Tension  U ="_s + zc::FORMAT_NOMBRE_D(u) + u" V     "_s +
+                u"Instant  T ="_s + zc::FORMAT_NOMBRE(t) + u" µs      "_s;
+        haut = AXE_PREAMPLI_I + 2 * FIN->Height();
+    }
+
+    // Written on the transient layer only: a repaint from the picture
+    // removes it. The previous read-out is wiped first, so that a shorter
+    // line leaves nothing of a longer one behind.
+    surface.AutoRedraw = false;
+    surface.ForeColor = PALETTE_16(2);
+    Label31->setFontSize(FontSize());
+    Label31->setCaption(texte);
+    surface.ClearTransient(0, haut, LARGEUR_I, haut + surface.TextHeight());
+    surface.CurrentX = (LARGEUR_I - Label31->Width()) / 2;
+    surface.CurrentY = haut;
+    surface.Print(texte);
+    surface.AutoRedraw = true;
+}
