@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace solbeq_pages { struct Page; } // the teaching pages as data
 
@@ -275,6 +276,17 @@ public:
     void ECRIT_HISTO();
     void Form_MouseMove(int button, int shift, double x, double y);
     void Form_Click();
+    // The bar of a channel from the base line up to `haut`, in a colour of
+    // the 16-colour palette; the base line under the 81 channels.
+    void BARRE_HISTO(int canal, int couleur, double haut);
+    void LIGNE_BASE_HISTO();
+    // The top of each bar as the screen shows it in light green (NaN: not
+    // known, to be drawn), so that a run repaints only the bars that changed.
+    std::array<double, 81> BARRES_DESSINEES = [] {
+        std::array<double, 81> a;
+        a.fill(std::numeric_limits<double>::quiet_NaN());
+        return a;
+    }();
 
     // ------------------------------------------------------------------
     // Teaching pages
