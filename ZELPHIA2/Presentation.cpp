@@ -3,6 +3,9 @@
 #include "ZELPHIA2_form.h"
 
 #include "Texts.h"
+#include "Twips.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -23,7 +26,8 @@ void ZELPHIA2_form::PRESENTATION()
     }
 
     // 1. The panel starts one quit-label height under the title bar.
-    BLANCS->setTop(Picture1->Top() + Picture1->Height() + FIN->Height());
+    placePanel(BLANCS->Left(), Picture1->Top() + Picture1->Height() + FIN->Height(), BLANCS->Width(),
+               BLANCS->Height());
 
     // 2. The lines stand two line heights apart; the descriptions start at
     // one left edge, the width of the " PELDRIN " name line.
@@ -41,9 +45,18 @@ void ZELPHIA2_form::PRESENTATION()
     // the first and last lines take its width so that their texts are centred.
     const double width = Label4->Left() + Label4->Width();
     const double height = Label15->Top() + 2 * Label15->Height();
-    BLANCS->Move((Width() - width) / 2, BLANCS->Top(), width, height);
+    placePanel((Width() - width) / 2, BLANCS->Top(), width, height);
     Label1->setWidth(width);
     Label15->setWidth(width);
+}
+
+// The panel's size includes its one-pixel border; the lines are placed
+// inside it, the border around them.
+void ZELPHIA2_form::placePanel(double left, double top, double width, double height)
+{
+    BLANCS->Move(left, top, width, height);
+    const double bx = zc::twX(1), by = zc::twY(1);
+    BLANCS_inside->Move(bx, by, std::max(0.0, width - 2 * bx), std::max(0.0, height - 2 * by));
 }
 
 void ZELPHIA2_form::INVISIBLE()

@@ -79,9 +79,11 @@ void ZELPHIA2_form::buildControls()
     BLANCS = new zc::PictureBox(this);
     BLANCS->setBackColor(Qt::white);
     BLANCS->setBorder(true);
+    BLANCS_inside = new zc::PictureBox(BLANCS);
+    BLANCS_inside->setBackColor(Qt::white);
 
     for (int i = 1; i <= 30; ++i) {
-        auto *l = new zc::Label(BLANCS);
+        auto *l = new zc::Label(BLANCS_inside);
         l->setBackColor(Qt::white);
         l->setForeColor(kBlack);
         l->setFont(QStringLiteral("Microsoft Sans Serif"), 8.25);

@@ -60,6 +60,10 @@ public:
     qint64 lastStartedPid = 0;
 
 private:
+    // The inside of the panel, within its thin border: the lines stand on it,
+    // so that the border stays drawn around them.
+    zc::PictureBox *BLANCS_inside = nullptr;
+    void placePanel(double left, double top, double width, double height);
     void buildControls();
     void bindHandlers();
 };

@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELPHIA2_TESTS=OFF -DZELPHIA2_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)"
+# The launcher finds the simulators beside it (build/SUITE/ZELPHIA2/...) and
+# starts each one in build/SUITE, where the interval data files are.
 cd build/SUITE
-if [ -x ZELPHIA2/ZELPHIA2 ]; then
-    exec ZELPHIA2/ZELPHIA2
-fi
-exec ZELPHIA2/ORVANE_12/ORVANE_12
+exec ./ZELPHIA2/ZELPHIA2

@@ -212,6 +212,13 @@ TEST_F(LauncherLayout, DrawnInItsColours)
     EXPECT_EQ(QColor(shot.pixel(fin.left() + 2, fin.top() + 2)), QColor(255, 0, 0));
     const QRect panel = f.BLANCS->geometry();
     EXPECT_EQ(QColor(shot.pixel(panel.center().x(), panel.bottom() - 4)), QColor(Qt::white));
+    // Its thin border stays drawn beside the lines that take its whole width.
+    for (const zc::Label *l : {f.Label1, f.Label4, f.Label15}) {
+        const int y = l->mapTo(&f, l->rect().center()).y();
+        EXPECT_EQ(QColor(shot.pixel(panel.left(), y)), QColor(Qt::black));
+        EXPECT_EQ(QColor(shot.pixel(panel.right(), y)), QColor(Qt::black));
+        EXPECT_EQ(QColor(shot.pixel(panel.left() + 1, y)), QColor(Qt::white));
+    }
     // The icons are drawn: not the window's green in their middle.
     for (const zc::Image *i : {f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel})
         EXPECT_NE(QColor(shot.pixel(i->geometry().center())), QColor(128, 255, 128));
