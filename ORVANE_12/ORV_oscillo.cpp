@@ -125,8 +125,10 @@ void oscillo(ORV &w, bool logique)
         if (w.MEMOIRE_I == 0) {
             // The previous pulse stays a moment, then the plot is wiped.
             attendre(w, logique ? 0.1 : 0.05);
-            w.surface.Box(px(w, 300), w.AXE_PREAMPLI_I, w.LARGEUR_I,
-                          w.ENREGIST->Top() + 3.2 * w.INTERVALLE->Height(), PALETTE_16(15));
+            // The wipe covers the plot's whole height, up to the 10 V level,
+            // and no more: the tips of the tallest pulses go, the heading
+            // line above stays.
+            w.surface.Box(px(w, 300), w.AXE_PREAMPLI_I, w.LARGEUR_I, w.AXE_PREAMPLI_I - 1000 * s, PALETTE_16(15));
             w.surface.Line(px(w, 100), w.AXE_PREAMPLI_I, w.LARGEUR_I, w.AXE_PREAMPLI_I, bleu);
             w.surface.ForeColor = bleu;
             ecrire(w, u" Amplitude"_s, px(w, 150), w.AXE_PREAMPLI_I - w.FIN->Height() / 2 - 1000 * s);
