@@ -75,7 +75,7 @@ const Page INFOS3_PAGE = {
 };
 
 static const Line TEMPSRESOL_LINES[] = {
-    {2, Style::CentredHeading, LeftRule::Zero, 0, 1.5, "Le temps de résolution, noté « TR », est la durée pendant laquelle un système est inactif."},
+    {2, Style::CentredHeading, LeftRule::Zero, 0, 1.5, "Le temps de résolution « TR » est la durée pendant laquelle un système est inactif."},
     {3, Style::Text, LeftRule::Zero, 0, 1, "  On distingue deux grands types de temps de résolution :"},
     {4, Style::Text, LeftRule::FinHeights, 2, 1, "-  le type  FIXE  ou  NON CUMULATIF  ou  NON PARALYSABLE"},
     {5, Style::Text, LeftRule::Zero, 0, 1, "   Si une impulsion arrive pendant le temps de résolution créé par l'impulsion précédente,"},
@@ -117,9 +117,9 @@ const Page TAUXDECOMPTAGE_PAGE = {
 static const Line TP1_LINES[] = {
     {2, Style::SheetHeading, LeftRule::Units, 3, 1, "Détermination du T.R.  Méthode des deux sources"},
     {3, Style::Instruction, LeftRule::Units, 1, 1, "Choisir TR = TR1 ou TR = TR2 et utiliser les comptages du type FIXE :"},
-    {4, Style::Step, LeftRule::Units, 2, 1, "- Faire un comptage \tC1\t avec la source \tS1\t\t( taux des interactions \tni1\t )"},
-    {5, Style::Step, LeftRule::Units, 2, 1, "  Puis le comptage \tC2\t avec la source \tS2\t\t( taux des interactions \tni2\t )"},
-    {6, Style::Step, LeftRule::Units, 2, 1, "  Puis le comptage \tC12\t avec les sources \tS1 et S2\t\t( taux des interactions \tni12\t )"},
+    {4, Style::Step, LeftRule::Units, 2, 1, "- Faire un comptage \tC1\t avec la source \tS1\t   ( taux des interactions \tni1\t )"},
+    {5, Style::Step, LeftRule::Units, 2, 1, "  Puis le comptage \tC2\t avec la source \tS2\t   ( taux des interactions \tni2\t )"},
+    {6, Style::Step, LeftRule::Units, 2, 1, "  Puis le comptage \tC12\t avec les sources \tS1 et S2\t   ( taux des interactions \tni12\t )"},
     {8, Style::Step, LeftRule::Units, 2, 1, "- Exprimer les comptages C1, C2 et C12 en taux de comptage nc1, nc2 et nc12."},
     {9, Style::Remark, LeftRule::OwnCentre, 0, 1, " Remarque : ni12 = ni1 + ni2   alors que  nc12 < nc1 + nc2 "},
     {10, Style::Instruction, LeftRule::Units, 1, 1, "Sachant que pour un T.R. fixe  nc = ni / (1 + ni . TR) , déterminer la valeur du T.R. à l'aide"},
