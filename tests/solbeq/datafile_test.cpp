@@ -1,0 +1,285 @@
+// The interval data file: where it is found, the random start, the read that
+// starts the file again at its end, the error panel, and bad files that must
+// neither hang nor end the program.
+#include "SolbeqFixture.h"
+
+#include "Program.h"
+
+#include <QDir>
+#include <QFile>
+#include <vector>
+
+namespace {
+
+// A file whose n values tell their place: value k = 10 x k.
+QByteArray valeursNumerotees(int n)
+{
+    QByteArray t;
+    for (int k = 1; k <= n; ++k)
+        t += QByteArray::number(10 * k) + '\n';
+    return t;
+}
+
+std::vector<float> lire(PELDRIN &p, int n)
+{
+    std::vector<float> v;
+    for (int i = 0; i < n; ++i) {
+        if (!p.LECTURE_INTERVALLE())
+            break;
+        v.push_back(p.A_S);
+    }
+    return v;
+}
+
+} // namespace
+
+class DataFileTest : public SolbeqTest
+{
+protected:
+    // Places to search, each a fresh folder; content "" leaves a folder empty.
+    void places(const std::vector<QByteArray> &contenus)
+    {
+        dossiers.clear();
+        for (const QByteArray &c : contenus) {
+            QString d = zt::tempFolder();
+            if (!c.isNull())
+                zt::writeFile(d, QStringLiteral("SOLBEQ_12.IVD"), c);
+            dossiers << d;
+        }
+        zc::IntervalFile::setCandidateFolders(dossiers);
+    }
+    QString chemin(int i) const { return QDir(dossiers.at(i)).filePath(QStringLiteral("SOLBEQ_12.IVD")); }
+    QStringList dossiers;
+};
+
+TEST_F(DataFileTest, FirstPlaceIsUsedBeforeTheOthers)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray("111\n"), QByteArray("222\n")});
+    p.FICHIER_T.clear();
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(p.FICHIER_T, chemin(0));
+    ASSERT_TRUE(p.LECTURE_INTERVALLE());
+    EXPECT_FLOAT_EQ(p.A_S, 111);
+    EXPECT_FALSE(p.DISK_0->Visible());
+}
+
+TEST_F(DataFileTest, LastPlaceIsFoundLast)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray(), QByteArray(), QByteArray("333\n")});
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(p.FICHIER_T, chemin(2));
+}
+
+TEST_F(DataFileTest, MissingFileShowsThePanelAndALaterSearchHidesIt)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray()});
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(p.FICHIER_T, QString()); // not the name that was searched for
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_FALSE(p.FICHIER.isOpen());
+    // readers that do not search fail at once, without ending the program
+    EXPECT_FALSE(p.LECTURE_INTERVALLE());
+    EXPECT_EQ(zt::endRequests(), 0);
+
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "250\n");
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(p.FICHIER_T, chemin(0));
+    EXPECT_FALSE(p.DISK_0->Visible());
+}
+
+TEST_F(DataFileTest, WindowOpensWithThePanelWhenTheFileIsMissing)
+{
+    places({QByteArray()});
+    PELDRIN &p = demarrer();
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.FICHIER_T, QString());
+    EXPECT_EQ(p.INTERVALLES_SERIE_I[0], 0); // no pulse
+    EXPECT_TRUE(p.NOUVELLES->Visible());
+    EXPECT_TRUE(p.FIN->Visible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    // centred on the screen
+    EXPECT_DOUBLE_EQ(p.DISK_0->Left(), (12000.0 - 7575) / 2);
+    EXPECT_DOUBLE_EQ(p.DISK_0->Top(), (9000.0 - 3015) / 2);
+}
+
+TEST_F(DataFileTest, ErrorPanelLines)
+{
+    PELDRIN &p = demarrer();
+    struct Ligne
+    {
+        zc::Label *l;
+        const char *texte;
+        QColor couleur;
+        double taille, gauche, haut, largeur, hauteur;
+    };
+    const Ligne lignes[] = {
+        {p.DISK_1, "ATTENTION ", QColor(255, 255, 255), 20.4, 120, 480, 7452, 372},
+        {p.DISK_2, "Erreur dans la lecture d'un fichier ", QColor(0, 0, 0), 15.6, -720, 1560, 7332, 372},
+        {p.DISK_3, "Cliquez sur Quitter et réinstallez le logiciel", QColor(255, 255, 0), 15.6, 120, 2040, 7335, 375},
+    };
+    EXPECT_EQ(p.DISK_0->BackColor(), QColor(255, 0, 0));
+    for (const Ligne &l : lignes) {
+        EXPECT_EQ(l.l->Caption(), QString::fromUtf8(l.texte));
+        EXPECT_EQ(l.l->ForeColor(), l.couleur);
+        EXPECT_EQ(l.l->BackColor(), QColor(255, 0, 0));
+        EXPECT_EQ(l.l->FontName(), QStringLiteral("Arial"));
+        EXPECT_TRUE(l.l->FontBold());
+        EXPECT_DOUBLE_EQ(l.l->FontSize(), l.taille);
+        EXPECT_EQ(l.l->Alignment(), zc::Align::Center);
+        EXPECT_DOUBLE_EQ(l.l->Left(), l.gauche);
+        EXPECT_DOUBLE_EQ(l.l->Top(), l.haut);
+        EXPECT_DOUBLE_EQ(l.l->Width(), l.largeur);
+        EXPECT_DOUBLE_EQ(l.l->Height(), l.hauteur);
+    }
+}
+
+struct Depart
+{
+    double heure;
+    float premiere; // first value read after the random start
+};
+
+TEST_F(DataFileTest, RandomStartFromTheTimeOfDay)
+{
+    PELDRIN &p = demarrer();
+    places({valeursNumerotees(300)});
+    const Depart cas[] = {{0.5, 10}, {1.0, 20}, {100.0, 1010}, {100.2, 10}, {250.7, 510}, {3600.0, 1010}};
+    for (const Depart &c : cas) {
+        SCOPED_TRACE(c.heure);
+        zc::setTimeOfDay([h = c.heure] { return h; });
+        p.RECHERCHE_FICHIER();
+        ASSERT_TRUE(p.LECTURE_INTERVALLE());
+        EXPECT_FLOAT_EQ(p.A_S, c.premiere);
+    }
+}
+
+TEST_F(DataFileTest, EndOfFileStartsAgainWithoutANewRandomStart)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray("10\n20\n30\n40\n50\n")});
+    zc::setTimeOfDay([] { return 2.5; }); // two values skipped
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(lire(p, 8), (std::vector<float>{30, 40, 50, 10, 20, 30, 40, 50}));
+}
+
+TEST_F(DataFileTest, ValueBecomesAnIntervalAtTheRate)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray("250\n250\n250\n333\n")});
+    p.RECHERCHE_FICHIER();
+    p.ACTIV_I = 40;
+    ASSERT_TRUE(p.LECTURE_INTERVALLE());
+    EXPECT_FLOAT_EQ(p.A_S, 250);
+    p.ACTIV_I = 5;
+    ASSERT_TRUE(p.LECTURE_INTERVALLE());
+    EXPECT_FLOAT_EQ(p.A_S, 2000);
+    p.ACTIV_I = 300;
+    ASSERT_TRUE(p.LECTURE_INTERVALLE());
+    EXPECT_FLOAT_EQ(p.A_S, 250.0f * 40.0f / 300.0f);
+    p.ACTIV_I = 23;
+    ASSERT_TRUE(p.LECTURE_INTERVALLE());
+    EXPECT_FLOAT_EQ(p.A_S, 333.0f * 40.0f / 23.0f);
+}
+
+struct Mauvais
+{
+    const char *nom;
+    QByteArray contenu;
+};
+
+// Files that cannot serve: the search shows the panel, the readers fail at
+// once, nothing hangs and the program does not end.
+TEST_F(DataFileTest, UnusableFilesShowThePanel)
+{
+    PELDRIN &p = demarrer();
+    const Mauvais cas[] = {
+        {"empty", QByteArray("")},
+        {"blank lines", QByteArray("\n\n   \n")},
+        {"words", QByteArray("abc\ndef\n")},
+        {"zeros", QByteArray("0\n0\n0\n")},
+        {"negative", QByteArray("-5\n-3\n")},
+        {"word first", QByteArray("abc\n250\n")},
+    };
+    for (const Mauvais &c : cas) {
+        SCOPED_TRACE(c.nom);
+        places({c.contenu});
+        p.RECHERCHE_FICHIER();
+        EXPECT_EQ(p.FICHIER_T, QString());
+        EXPECT_TRUE(p.DISK_0->Visible());
+        EXPECT_FALSE(p.LECTURE_INTERVALLE());
+    }
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(DataFileTest, UnusableFileIsPassedOverForAUsableOne)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray("abc\n"), QByteArray("0\n0\n"), QByteArray("250\n")});
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(p.FICHIER_T, chemin(2));
+    EXPECT_FALSE(p.DISK_0->Visible());
+}
+
+TEST_F(DataFileTest, BadItemsInsideAFileStartItAgain)
+{
+    PELDRIN &p = demarrer();
+    // a word ends the readable part: the file starts again at its first value
+    places({QByteArray("100\n200\nabc\n300\n")});
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(lire(p, 6), (std::vector<float>{100, 200, 100, 200, 100, 200}));
+    // a negative value is treated like an unreadable item
+    places({QByteArray("100\n-5\n300\n")});
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(lire(p, 3), (std::vector<float>{100, 100, 100}));
+    // commas separate items as line breaks do, decimals are kept
+    places({QByteArray("12.5,7\n3\n")});
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(lire(p, 4), (std::vector<float>{12.5f, 7, 3, 12.5f}));
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(DataFileTest, RandomStartPastTheEndOrOverLargeValues)
+{
+    PELDRIN &p = demarrer();
+    // fewer values than the skip: the skip stops at the end, reading starts again
+    places({QByteArray("10\n20\n30\n")});
+    zc::setTimeOfDay([] { return 50.5; });
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(lire(p, 2), (std::vector<float>{10, 20}));
+    // a value out of the 16-bit range among the skipped ones is passed over
+    places({QByteArray("100000\n5\n6\n7\n")});
+    zc::setTimeOfDay([] { return 1.5; });
+    p.RECHERCHE_FICHIER();
+    EXPECT_EQ(lire(p, 1), (std::vector<float>{5}));
+}
+
+TEST_F(DataFileTest, FileGoneAtItsEndShowsThePanelAndKeepsTheWindow)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray("10\n20\n")});
+    p.RECHERCHE_FICHIER();
+    ASSERT_EQ(lire(p, 2).size(), 2u);
+    QFile::remove(chemin(0));
+    EXPECT_FALSE(p.LECTURE_INTERVALLE());
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.FICHIER_T, QString());
+    EXPECT_EQ(zt::endRequests(), 0);
+    // the next series searches again
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "30\n");
+    p.RECHERCHE_FICHIER();
+    EXPECT_FALSE(p.DISK_0->Visible());
+    EXPECT_EQ(lire(p, 1), (std::vector<float>{30}));
+}
+
+TEST_F(DataFileTest, FolderNamedLikeTheFileIsNotAFile)
+{
+    PELDRIN &p = demarrer();
+    places({QByteArray()});
+    QDir(dossiers.at(0)).mkdir(QStringLiteral("SOLBEQ_12.IVD"));
+    p.RECHERCHE_FICHIER();
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.FICHIER_T, QString());
+}
