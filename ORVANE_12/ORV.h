@@ -236,6 +236,9 @@ public:
     void IMPULSIONS();
     void AFFICHAGE();
     void EVOLUTION_HT();
+    // The two titles of the detector screen, as drawn.
+    QString TEXTE_TITRE_SERIE() const;
+    QString TEXTE_TITRE_TENSION() const;
 
     // ------------------------------------------------------------------
     // Scope screens
@@ -244,6 +247,9 @@ public:
     void ENREGIST_List_Click();
     void OSCILLO_ANALOGIQUE();
     void OSCILLO_LOGIQUE();
+    // The heading line and the settings caption of the scope screens.
+    QString TEXTE_ENTETE_OSCILLO() const;
+    QString TEXTE_LEGENDE_OSCILLO() const;
 
     // ------------------------------------------------------------------
     // Counting screen
@@ -253,11 +259,19 @@ public:
     void PRE_COMPTE_List_Click();
     void ARRET_Click();
     void COMPTER();
+    // The result lines of a count and the two settings lines under them.
+    QString TEXTE_VALEUR_COMPTAGE() const;
+    QString TEXTE_TEMPS_COMPTAGE() const;
+    QString TEXTE_REGLAGES_A() const;
+    QString TEXTE_REGLAGES_B() const;
 
     // ------------------------------------------------------------------
     // Cursor read-out
     // ------------------------------------------------------------------
     void Form_MouseMove(int button, int shift, double x, double y);
+    // The read-out for a pointer at x, y (twips) on the current screen;
+    // "" where the screen has none.
+    QString TEXTE_CURSEUR(double x, double y) const;
 
     // ------------------------------------------------------------------
     // Teaching pages

@@ -24,27 +24,49 @@ void ecrireCentre(ORV &w, const QString &texte, double y)
     w.surface.Print(texte);
 }
 
-// The chain's settings under the counting results; exercise values show
-// under the label of the list they were chosen in, never as a number.
+// The chain's settings under the counting results.
 void lignesReglages(ORV &w)
 {
-    QString ligneA;
-    if (w.EXERCICE_RC() != 0)
-        ligneA = u"Constante de temps RC "_s + QString::number(w.EXERCICE_RC()) +
-                 u" =  ? µs     H.T. appliquée au détecteur ="_s;
-    else
-        ligneA = u"Constante de temps RC ="_s + zc::FORMAT_NOMBRE(w.RC_I) + u" µs     H.T. appliquée au détecteur ="_s;
-    ligneA += zc::FORMAT_NOMBRE(w.HT_I) + u" Volts     avec  "_s;
-    if (w.EXERCICE_TAUX() != 0)
-        ligneA += u" int/s "_s + QString::number(w.EXERCICE_TAUX()) + u" = ? "_s;
-    else
-        ligneA += zc::FORMAT_NOMBRE(w.ACTIV_I * 100) + u" int/s "_s;
-    ecrireCentre(w, ligneA, w.HAUTEUR_I - 7 * w.MODES->Height());
-    ecrireCentre(w, u"Seuil du Discriminateur ="_s + zc::FORMAT_NOMBRE_D(w.SEUIL_I / 100.0) + u" Volts "_s,
-                 w.HAUTEUR_I - 5 * w.MODES->Height());
+    ecrireCentre(w, w.TEXTE_REGLAGES_A(), w.HAUTEUR_I - 7 * w.MODES->Height());
+    ecrireCentre(w, w.TEXTE_REGLAGES_B(), w.HAUTEUR_I - 5 * w.MODES->Height());
 }
 
 } // namespace
+
+QString ORV::TEXTE_REGLAGES_A() const
+{
+    // Exercise values show under the label of the list they were chosen in,
+    // never as a number.
+    QString ligne;
+    if (EXERCICE_RC() != 0)
+        ligne = u"Constante de temps RC "_s + QString::number(EXERCICE_RC()) +
+                u" =  ? µs     H.T. appliquée au détecteur ="_s;
+    else
+        ligne = u"Constante de temps RC ="_s + zc::FORMAT_NOMBRE(RC_I) + u" µs     H.T. appliquée au détecteur ="_s;
+    ligne += zc::FORMAT_NOMBRE(HT_I) + u" Volts     avec  "_s;
+    if (EXERCICE_TAUX() != 0)
+        ligne += u" int/s "_s + QString::number(EXERCICE_TAUX()) + u" = ? "_s;
+    else
+        ligne += zc::FORMAT_NOMBRE(ACTIV_I * 100) + u" int/s "_s;
+    return ligne;
+}
+
+QString ORV::TEXTE_REGLAGES_B() const
+{
+    return u"Seuil du Discriminateur ="_s + zc::FORMAT_NOMBRE_D(SEUIL_I / 100.0) + u" Volts "_s;
+}
+
+QString ORV::TEXTE_VALEUR_COMPTAGE() const
+{
+    return u"Valeur du comptage ="_s + zc::FORMAT_NOMBRE(static_cast<long long>(COMPTAGE_L));
+}
+
+QString ORV::TEXTE_TEMPS_COMPTAGE() const
+{
+    // Seconds truncated to hundredths.
+    const float secondes = std::trunc(TEMPS_COMPTAGE_S / 10000.0f) / 100.0f;
+    return u"Temps du comptage ="_s + zc::FORMAT_NOMBRE(secondes) + u" s"_s;
+}
 
 void ORV::EFFACE_Click()
 {
@@ -176,18 +198,14 @@ void ORV::COMPTER()
     setFont(FontName(), 30 * ECHVERTI_S);
     surface.ForeColor = PALETTE_16(9);
     const double base = PRE_TEMPS_List->Top() + PRE_TEMPS_List->Height();
-    const QString debut1 = u"Valeur du comptage ="_s;
-    const QString ligne1 = debut1 + zc::FORMAT_NOMBRE(static_cast<long long>(COMPTAGE_L));
+    const QString ligne1 = TEXTE_VALEUR_COMPTAGE();
     const double x1 = (LARGEUR_I - surface.TextWidth(ligne1)) / 2;
     surface.CurrentX = x1;
     surface.CurrentY = base + 2 * MODES->Height();
     surface.Print(ligne1);
-
-    const QString debut2 = u"Temps du comptage ="_s;
-    const float secondes = std::trunc(TEMPS_COMPTAGE_S / 10000.0f) / 100.0f;
-    surface.CurrentX = x1 + surface.TextWidth(debut1) - surface.TextWidth(debut2);
+    surface.CurrentX = x1 + surface.TextWidth(u"Valeur du comptage ="_s) - surface.TextWidth(u"Temps du comptage ="_s);
     surface.CurrentY = base + 6 * MODES->Height();
-    surface.Print(debut2 + zc::FORMAT_NOMBRE(secondes) + u" s"_s);
+    surface.Print(TEXTE_TEMPS_COMPTAGE());
 
     setFont(FontName(), 11 * ECHVERTI_S);
     surface.ForeColor = PALETTE_16(9);

@@ -11,6 +11,31 @@
 using namespace Qt::Literals::StringLiterals;
 using zc::PALETTE_16;
 
+QString ORV::TEXTE_CURSEUR(double x, double y) const
+{
+    if (ECRAN_I == 1) {
+        // The detector screen's scales: one µs per plot unit, and 1000 V four
+        // lines of the window's font under the marks' axis.
+        const long long t = static_cast<long long>(std::trunc(x / ECHELLEX_S));
+        const double h = surface.TextHeight();
+        const double kV = (AXE_DETECTEUR_I - AXE_INTER_I - 4 * h) / 1000;
+        const double u = std::clamp(std::trunc((AXE_DETECTEUR_I - y) / kV), 0.0, 1000.0);
+        return u"   Données au curseur : Tension  U ="_s + zc::FORMAT_NOMBRE(static_cast<long long>(u)) + u" V"_s +
+               u"     Instant  T ="_s + zc::FORMAT_NOMBRE(t) + u" µs        "_s;
+    }
+    if (ECRAN_I == 2 || ECRAN_I == 3) {
+        // The scope's: its time axis starts 100 units in, 5 units per µs; its
+        // full height is 10 V in steps of 0.1 V.
+        const long long t = static_cast<long long>(std::trunc((x / ECHELLEX_S - 100) / 5));
+        const double h31 = surface.TextHeight();
+        const double r = (AXE_PREAMPLI_I - REPERE_HAUT->Top() - REPERE_HAUT->Height() - h31) / 100;
+        const double u = std::clamp(std::trunc((AXE_PREAMPLI_I - y) / r) / 10, 0.0, 10.0);
+        return u"  Données au curseur : "_s + u"Tension  U ="_s + zc::FORMAT_NOMBRE_D(u) + u" V     "_s +
+               u"Instant  T ="_s + zc::FORMAT_NOMBRE(t) + u" µs      "_s;
+    }
+    return QString();
+}
+
 void ORV::Form_MouseMove(int, int, double x, double y)
 {
     if (ECRAN_I < 1 || ECRAN_I > 3)
@@ -18,28 +43,8 @@ void ORV::Form_MouseMove(int, int, double x, double y)
     if (ECRAN_I != 1 && ARRET->Visible())
         return; // a continuous scope run is going on
 
-    QString texte;
-    double haut;
-    if (ECRAN_I == 1) {
-        const long long t = static_cast<long long>(std::trunc(x / ECHELLEX_S));
-        const double h = surface.TextHeight();
-        const double kV = (AXE_DETECTEUR_I - AXE_INTER_I - 4 * h) / 1000;
-        double u = std::trunc((AXE_DETECTEUR_I - y) / kV);
-        u = std::clamp(u, 0.0, 1000.0);
-        texte = u"   Données au curseur : Tension  U ="_s + zc::FORMAT_NOMBRE(static_cast<long long>(u)) + u" V"_s +
-                u"     Instant  T ="_s + zc::FORMAT_NOMBRE(t) + u" µs        "_s;
-        haut = AXE_DETECTEUR_I + FIN->Height();
-    } else {
-        const long long t = static_cast<long long>(std::trunc((x / ECHELLEX_S - 100) / 5));
-        Label31->setFontSize(FontSize());
-        const double h31 = Label31->lineHeight();
-        const double r = (AXE_PREAMPLI_I - REPERE_HAUT->Top() - REPERE_HAUT->Height() - h31) / 100;
-        double u = std::trunc((AXE_PREAMPLI_I - y) / r) / 10;
-        u = std::clamp(u, 0.0, 10.0);
-        texte = u"  Données au curseur : "_s + u"Tension  U ="_s + zc::FORMAT_NOMBRE_D(u) + u" V     "_s +
-                u"Instant  T ="_s + zc::FORMAT_NOMBRE(t) + u" µs      "_s;
-        haut = AXE_PREAMPLI_I + 2 * FIN->Height();
-    }
+    const QString texte = TEXTE_CURSEUR(x, y);
+    const double haut = ECRAN_I == 1 ? AXE_DETECTEUR_I + FIN->Height() : AXE_PREAMPLI_I + 2 * FIN->Height();
 
     // Written on the transient layer only: a repaint from the picture
     // removes it. The previous read-out is wiped first, so that a shorter

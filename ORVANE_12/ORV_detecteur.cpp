@@ -26,6 +26,28 @@ void ecrireCentre(ORV &w, const QString &texte, double y)
 
 } // namespace
 
+QString ORV::TEXTE_TITRE_SERIE() const
+{
+    // Exercise rates show under their list's label, never as a number.
+    QString taux;
+    if (EXERCICE_TAUX() != 0)
+        taux = u" "_s + TEXTE_TAUX() + u" )"_s;
+    else
+        taux = zc::FORMAT_NOMBRE(ACTIV_I * 100) + u" int/s )"_s;
+    return u"Interactions des rayonnements ("_s + taux + u" dans le détecteur G.M. , en fonction du temps"_s;
+}
+
+QString ORV::TEXTE_TITRE_TENSION() const
+{
+    QString rc;
+    if (EXERCICE_RC() != 0)
+        rc = u" "_s + TEXTE_RC() + u" µs "_s;
+    else
+        rc = u"RC ="_s + zc::FORMAT_NOMBRE(RC_I) + u" µs  "_s;
+    return u" Pour une H.T. de "_s + zc::FORMAT_NOMBRE(HT_I) + u" Volts,"_s +
+           u" évolution de la tension aux bornes du détecteur avec "_s + rc;
+}
+
 void ORV::NOUVELLES_Click()
 {
     EFFACEMENT();
@@ -69,13 +91,7 @@ void ORV::AFFICHAGE()
     surface.ForeColor = PALETTE_16(9);
     setFont(FontName(), 11 * ECHVERTI_S);
 
-    QString taux;
-    if (EXERCICE_TAUX() != 0)
-        taux = u" "_s + TEXTE_TAUX() + u" )"_s;
-    else
-        taux = zc::FORMAT_NOMBRE(ACTIV_I * 100) + u" int/s )"_s;
-    ecrireCentre(*this, u"Interactions des rayonnements ("_s + taux + u" dans le détecteur G.M. , en fonction du temps"_s,
-                 REPERE_HAUT->Top() + REPERE_HAUT->Height());
+    ecrireCentre(*this, TEXTE_TITRE_SERIE(), REPERE_HAUT->Top() + REPERE_HAUT->Height());
 
     // Tick labels on one line under the axis.
     const double decalage = surface.TextWidth(u"50"_s);
@@ -106,15 +122,7 @@ void ORV::EVOLUTION_HT()
     // written over a longer one leaves nothing behind.
     surface.Box(1, AXE_INTER_I + 2.5 * h, droite, AXE_INTER_I + 3.5 * h, PALETTE_16(15));
     surface.ForeColor = PALETTE_16(2);
-    QString rc;
-    if (EXERCICE_RC() != 0)
-        rc = u" "_s + TEXTE_RC() + u" µs "_s;
-    else
-        rc = u"RC ="_s + zc::FORMAT_NOMBRE(RC_I) + u" µs  "_s;
-    ecrireCentre(*this,
-                 u" Pour une H.T. de "_s + zc::FORMAT_NOMBRE(HT_I) + u" Volts,"_s +
-                     u" évolution de la tension aux bornes du détecteur avec "_s + rc,
-                 AXE_INTER_I + 2.5 * h);
+    ecrireCentre(*this, TEXTE_TITRE_TENSION(), AXE_INTER_I + 2.5 * h);
 
     // Plot area.
     surface.Box(1, AXE_INTER_I + 3.5 * h, droite, AXE_DETECTEUR_I, PALETTE_16(15));

@@ -161,6 +161,30 @@ void oscillo(ORV &w, bool logique)
 
 } // namespace
 
+QString ORV::TEXTE_ENTETE_OSCILLO() const
+{
+    if (ECRAN_I == 3)
+        return u"  Impulsions logiques après discrimination avec un seuil situé à  Vseuil ="_s +
+               zc::FORMAT_NOMBRE_D(SEUIL_I / 100.0) + u" Volts "_s;
+    return u"Classement des impulsions en fonction de l'intervalle de temps avec l'interaction précédente"_s;
+}
+
+QString ORV::TEXTE_LEGENDE_OSCILLO() const
+{
+    // Exercise values show under the label of their list, never as a number.
+    QString legende;
+    if (EXERCICE_RC() != 0)
+        legende = u"Constante de temps RC "_s + QString::number(EXERCICE_RC()) + u" = ?  µs     "_s;
+    else
+        legende = u"Constante de temps RC ="_s + zc::FORMAT_NOMBRE(RC_I) + u" µs     "_s;
+    legende += u"H.T. appliquée au détecteur ="_s + zc::FORMAT_NOMBRE(HT_I) + u" Volts     avec  "_s;
+    if (EXERCICE_TAUX() != 0)
+        legende += u"int/s "_s + QString::number(EXERCICE_TAUX()) + u" = ? "_s;
+    else
+        legende += zc::FORMAT_NOMBRE(ACTIV_I * 100) + u" int/s "_s;
+    return legende;
+}
+
 void ORV::SIGNAL()
 {
     setFont(FontName(), 11 * ECHVERTI_S);
@@ -172,15 +196,8 @@ void ORV::SIGNAL()
     surface.Line(px(*this, 100), AXE_PREAMPLI_I, px(*this, 100), haut, bleu);
 
     // Heading line, centred as measured in the command font.
-    QString titre;
-    if (ECRAN_I == 3) {
-        titre = u"  Impulsions logiques après discrimination avec un seuil situé à  Vseuil ="_s +
-                zc::FORMAT_NOMBRE_D(SEUIL_I / 100.0) + u" Volts "_s;
-        surface.ForeColor = PALETTE_16(13);
-    } else {
-        titre = u"Classement des impulsions en fonction de l'intervalle de temps avec l'interaction précédente"_s;
-        surface.ForeColor = PALETTE_16(2);
-    }
+    const QString titre = TEXTE_ENTETE_OSCILLO();
+    surface.ForeColor = ECRAN_I == 3 ? PALETTE_16(13) : PALETTE_16(2);
     MOT1->setAutoSize(true);
     MOT1->setFontSize(FIN->FontSize());
     MOT1->setCaption(titre);
@@ -222,17 +239,7 @@ void ORV::SIGNAL()
     for (const auto &t : temps)
         ecrire(*this, t.texte, px(*this, t.x) - demi, yTemps);
 
-    // The chain's settings; exercise values under their list's label.
-    QString legende;
-    if (EXERCICE_RC() != 0)
-        legende = u"Constante de temps RC "_s + QString::number(EXERCICE_RC()) + u" = ?  µs     "_s;
-    else
-        legende = u"Constante de temps RC ="_s + zc::FORMAT_NOMBRE(RC_I) + u" µs     "_s;
-    legende += u"H.T. appliquée au détecteur ="_s + zc::FORMAT_NOMBRE(HT_I) + u" Volts     avec  "_s;
-    if (EXERCICE_TAUX() != 0)
-        legende += u"int/s "_s + QString::number(EXERCICE_TAUX()) + u" = ? "_s;
-    else
-        legende += zc::FORMAT_NOMBRE(ACTIV_I * 100) + u" int/s "_s;
+    const QString legende = TEXTE_LEGENDE_OSCILLO();
     Label31->setFontSize(FontSize());
     Label31->setCaption(legende);
     ecrire(*this, legende, (LARGEUR_I - Label31->Width()) / 2, AXE_PREAMPLI_I + 3 * FIN->Height());
