@@ -10,6 +10,7 @@
 #include "Twips.h"
 
 #include <QIcon>
+#include <QPalette>
 #include <QStringList>
 #include <cmath>
 
@@ -140,6 +141,10 @@ zc::Label *commande(QWidget *parent, bool gauche = false)
     l->setBorder(true);
     l->setAlignment(gauche ? zc::Align::Left : zc::Align::Center);
     l->setAutoSize(true);
+    // a disabled command shows its caption greyed
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    l->setPalette(pal);
     return l;
 }
 
@@ -149,6 +154,8 @@ zc::ListBox *liste(QWidget *parent)
     l->setFont(POLICE, POLICE_FENETRE);
     l->setBackColor(QColor(224, 224, 224));
     l->setForeColor(QColor(0, 0, 0));
+    // rows too wide for the list are cut at its edge, not shortened with dots
+    l->setTextElideMode(Qt::ElideNone);
     l->setVisible(false);
     return l;
 }
