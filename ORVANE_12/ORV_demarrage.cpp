@@ -69,6 +69,9 @@ zc::ListBox *ORV::creerListe()
     l->setBackColor(GRIS_CLAIR);
     l->setForeColor(Qt::black);
     l->setToolTip(CHOIX);
+    // Rows wider than the list are cut at its edge, not ended with an
+    // ellipsis (their trailing blanks would turn into one).
+    l->setTextElideMode(Qt::ElideNone);
     l->setVisible(false);
     return l;
 }
