@@ -65,12 +65,15 @@ void pausePassage()
 
 // Writes a text with its top-left corner at (x, y): the print position is
 // moved there by a bright white point. Only the text's own place is repainted.
+// The statistics are written again at every pass of a run, on the white of
+// the page: they are written on a white ground, so that smoothed letters do
+// not thicken pass after pass.
 static void ecrire(zc::Surface &s, double x, double y, const QString &texte)
 {
     s.PSet(x, y, zc::PALETTE_16(15));
     s.CurrentX = x;
     s.CurrentY = y;
-    s.Print(texte);
+    s.PrintOpaque(texte, zc::PALETTE_16(15));
 }
 
 // The bar of channel i, from the base line up, in colour k; its top at

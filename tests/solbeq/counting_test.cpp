@@ -1,0 +1,159 @@
+// The counting screen: totals over 1 to 100 s without resolving time, with a
+// fixed and with an extendable one; the one-second measurement; " Effacer ";
+// a missing or failing data file.
+#include "SolbeqFixture.h"
+
+#include "Numbers.h"
+#include "Program.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace {
+
+class Counting : public SolbeqTest
+{
+protected:
+    // On the counting screen, a duration chosen in its list as a user does.
+    void compter(int ligne)
+    {
+        zt::click(f->COMPTAGE);
+        zt::hover(f->DUREE);
+        ASSERT_TRUE(f->DUREE_List->Visible());
+        f->DUREE_List->clickRow(ligne);
+    }
+};
+
+// Within k standard deviations of a count whose variance is at most its mean
+// (plus a small allowance for the whole-µs intervals of the file).
+void autourDe(double mesure, double attendu, double k = 5.0)
+{
+    EXPECT_NEAR(mesure, attendu, k * std::sqrt(attendu) + 0.003 * attendu) << "expected about " << attendu;
+}
+
+} // namespace
+
+TEST_F(Counting, OneSecondAtTheDefaults)
+{
+    PELDRIN &p = demarrer();
+    compter(0);
+    EXPECT_EQ(p.TEMPS_COMPTAGE, 1);
+    EXPECT_EQ(p.TEMPS_COMPTAGE_L, 1);
+    // n = 4000/s, tau = 100 us, windows of 10 ms starting blind
+    autourDe(p.NVRAI_L, 4000);
+    autourDe(p.CNTMFIX_L, 2833);
+    autourDe(p.CNTMREC_L, 2655);
+    EXPECT_GT(p.CNTMFIX_L, p.CNTMREC_L);
+    EXPECT_TRUE(p.EFFACER->isEnabled());
+    EXPECT_EQ(p.FontSize(), 10);
+    EXPECT_FALSE(p.MOT1->Visible());
+    EXPECT_FALSE(p.DISK_0->Visible());
+    // the list and its heading stay open
+    EXPECT_TRUE(p.DUREE_List->Visible());
+    EXPECT_TRUE(p.Label34->Visible());
+}
+
+TEST_F(Counting, EachDurationCountsItsOwnTime)
+{
+    PELDRIN &p = demarrer();
+    struct Cas
+    {
+        int ligne;
+        int secondes;
+    };
+    for (Cas c : {Cas{1, 2}, Cas{2, 5}, Cas{3, 10}, Cas{3, 10}, Cas{4, 20}}) {
+        compter(c.ligne);
+        EXPECT_EQ(p.TEMPS_COMPTAGE, c.secondes);
+        EXPECT_EQ(p.TEMPS_COMPTAGE_L, c.secondes); // two runs of 10 s: 10 each time
+        autourDe(p.NVRAI_L, 4000.0 * c.secondes);
+    }
+}
+
+TEST_F(Counting, RatesAndResolvingTimesFollowThePhysics)
+{
+    struct Cas
+    {
+        std::int16_t activ, tm;
+    };
+    PELDRIN &p = demarrer();
+    for (Cas c : {Cas{5, 1000}, Cas{100, 50}, Cas{300, 5}, Cas{40, 350}}) {
+        zt::click(p.COMPTAGE);
+        p.ACTIV_I = c.activ;
+        p.TM_I = c.tm;
+        zt::hover(p.DUREE);
+        p.DUREE_List->clickRow(3); // 10 s
+        const double n = c.activ * 100.0 * 1e-6, tau = c.tm, T = 10000.0, fenetres = 1000;
+        const double mu = tau + 1.0 / n, s2 = 1.0 / (n * n);
+        autourDe(p.NVRAI_L, n * T * fenetres);
+        autourDe(p.CNTMREC_L, n * (T - tau) * std::exp(-n * tau) * fenetres);
+        autourDe(p.CNTMFIX_L, (T / mu + (s2 - mu * mu) / (2 * mu * mu)) * fenetres);
+    }
+}
+
+TEST_F(Counting, OneSecondMeasurementLeavesTheCountsOfOneSecond)
+{
+    PELDRIN &p = demarrer();
+    p.TEMPS_COMPTAGE = 50;
+    p.CNTMFIX_L = 123456;
+    p.COMPTEURS_TEST();
+    EXPECT_EQ(p.TEMPS_COMPTAGE, 1);
+    autourDe(p.CNTMFIX_L, 2833);
+    autourDe(p.CNTMREC_L, 2655);
+}
+
+TEST_F(Counting, EffacerClearsTheTotals)
+{
+    PELDRIN &p = demarrer();
+    compter(1);
+    ASSERT_GT(p.NVRAI_L, 0);
+    p.EFFACER_Click(); // as the settings lists call it on this screen
+    EXPECT_EQ(p.NVRAI_L, 0);
+    EXPECT_EQ(p.CNTMFIX_L, 0);
+    EXPECT_EQ(p.CNTMREC_L, 0);
+    EXPECT_EQ(p.TEMPS_COMPTAGE_L, 0);
+    EXPECT_FALSE(p.EFFACER->isEnabled());
+    EXPECT_TRUE(p.DUREE->Visible()); // still the counting screen
+}
+
+TEST_F(Counting, WithoutAFileTheCountShowsTheErrorPanel)
+{
+    zc::IntervalFile::setCandidateFolders({zt::tempFolder()});
+    PELDRIN &p = demarrer();
+    p.DISK_0->setVisible(false); // as if the user had not seen it
+    compter(6);                  // 100 s
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.NVRAI_L, 0);
+    EXPECT_EQ(p.TEMPS_COMPTAGE_L, 0);
+    EXPECT_FALSE(p.EFFACER->isEnabled());
+    EXPECT_EQ(zt::endRequests(), 0);
+    // the window stays usable
+    zt::click(p.HISTOGRAMMES);
+    EXPECT_FALSE(p.HISTOGRAMMES->Visible());
+}
+
+TEST_F(Counting, AFileThatDisappearsStopsTheCountWithThePanel)
+{
+    QString d = zt::tempFolder();
+    QString chemin = zt::writeExponentialFile(d, QStringLiteral("SOLBEQ_12.IVD"), 500, 3);
+    zc::IntervalFile::setCandidateFolders({d});
+    PELDRIN &p = demarrer();
+    ASSERT_FALSE(p.DISK_0->Visible());
+    ASSERT_TRUE(QFile::remove(chemin));
+    compter(0);
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_LT(p.NVRAI_L, 500); // stopped at the end of what had been read
+    EXPECT_TRUE(p.FICHIER_T.isEmpty());
+}
+
+TEST_F(Counting, HiddenRatesStillCount)
+{
+    PELDRIN &p = demarrer();
+    for (std::int16_t activ : {65, 210}) {
+        zt::click(p.COMPTAGE);
+        p.ACTIV_I = activ;
+        zt::hover(p.DUREE);
+        p.DUREE_List->clickRow(0);
+        autourDe(p.NVRAI_L, activ * 100.0);
+    }
+}
