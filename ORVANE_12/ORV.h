@@ -13,6 +13,7 @@
 #include "ErrorPanel.h"
 #include "Form.h"
 #include "IntervalFile.h"
+#include "TextPage.h"
 
 #include <QString>
 #include <cstdint>
@@ -280,6 +281,32 @@ public:
     void TP_Click();
     // Binds the pages' own handlers (closing clicks...); run by the constructor.
     void PAGES_INIT();
+    // The page reset: hides the quit label, every line and the detector diagram.
+    void INVISIBLE();
+    // The page builders: each resets, lays out and shows its page.
+    void UTIL01_TXT();
+    void UTIL02_TXT();
+    void UTIL03_TXT();
+    void UTIL04_TXT();
+    void DETECT1_TXT();
+    void AVALANCHE_TXT();
+    void PREAMPLF_TXT();
+    void DISCRIMINI_TXT();
+    void COMPAGE_TXT();
+    void TP1_TXT();
+    void TP2_TXT();
+    void TP3_TXT();
+    void TP4_TXT();
+    void LICENCE_TXT();
+    // Closing a page by a click on a line, the panel or the diagram.
+    void FERMETURE_PAGE();
+    void Picture2_Click();
+    void Label19_Click();
+    void SYNOPTIQUE_Image_Click();
+    void AVALANCHE_Image_Click();
+    void BLANCS2_Picture_Click();
+    // The numbered page lines as one pool (Label1 .. Label30, Label40 .. Label42).
+    zc::PageLines LIGNES_PAGE;
 
 private:
     void creerControles();
