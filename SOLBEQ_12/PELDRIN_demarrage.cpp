@@ -198,6 +198,26 @@ PELDRIN::PELDRIN() : zc::Form(false)
     FIN->setAlignment(zc::Align::Center);
     FIN->setAutoSize(true);
 
+    // Error panel of the interval data file, at its design size (not scaled).
+    // It stands above the drawing and under the choice lists, which open over
+    // it, and under the page overlay.
+    DISK_0 = new zc::ErrorPanel(this, QStringLiteral("ATTENTION "),
+                                QStringLiteral("Erreur dans la lecture d'un fichier "),
+                                QStringLiteral("Cliquez sur Quitter et réinstallez le logiciel"));
+    DISK_1 = DISK_0->DISK_1;
+    DISK_2 = DISK_0->DISK_2;
+    DISK_3 = DISK_0->DISK_3;
+    DISK_0->Move(0, 0, 7575, 3015);
+    DISK_1->setFont(QStringLiteral("Arial"), 20.4, true);
+    DISK_1->Move(120, 480, 7452, 372);
+    DISK_2->setFont(QStringLiteral("Arial"), 15.6, true);
+    DISK_2->Move(-720, 1560, 7332, 372);
+    DISK_3->setFont(QStringLiteral("Arial"), 15.6, true);
+    DISK_3->Move(120, 2040, 7335, 375);
+    for (zc::Label *l : {DISK_1, DISK_2, DISK_3})
+        l->setAlignment(zc::Align::Center);
+    DISK_0->setVisible(false);
+
     // Commands (design captions; the layouts give the ones shown)
     NOUVELLES = commande(this);
     MODIFIER = commande(this);
@@ -285,23 +305,6 @@ PELDRIN::PELDRIN() : zc::Form(false)
         PAGE_LIGNES[i] = l;
     }
 
-    // Error panel of the interval data file, at its design size (not scaled)
-    DISK_0 = new zc::ErrorPanel(this, QStringLiteral("ATTENTION "),
-                                QStringLiteral("Erreur dans la lecture d'un fichier "),
-                                QStringLiteral("Cliquez sur Quitter et réinstallez le logiciel"));
-    DISK_1 = DISK_0->DISK_1;
-    DISK_2 = DISK_0->DISK_2;
-    DISK_3 = DISK_0->DISK_3;
-    DISK_0->Move(0, 0, 7575, 3015);
-    DISK_1->setFont(QStringLiteral("Arial"), 20.4, true);
-    DISK_1->Move(120, 480, 7452, 372);
-    DISK_2->setFont(QStringLiteral("Arial"), 15.6, true);
-    DISK_2->Move(-720, 1560, 7332, 372);
-    DISK_3->setFont(QStringLiteral("Arial"), 15.6, true);
-    DISK_3->Move(120, 2040, 7335, 375);
-    for (zc::Label *l : {DISK_1, DISK_2, DISK_3})
-        l->setAlignment(zc::Align::Center);
-    DISK_0->setVisible(false);
 
     // Events
     FIN->onClick = [this] { FIN_Click(); };

@@ -31,7 +31,6 @@ void PELDRIN::RECHERCHE_FICHIER()
     if (!trouve) {
         FICHIER.close();
         DISK_0->setVisible(true);
-        DISK_0->raise();
         FICHIER_T.clear();
         return;
     }
@@ -88,5 +87,4 @@ void PELDRIN::ECHEC_FICHIER()
     FICHIER.close();
     FICHIER_T.clear();
     DISK_0->setVisible(true);
-    DISK_0->raise();
 }

@@ -283,3 +283,29 @@ TEST_F(DataFileTest, FolderNamedLikeTheFileIsNotAFile)
     EXPECT_TRUE(p.DISK_0->Visible());
     EXPECT_EQ(p.FICHIER_T, QString());
 }
+
+TEST_F(DataFileTest, ListsOpenOverTheErrorPanel)
+{
+    places({QByteArray()});
+    PELDRIN &p = demarrer(1024, 768);
+    ASSERT_TRUE(p.DISK_0->Visible());
+    zt::hover(p.TAUX_IMPULSIONS);
+    ASSERT_TRUE(p.MODIFTAUX_List->Visible());
+    // a point of the list that lies over the panel
+    const QRect liste = p.MODIFTAUX_List->geometry();
+    const QRect panneau = p.DISK_0->geometry();
+    const QRect commun = liste.intersected(panneau);
+    ASSERT_FALSE(commun.isEmpty());
+    QWidget *w = p.childAt(commun.center());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w == p.MODIFTAUX_List || p.MODIFTAUX_List->isAncestorOf(w));
+    // a new rate on the series screen searches again; the panel stays while the file is missing
+    p.MODIFTAUX_List->clickRow(0);
+    EXPECT_EQ(p.ACTIV_I, 5);
+    EXPECT_TRUE(p.DISK_0->Visible());
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "250\n300\n");
+    zt::hover(p.TAUX_IMPULSIONS);
+    p.MODIFTAUX_List->clickRow(1);
+    EXPECT_FALSE(p.DISK_0->Visible());
+    EXPECT_GT(p.INTERVALLES_SERIE_I[0], 0);
+}
