@@ -1,0 +1,424 @@
+// The histogram screen: runs of repeated counts, their statistics, the stop
+// command, the rescale of the bars, the window limit, the drawing and the
+// cursor; a missing or failing data file.
+#include "SolbeqFixture.h"
+
+#include "Numbers.h"
+#include "Program.h"
+
+#include <QFile>
+#include <QTimer>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+using zc::PALETTE_16;
+
+class Histogram : public SolbeqTest
+{
+protected:
+    PELDRIN &ecranHistogramme(int largeur = 800, int hauteur = 600)
+    {
+        PELDRIN &p = demarrer(largeur, hauteur);
+        zt::click(p.HISTOGRAMMES);
+        return p;
+    }
+    // A run of the counts of a row of the list, as a user starts it.
+    void lancer(int ligne)
+    {
+        zt::hover(f->COMPTAGE_H);
+        EXPECT_TRUE(f->COMPT_List->Visible());
+        f->COMPT_List->clickRow(ligne);
+    }
+    // From here on the window reads this text as its data file.
+    void fichier(const QByteArray &texte)
+    {
+        QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("SOLBEQ_12.IVD"), texte);
+        ASSERT_TRUE(f->FICHIER.open(chemin));
+        f->FICHIER_T = chemin;
+    }
+    std::int64_t totalBarres() const
+    {
+        return std::accumulate(f->HISTO_L.begin(), f->HISTO_L.begin() + 81, std::int64_t(0));
+    }
+    double centre(int canal) const { return f->D1_I + static_cast<double>(canal) * f->DECAL1_I; }
+    // The colour inside the bar of a channel, `haut` twips above the base line.
+    QColor barre(int canal, double haut) const { return f->surface.pixelAt(centre(canal), f->POSAXE_I - haut); }
+    double limite() const { return f->REPERE_HAUT->Top() + 2 * f->REPERE_HAUT->Height(); }
+};
+
+} // namespace
+
+TEST_F(Histogram, ARunAtTheDefaultsIsPoisson)
+{
+    PELDRIN &p = ecranHistogramme();
+    lancer(5); // 500 counts of 1 ms at 4000 pulses per second
+    EXPECT_EQ(p.SN_L, 500);
+    EXPECT_EQ(p.I_L, 0);
+    EXPECT_EQ(p.COMPTAGE_I, 0);
+    EXPECT_EQ(totalBarres(), 500);
+    // Poisson(4): mean and variance near 4 (sd sqrt(4/500) and sqrt(36/500))
+    EXPECT_NEAR(p.MOY_S / 1000.0, 4.0, 5 * std::sqrt(4.0 / 500));
+    EXPECT_NEAR(p.VAR1_S / 1000.0, 4.0, 5 * std::sqrt(36.0 / 500));
+    EXPECT_EQ(p.S1_L, [&] {
+        std::int64_t s = 0;
+        for (int i = 0; i <= 80; ++i)
+            s += i * static_cast<std::int64_t>(p.HISTO_L[static_cast<std::size_t>(i)]);
+        return s;
+    }());
+
+    // the command row is back, the stop command gone
+    EXPECT_FALSE(p.ARRETER->Visible());
+    for (zc::Label *c : {p.COMPTAGE_H, p.EFFACER, p.DUREE_H, p.TYPES, p.TAUX_IMPULSIONS, p.SERIES, p.COMPTAGE,
+                         p.INFORMATIONS, p.MODIFIER})
+        EXPECT_TRUE(c->Visible());
+    EXPECT_TRUE(p.EFFACER->isEnabled());
+    EXPECT_FALSE(p.COMPT_List->Visible());
+    EXPECT_EQ(p.COMPT_List->ListIndex(), -1);
+    // the statistics labels, right-aligned on the right edge of VARIANCE
+    for (zc::Label *l : {p.MOYENNE, p.VARIANCE, p.SOMME, p.EFFECTIF})
+        EXPECT_TRUE(l->Visible());
+    EXPECT_EQ(p.VARIANCE->Caption(), QStringLiteral("Variance ="));
+    EXPECT_EQ(p.SOMME->Caption(), QStringLiteral("Nombre de comptages ="));
+    EXPECT_EQ(p.MOYENNE->Caption(), QStringLiteral("Moyenne ="));
+    EXPECT_DOUBLE_EQ(p.VARIANCE->Left(), 83.0 * p.DECAL1_I + p.D1_I);
+    EXPECT_DOUBLE_EQ(p.SOMME->Left() + p.SOMME->Width(), p.VARIANCE->Left() + p.VARIANCE->Width());
+    EXPECT_DOUBLE_EQ(p.MOYENNE->Left() + p.MOYENNE->Width(), p.VARIANCE->Left() + p.VARIANCE->Width());
+
+    // the bars stand on the base line, the tallest up to the limit line
+    int plein = 0;
+    for (int i = 1; i <= 80; ++i)
+        if (p.HISTO_L[static_cast<std::size_t>(i)] > p.HISTO_L[static_cast<std::size_t>(plein)])
+            plein = i;
+    const double hauteur = p.GAIN_VISU_SPECTRO_S * p.HISTO_L[static_cast<std::size_t>(plein)];
+    EXPECT_GE(p.POSAXE_I - hauteur, limite() - p.GAIN_VISU_SPECTRO_S);
+    EXPECT_LE(p.POSAXE_I - hauteur, limite() + (p.POSAXE_I - limite()) / 6 + p.GAIN_VISU_SPECTRO_S);
+    EXPECT_EQ(barre(plein, hauteur / 2), PALETTE_16(10));
+    EXPECT_EQ(barre(plein, hauteur + 60), PALETTE_16(15));
+    EXPECT_EQ(barre(40, 60), PALETTE_16(15));
+    EXPECT_EQ(f->surface.pixelAt(centre(40), p.POSAXE_I), PALETTE_16(9)); // base line
+}
+
+TEST_F(Histogram, StatisticsOfKnownCountsAndRunsThatAdd)
+{
+    PELDRIN &p = ecranHistogramme();
+    // windows of 1 ms giving 1, 1 and 2 pulses, again and again
+    fichier("600\n600\n600\n600\n300\n300\n600\n");
+    lancer(0); // 10 counts... first check three of them
+    EXPECT_EQ(p.SN_L, 10);
+    // 1,1,2,1,1,2,1,1,2,1: mean 1.3, variance 0.21
+    EXPECT_FLOAT_EQ(p.MOY_S, 1300.0f);
+    EXPECT_EQ(p.VAR1_S, 210.0f);
+    EXPECT_EQ(p.HISTO_L[1], 7);
+    EXPECT_EQ(p.HISTO_L[2], 3);
+    // a second run adds to the histogram and the sums: 20 more
+    lancer(1);
+    EXPECT_EQ(p.SN_L, 30);
+    EXPECT_EQ(p.HISTO_L[1] + p.HISTO_L[2], 30);
+    EXPECT_EQ(p.S1_L, 2 * p.HISTO_L[2] + p.HISTO_L[1]);
+    EXPECT_EQ(p.S2N_D, 4 * p.HISTO_L[2] + p.HISTO_L[1]);
+
+    // identical counts: variance 0
+    p.ZERO_HISTO();
+    fichier("600\n600\n");
+    lancer(0);
+    EXPECT_EQ(p.VAR1_S, 0.0f);
+    EXPECT_FLOAT_EQ(p.MOY_S, 1000.0f);
+}
+
+TEST_F(Histogram, ResolvingTimesNarrowTheHistogram)
+{
+    PELDRIN &p = ecranHistogramme();
+    for (const char *type : {"fixe", "reconductible"}) {
+        p.ZERO_HISTO();
+        p.TYPE_T = QString::fromLatin1(type);
+        lancer(5);
+        EXPECT_EQ(p.SN_L, 500);
+        EXPECT_LT(p.VAR1_S, 0.8f * p.MOY_S) << type;
+        EXPECT_LT(p.MOY_S, 3500.0f) << type; // fewer than the 4 true pulses
+        EXPECT_GT(p.MOY_S, 2000.0f) << type;
+    }
+}
+
+TEST_F(Histogram, StopEndsTheRunAfterThePassUnderWay)
+{
+    PELDRIN &p = ecranHistogramme();
+    bool vuArreter = false;
+    QTimer::singleShot(0, [&] {
+        vuArreter = p.ARRETER->Visible() && !p.COMPTAGE_H->Visible() && !p.SERIES->Visible();
+        zt::click(p.ARRETER);
+    });
+    lancer(12); // 100000 counts
+    EXPECT_TRUE(vuArreter);
+    EXPECT_EQ(p.SN_L, 1);       // the pass under way was completed
+    EXPECT_EQ(p.I_L, 100000);   // and not taken off the counts to do
+    EXPECT_EQ(p.COMPTAGE_I, 0);
+    EXPECT_FALSE(p.ARRETER->Visible());
+    EXPECT_TRUE(p.COMPTAGE_H->Visible());
+}
+
+TEST_F(Histogram, QuitDuringARunEndsTheProgram)
+{
+    PELDRIN &p = ecranHistogramme();
+    QTimer::singleShot(0, [&] { zt::click(p.FIN); });
+    lancer(0);
+    EXPECT_EQ(zt::endRequests(), 1);
+}
+
+TEST_F(Histogram, WithoutAFileARunShowsThePanelAndStops)
+{
+    zc::IntervalFile::setCandidateFolders({zt::tempFolder()});
+    PELDRIN &p = ecranHistogramme();
+    p.DISK_0->setVisible(false);
+    lancer(6);
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.SN_L, 0);
+    EXPECT_EQ(p.COMPTAGE_I, 0);
+    EXPECT_TRUE(p.COMPTAGE_H->Visible());
+    EXPECT_FALSE(p.ARRETER->Visible());
+}
+
+TEST_F(Histogram, AFileThatDisappearsKeepsTheHistogram)
+{
+    PELDRIN &p = ecranHistogramme();
+    QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("P.IVD"), "600\n600\n600\n600\n");
+    ASSERT_TRUE(p.FICHIER.open(chemin));
+    p.FICHIER_T = chemin;
+    ASSERT_TRUE(QFile::remove(chemin));
+    lancer(3); // 100 counts: two from the text read, then the file is gone
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.SN_L, 2);
+    EXPECT_EQ(p.HISTO_L[1], 2);
+    EXPECT_TRUE(p.FICHIER_T.isEmpty());
+    // a new series searches the file again and finds the real one
+    zt::click(p.SERIES);
+    EXPECT_FALSE(p.DISK_0->Visible());
+    EXPECT_FALSE(p.FICHIER_T.isEmpty());
+}
+
+TEST_F(Histogram, CountsAbove80EnterAs81WithoutABar)
+{
+    PELDRIN &p = ecranHistogramme();
+    p.TCH_I = 30; // 120 pulses expected: past the axis
+    lancer(0);
+    EXPECT_EQ(p.SN_L, 10);
+    EXPECT_EQ(totalBarres(), 0);
+    EXPECT_EQ(p.HISTO_L[81], 0);
+    EXPECT_EQ(p.S1_L, 810);
+    EXPECT_EQ(p.S2N_D, 6561 * 10);
+    EXPECT_EQ(p.VAR1_S, 0.0f);
+}
+
+TEST_F(Histogram, BarsAreRescaledUnderTheLimitLine)
+{
+    PELDRIN &p = ecranHistogramme();
+    p.ZERO_HISTO();
+    ASSERT_EQ(p.GAIN_VISU_SPECTRO_S, 800.0f);
+    fichier("600\n"); // every window holds one pulse
+    lancer(4);         // 200 counts in channel 1
+    ASSERT_EQ(p.HISTO_L[1], 200);
+    EXPECT_LT(p.GAIN_VISU_SPECTRO_S, 800.0f);
+    const double hauteur = p.GAIN_VISU_SPECTRO_S * 200.0;
+    // at most one count's height above the limit, and not far below it
+    EXPECT_GE(p.POSAXE_I - hauteur, limite() - p.GAIN_VISU_SPECTRO_S);
+    EXPECT_LE(p.POSAXE_I - hauteur, limite() + (p.POSAXE_I - limite()) / 6 + p.GAIN_VISU_SPECTRO_S);
+    EXPECT_EQ(barre(1, hauteur - 60), PALETTE_16(10));
+    EXPECT_EQ(barre(1, hauteur + 60), PALETTE_16(15));
+    EXPECT_EQ(barre(0, 60), PALETTE_16(15));
+    EXPECT_EQ(barre(2, 60), PALETTE_16(15));
+}
+
+TEST_F(Histogram, ChangingTheWindowLengthLimitsItAndClearsTheHistogram)
+{
+    PELDRIN &p = ecranHistogramme();
+    lancer(0);
+    ASSERT_EQ(p.SN_L, 10);
+    struct Cas
+    {
+        std::int16_t activ;
+        int ligne;
+        int attendu;
+    };
+    // without resolving time: at most 49 pulses expected in a window
+    for (Cas c : {Cas{40, 17, 12}, Cas{40, 4, 5}, Cas{5, 17, 98}, Cas{300, 17, 1}, Cas{40, 11, 12}}) {
+        p.ACTIV_I = c.activ;
+        zt::hover(p.DUREE_H);
+        ASSERT_TRUE(p.Label36->Visible());
+        p.DUREE_H_List->clickRow(c.ligne);
+        EXPECT_EQ(p.TCH_I, c.attendu) << c.activ << " " << c.ligne;
+        EXPECT_EQ(p.SN_L, 0);
+        EXPECT_FALSE(p.EFFACER->isEnabled());
+        EXPECT_FALSE(p.DUREE_H_List->Visible());
+        EXPECT_EQ(p.GAIN_VISU_SPECTRO_S, 800.0f);
+    }
+    // with a resolving time: at most 60 counted pulses, from a measured rate
+    p.ACTIV_I = 40;
+    for (const char *type : {"fixe", "reconductible"}) {
+        p.TYPE_T = QString::fromLatin1(type);
+        p.LIMITE_FENETRE(100);
+        // 2833 and 2655 counted per second: 21 and 22 ms
+        EXPECT_GE(p.A_I, 19) << type;
+        EXPECT_LE(p.A_I, 24) << type;
+        EXPECT_EQ(p.B_I, p.A_I);
+        EXPECT_NEAR(p.A_S, type[0] == 'f' ? 2.833 : 2.655, 0.3);
+    }
+    // the list acts only while its heading shows
+    p.TYPE_T = QStringLiteral("sans");
+    p.Label36->setVisible(false);
+    const std::int16_t avant = p.TCH_I;
+    p.DUREE_H_List->setListIndex(0);
+    p.DUREE_H_List_Click();
+    EXPECT_EQ(p.TCH_I, avant);
+}
+
+TEST_F(Histogram, EffacerClearsTheHistogram)
+{
+    PELDRIN &p = ecranHistogramme();
+    lancer(0);
+    zt::click(p.EFFACER);
+    EXPECT_EQ(p.SN_L, 0);
+    EXPECT_EQ(p.S1_L, 0);
+    EXPECT_EQ(p.S2N_D, 0);
+    EXPECT_EQ(totalBarres(), 0);
+    EXPECT_EQ(p.GAIN_VISU_SPECTRO_S, 800.0f);
+    EXPECT_EQ(p.VARIANCE->Caption(), QStringLiteral("Variance = 0"));
+    EXPECT_EQ(p.SOMME->Caption(), QStringLiteral(" "));
+    for (zc::Label *l : {p.MOYENNE, p.VARIANCE, p.SOMME, p.EFFECTIF})
+        EXPECT_FALSE(l->Visible());
+    EXPECT_FALSE(p.EFFACER->isEnabled());
+    // an empty histogram screen: axis, ticks and numbers only
+    EXPECT_EQ(p.surface.pixelAt(centre(5), p.POSAXE_I + 75), PALETTE_16(9));  // tick of 5
+    EXPECT_EQ(p.surface.pixelAt(centre(6), p.POSAXE_I + 75), PALETTE_16(15)); // short tick
+    EXPECT_EQ(barre(4, 60), PALETTE_16(15));
+}
+
+TEST_F(Histogram, TheHistogramSurvivesScreenChanges)
+{
+    PELDRIN &p = ecranHistogramme();
+    lancer(1);
+    const auto histo = p.HISTO_L;
+    zt::click(p.SERIES);
+    zt::click(p.HISTOGRAMMES);
+    EXPECT_EQ(histo, p.HISTO_L);
+    EXPECT_EQ(p.SN_L, 20);
+    EXPECT_TRUE(p.EFFECTIF->Visible());
+    EXPECT_FALSE(p.VARIANCE->Visible()); // the numbers are written on the page
+    int plein = 0;
+    for (int i = 1; i <= 80; ++i)
+        if (p.HISTO_L[static_cast<std::size_t>(i)] > p.HISTO_L[static_cast<std::size_t>(plein)])
+            plein = i;
+    EXPECT_EQ(barre(plein, 30), PALETTE_16(10));
+}
+
+TEST_F(Histogram, CursorReadsTheBarUnderThePointer)
+{
+    PELDRIN &p = ecranHistogramme();
+    fichier("600\n600\n600\n600\n300\n300\n600\n"); // counts 1, 1, 2
+    lancer(0);
+    ASSERT_EQ(p.HISTO_L[1], 7);
+    const double y = p.POSAXE_I - 30;
+
+    // the first move onto channel 0 highlights nothing: it is already 0
+    zt::hover(&p, centre(0), y);
+    EXPECT_EQ(p.CANAUX_I, 0);
+    EXPECT_NE(barre(0, 0), PALETTE_16(13));
+
+    zt::hover(&p, centre(1), y);
+    EXPECT_EQ(p.CANAUX_I, 1);
+    EXPECT_EQ(barre(1, 30), PALETTE_16(13));
+    EXPECT_EQ(p.EFFECTIF->Caption(), QStringLiteral(" Effectif de ( 1) = 7 "));
+    EXPECT_DOUBLE_EQ(p.EFFECTIF->Left(), centre(1) - p.DECAL1_I / 2.0);
+
+    zt::hover(&p, centre(2), y);
+    EXPECT_EQ(barre(1, 30), PALETTE_16(10)); // back to green
+    EXPECT_EQ(barre(2, 30), PALETTE_16(13));
+    EXPECT_EQ(p.EFFECTIF->Caption(), QStringLiteral(" Effectif de ( 2) = 3 "));
+
+    // far right: the read-out stops half its height short of the count line
+    zt::hover(&p, centre(80) - 20, y);
+    EXPECT_EQ(p.CANAUX_I, 80);
+    EXPECT_DOUBLE_EQ(p.EFFECTIF->Left(), p.SOMME->Left() - p.EFFECTIF->Width() - p.EFFECTIF->Height() / 2);
+
+    // a click on the window paints the bars green again
+    zt::hover(&p, centre(2), y);
+    EXPECT_EQ(barre(2, 30), PALETTE_16(13));
+    p.Form_Click();
+    EXPECT_EQ(barre(2, 30), PALETTE_16(10));
+    EXPECT_EQ(p.CANAUX_I, 2);
+}
+
+TEST_F(Histogram, CursorBounds)
+{
+    PELDRIN &p = ecranHistogramme();
+    lancer(0);
+    p.CANAUX_I = 40;
+    const double y = p.POSAXE_I - 10, axe = p.POSAXE_I;
+    struct Cas
+    {
+        double x, y;
+        int canal;
+    };
+    const double d1 = p.D1_I, pas = p.DECAL1_I;
+    const Cas cas[] = {
+        {d1 - pas, y, 0},                 // the margin left of bar 0
+        {d1 + 80 * pas, y, 80},           // the last channel
+        {d1 - pas - 1, y, -1},            // outside: nothing
+        {d1 + 80 * pas + 1, y, -1},
+        {d1 + 10 * pas, axe + 1, -1},  // under the axis
+        {d1 + 10 * pas, limite() - 1, -1},    // above the limit line
+        {d1 + 10 * pas, limite(), 10},
+        {d1 + 10 * pas + pas / 2 - 1, axe, 10},
+        {d1 + 10 * pas + pas / 2 + 1, y, 11},
+    };
+    for (const Cas &c : cas) {
+        p.CANAUX_I = 40;
+        p.Form_MouseMove(0, 0, c.x, c.y);
+        EXPECT_EQ(p.CANAUX_I, c.canal < 0 ? 40 : c.canal) << c.x << " " << c.y;
+    }
+}
+
+TEST_F(Histogram, CursorIsOffWithoutAHistogramOrWithAListOpen)
+{
+    PELDRIN &p = ecranHistogramme();
+    const double x = p.D1_I + 10.0 * p.DECAL1_I, y = p.POSAXE_I - 10;
+    p.Form_MouseMove(0, 0, x, y); // nothing counted yet: " Effacer " disabled
+    EXPECT_EQ(p.CANAUX_I, 0);
+    lancer(0);
+    zt::hover(p.COMPTAGE_H); // a list open
+    p.Form_MouseMove(0, 0, x, y);
+    EXPECT_EQ(p.CANAUX_I, 0);
+    p.Form_Click(); // closes it, and the cursor works
+    EXPECT_FALSE(p.COMPT_List->Visible());
+    p.Form_MouseMove(0, 0, x, y);
+    EXPECT_EQ(p.CANAUX_I, 10);
+    // on the counting screen nothing shows
+    zt::click(p.COMPTAGE);
+    p.Form_MouseMove(0, 0, x + 5 * p.DECAL1_I, y);
+    EXPECT_EQ(p.CANAUX_I, 10);
+}
+
+TEST_F(Histogram, APauseWithAFrozenClockStillEnds)
+{
+    PELDRIN &p = ecranHistogramme();
+    zc::setWaitScale(1.0);
+    zc::setElapsedClock([] { return 5.0; });
+    lancer(0);
+    EXPECT_EQ(p.SN_L, 10);
+    zc::setWaitScale(0.0);
+    zc::setElapsedClock({});
+}
+
+TEST_F(Histogram, WideScreensKeepTheirPositions)
+{
+    // 4000 pixels: 60000 twips, past the range of 16-bit positions
+    PELDRIN &p = ecranHistogramme(4000, 2250);
+    lancer(0);
+    EXPECT_EQ(p.SN_L, 10);
+    EXPECT_GT(p.VARIANCE->Left(), 32767.0);
+    EXPECT_DOUBLE_EQ(p.VARIANCE->Left(), 83.0 * p.DECAL1_I + p.D1_I);
+    zt::hover(&p, centre(70), p.POSAXE_I - 30);
+    EXPECT_EQ(p.CANAUX_I, 70);
+}
