@@ -1,0 +1,305 @@
+// The counting screen: pre-time and pre-count runs, their stop rules and
+// results, the stop command, the guard against a run inside a run, and a
+// data file that is missing or cannot be read again.
+#include "ORV.h"
+
+#include "Numbers.h"
+#include "Physique.h"
+#include "Program.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray valeurs(int v, int n)
+{
+    QByteArray t;
+    for (int i = 0; i < n; ++i)
+        t += QByteArray::number(v) + '\n';
+    return t;
+}
+
+// Runs `action` at the first yield of the run that follows.
+void pendantLaMesure(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+// Nothing drawn on the cleared window.
+bool toutUni(const QImage &img)
+{
+    const QRgb fond = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != fond)
+                return false;
+    return true;
+}
+
+class Comptage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        zt::resetEnvironment();
+        dossier = zt::tempFolder();
+        zc::IntervalFile::setCandidateFolders({dossier});
+    }
+    // Start-up, then to the counting screen the way a user goes there.
+    std::unique_ptr<ORV> demarrer(const QByteArray &contenu)
+    {
+        if (!contenu.isEmpty())
+            chemin = zt::writeFile(dossier, u"ORVANE_12.IVD"_s, contenu);
+        auto f = std::make_unique<ORV>();
+        f->Form_Load();
+        f->PREAMPLIFI_Click();
+        f->DISCRI_Click();
+        f->COMPTAGE_Click();
+        return f;
+    }
+    std::unique_ptr<ORV> demarrerExponentiel(int n = 30000, unsigned graine = 21)
+    {
+        chemin = zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, n, graine);
+        return demarrer(QByteArray());
+    }
+    static void barreRevenue(const ORV &f)
+    {
+        for (zc::Label *l : {f.MODES, f.MODIFIER, f.SEUILS, f.TP, f.ORVANE, f.PREAMPLIFI, f.DISCRI, f.INFOS, f.FIN})
+            EXPECT_TRUE(l->Visible()) << l->Caption().toStdString();
+        EXPECT_FALSE(f.ARRET->Visible());
+        EXPECT_EQ(f.OSCILLO_I, 0);
+    }
+    QString dossier;
+    QString chemin;
+};
+
+TEST_F(Comptage, TenSecondsAtTheDefaultsFollowTheDeadTimeLaw)
+{
+    auto f = demarrerExponentiel();
+    ASSERT_EQ(f->ECRAN_I, 4);
+    ASSERT_EQ(f->ACTIV_I, 20);
+    f->PRE_TEMPS_List->clickRow(3); // 10 s
+    // n / (1 + n tau), tau = RC ln(HT / (HT - 500)); a dead-time counter's
+    // counts vary as N / (1 + n tau)^2.
+    const double n = 2000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
+    const double attendu = 10 * n / (1 + n * tau);
+    const double sigma = std::sqrt(attendu) / (1 + n * tau);
+    EXPECT_NEAR(f->COMPTAGE_L, attendu, 4 * sigma);
+    EXPECT_GE(f->TEMPS_COMPTAGE_S, 1e7f);
+    EXPECT_LT(f->TEMPS_COMPTAGE_S, 1e7f + 20000);
+    EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
+    EXPECT_EQ(f->TEXTE_VALEUR_COMPTAGE(), u"Valeur du comptage ="_s + zc::FORMAT_NOMBRE(f->COMPTAGE_L));
+    barreRevenue(*f);
+    // The pre-time list stays open after the run.
+    EXPECT_TRUE(f->PRE_TEMPS->Visible());
+    EXPECT_TRUE(f->PRE_TEMPS_List->Visible());
+    EXPECT_TRUE(f->PRE_COMPTE->Visible());
+    EXPECT_FALSE(toutUni(f->surface.picture()));
+}
+
+TEST_F(Comptage, PreTimeRunHidesTheBarAndTheQuitCommand)
+{
+    auto f = demarrer(valeurs(250, 5000));
+    bool fin = true, arret = false, modes = true, liste = true;
+    pendantLaMesure([&] {
+        fin = f->FIN->Visible();
+        arret = f->ARRET->Visible();
+        modes = f->MODES->Visible();
+        liste = f->PRE_TEMPS_List->Visible();
+    });
+    f->PRE_TEMPS_List->clickRow(0);
+    EXPECT_FALSE(fin);
+    EXPECT_TRUE(arret);
+    EXPECT_FALSE(modes);
+    EXPECT_FALSE(liste);
+    barreRevenue(*f);
+}
+
+TEST_F(Comptage, PreCountRunLeavesQuitAndItsListShown)
+{
+    auto f = demarrer(valeurs(5000, 100));
+    f->PRE_COMPTE->setVisible(true);
+    f->PRE_COMPTE_List->setVisible(true);
+    bool fin = false, liste = false, autre = true, modes = true;
+    pendantLaMesure([&] {
+        fin = f->FIN->Visible();
+        liste = f->PRE_COMPTE_List->Visible();
+        autre = f->PRE_TEMPS_List->Visible();
+        modes = f->MODES->Visible();
+    });
+    f->PRE_COMPTE_List->clickRow(0);
+    EXPECT_TRUE(fin);
+    EXPECT_TRUE(liste);
+    EXPECT_FALSE(autre);
+    EXPECT_FALSE(modes);
+    barreRevenue(*f);
+}
+
+TEST_F(Comptage, ExactRunsOnRegularIntervals)
+{
+    // 5000 at 2000 int/s: one interaction, and one pulse, every 10 ms.
+    auto f = demarrer(valeurs(5000, 100));
+    f->PRE_COMPTE_List->clickRow(0);
+    EXPECT_EQ(f->COMPTAGE_L, 1600);
+    EXPECT_FLOAT_EQ(f->TEMPS_COMPTAGE_S, 16e6f);
+    EXPECT_EQ(f->PRECOUPS_L, 1600);
+    EXPECT_FLOAT_EQ(f->PRETEMPS_S, 1e7f);
+    EXPECT_EQ(f->TEXTE_VALEUR_COMPTAGE(), u"Valeur du comptage = 1600"_s);
+    EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 16 s"_s);
+    // 250: every 500 µs; 1 s is reached with the 2000th.
+    auto g = demarrer(valeurs(250, 3000));
+    g->PRE_TEMPS_List->clickRow(0);
+    EXPECT_EQ(g->COMPTAGE_L, 2000);
+    EXPECT_FLOAT_EQ(g->TEMPS_COMPTAGE_S, 1e6f);
+    EXPECT_EQ(g->PRECOUPS_L, 10000000);
+    EXPECT_EQ(g->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 1 s"_s);
+}
+
+TEST_F(Comptage, NoAvalancheOrNoPulseStopsAfterTenSeconds)
+{
+    struct Cas { int ligneHT; int ligneSeuil; };
+    for (Cas c : {Cas{0, 0}, Cas{2, 6}}) { // 450 V; 525 V with 6.00 V
+        auto f = demarrerExponentiel(30000, 4);
+        f->HT_List->clickRow(c.ligneHT);
+        f->SEUILS_List->clickRow(c.ligneSeuil);
+        ASSERT_EQ(f->ECRAN_I, 4);
+        f->PRE_TEMPS_List->clickRow(6); // 100 s
+        EXPECT_EQ(f->COMPTAGE_L, 0) << f->HT_I;
+        EXPECT_GE(f->TEMPS_COMPTAGE_S, 1e7f);
+        EXPECT_LT(f->TEMPS_COMPTAGE_S, 1e7f + 20000);
+        EXPECT_EQ(f->TEXTE_VALEUR_COMPTAGE(), u"Valeur du comptage = 0"_s);
+        barreRevenue(*f);
+    }
+}
+
+TEST_F(Comptage, LargePreCountAtTheLowestRate)
+{
+    auto f = demarrerExponentiel(50000, 8);
+    f->INTERACT_List2->clickRow(0);
+    ASSERT_EQ(f->ACTIV_I, 1);
+    f->PRE_COMPTE_List->clickRow(4);
+    EXPECT_EQ(f->COMPTAGE_L, 40000);
+    // about 40000 x (10 ms + the dead time)
+    EXPECT_NEAR(f->TEMPS_COMPTAGE_S / 1e6, 413.9, 10);
+}
+
+TEST_F(Comptage, StopTakesEffectAfterThePassUnderWay)
+{
+    auto f = demarrer(valeurs(250, 5000));
+    f->show();
+    pendantLaMesure([&] { zt::click(f->ARRET); });
+    f->PRE_TEMPS_List->clickRow(6);
+    // the interaction of that pass was read and counted
+    EXPECT_EQ(f->COMPTAGE_L, 1);
+    EXPECT_FLOAT_EQ(f->TEMPS_COMPTAGE_S, 500);
+    EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 0 s"_s);
+    barreRevenue(*f);
+    EXPECT_FALSE(toutUni(f->surface.picture())); // the results are printed
+}
+
+TEST_F(Comptage, TimeLineTruncatesToHundredthsWithoutLeadingZero)
+{
+    auto f = demarrer(valeurs(250, 100));
+    struct Cas { float us; const char16_t *texte; };
+    for (Cas c : {Cas{0, u"Temps du comptage = 0 s"}, Cas{570000, u"Temps du comptage = .57 s"},
+                  Cas{99999, u"Temps du comptage = .09 s"}, Cas{1009999, u"Temps du comptage = 1 s"},
+                  Cas{1010000, u"Temps du comptage = 1.01 s"}, Cas{100000000, u"Temps du comptage = 100 s"}}) {
+        f->TEMPS_COMPTAGE_S = c.us;
+        EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), QString::fromUtf16(c.texte)) << c.us;
+    }
+}
+
+TEST_F(Comptage, NoRunStartsInsideARun)
+{
+    auto f = demarrerExponentiel();
+    bool vu = false;
+    pendantLaMesure([&] {
+        vu = true;
+        f->PRE_COMPTE_List->clickRow(4);
+        f->PRE_TEMPS_List->clickRow(0);
+        EXPECT_EQ(f->PRECOUPS_L, 1600);
+    });
+    f->PRE_COMPTE_List->clickRow(0);
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(f->COMPTAGE_L, 1600);
+    EXPECT_EQ(f->PRECOUPS_L, 1600);
+    EXPECT_FLOAT_EQ(f->PRETEMPS_S, 1e7f);
+    barreRevenue(*f);
+    // Once it is over, a click starts a run again.
+    f->PRE_TEMPS_List->clickRow(0);
+    EXPECT_FLOAT_EQ(f->PRETEMPS_S, 1);
+    EXPECT_GE(f->TEMPS_COMPTAGE_S, 1e6f);
+}
+
+TEST_F(Comptage, MissingFileEndsTheRunWithoutResults)
+{
+    auto f = demarrer(QByteArray());
+    ASSERT_TRUE(f->DISK_0->Visible());
+    f->DISK_0->setVisible(false);
+    f->PRE_TEMPS_List->clickRow(1);
+    EXPECT_TRUE(f->DISK_0->Visible());
+    EXPECT_EQ(f->COMPTAGE_L, 0);
+    EXPECT_FLOAT_EQ(f->TEMPS_COMPTAGE_S, 0);
+    EXPECT_TRUE(toutUni(f->surface.picture()));
+    barreRevenue(*f);
+    // The file placed, the next run searches again and counts.
+    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, valeurs(250, 3000));
+    f->PRE_TEMPS_List->clickRow(0);
+    EXPECT_FALSE(f->DISK_0->Visible());
+    EXPECT_EQ(f->COMPTAGE_L, 2000);
+}
+
+TEST_F(Comptage, FileLostDuringTheRunIsForgottenAndThePanelShown)
+{
+    auto f = demarrer(valeurs(250, 400));
+    pendantLaMesure([&] { QFile::remove(chemin); });
+    f->PRE_TEMPS_List->clickRow(3);
+    EXPECT_TRUE(f->FICHIER_T.isEmpty());
+    EXPECT_TRUE(f->DISK_0->Visible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_TRUE(toutUni(f->surface.picture())); // no result printed
+    barreRevenue(*f);
+}
+
+TEST_F(Comptage, EffacerClearsTheCountersAndSettingsLines)
+{
+    auto f = demarrer(valeurs(5000, 100));
+    f->PRE_COMPTE_List->clickRow(0);
+    f->EFFACE_Click();
+    EXPECT_EQ(f->COMPTAGE_L, 0);
+    EXPECT_FLOAT_EQ(f->TEMPS_COMPTAGE_S, 0);
+    EXPECT_FLOAT_EQ(f->PRETEMPS_S, 0);
+    EXPECT_EQ(f->PRECOUPS_L, 0);
+    EXPECT_EQ(f->TEXTE_REGLAGES_A(),
+              u"Constante de temps RC = 500 µs     H.T. appliquée au détecteur = 1000 Volts     avec   2000 int/s "_s);
+    EXPECT_EQ(f->TEXTE_REGLAGES_B(), u"Seuil du Discriminateur = 4.8 Volts "_s);
+    EXPECT_FALSE(toutUni(f->surface.picture()));
+}
+
+TEST_F(Comptage, SettingsLinesMaskExerciseValues)
+{
+    auto f = demarrer(valeurs(5000, 100));
+    f->CONSTANTE_List->clickRow(11); // RC 2 = ?
+    f->INTERACT_List2->clickRow(27); // int/s 2 = ? (3800)
+    EXPECT_EQ(f->TEXTE_REGLAGES_A(), u"Constante de temps RC 2 =  ? µs     H.T. appliquée au détecteur = 1000 Volts"
+                                     u"     avec   int/s 2 = ? "_s);
+    // A rate chosen on screen 1 keeps its own label on screen 4.
+    f->ORVANE_Click();
+    f->INTERACT_List->clickRow(24); // int/s 2 = ? (21000)
+    f->PREAMPLIFI_Click();
+    f->DISCRI_Click();
+    f->COMPTAGE_Click();
+    EXPECT_EQ(f->ACTIV_I, 210);
+    EXPECT_TRUE(f->TEXTE_REGLAGES_A().endsWith(u"avec   int/s 2 = ? "_s));
+    EXPECT_FALSE(f->TEXTE_REGLAGES_A().contains(u"21000"_s));
+    f->SEUILS_List->clickRow(6);
+    EXPECT_EQ(f->TEXTE_REGLAGES_B(), u"Seuil du Discriminateur = 6 Volts "_s);
+}
+
+} // namespace
