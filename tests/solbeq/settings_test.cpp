@@ -218,3 +218,29 @@ TEST_F(SolbeqTest, SettingsSurviveScreenChanges)
     EXPECT_EQ(p.MODIF_TR_List->ListIndex(), 17);
     EXPECT_EQ(p.MODIFTAUX_List->ListIndex(), 19);
 }
+
+TEST_F(SolbeqTest, ListClickWithoutARowChangesNothing)
+{
+    PELDRIN &p = demarrer();
+    zt::click(p.HISTOGRAMMES);
+    remplir(p);
+    p.TCH_I = 7;
+    for (zc::ListBox *l : {p.MODIF_TR_List, p.MODIFTAUX_List, p.MODIFTYPE_List})
+        l->setCurrentRow(-1);
+    p.Label31->setVisible(true);
+    p.MODIF_TR_List_Click();
+    zt::hover(p.TAUX_IMPULSIONS);
+    p.MODIFTAUX_List_Click();
+    zt::hover(p.TYPES);
+    p.MODIFTYPE_List_Click();
+    EXPECT_EQ(p.TM_I, 100);
+    EXPECT_EQ(p.ACTIV_I, 40);
+    EXPECT_EQ(p.TYPE_T, QStringLiteral("sans"));
+    EXPECT_EQ(p.TCH_I, 7);
+    EXPECT_EQ(p.SN_L, 3);
+    EXPECT_EQ(p.CNTMFIX_L, 11);
+    // the lists and their headings close all the same
+    for (QWidget *w : std::initializer_list<QWidget *>{p.MODIF_TR_List, p.MODIFTAUX_List, p.MODIFTYPE_List,
+                                                       p.Label31, p.Label32, p.Label37})
+        EXPECT_FALSE(w->isVisibleTo(&p));
+}
