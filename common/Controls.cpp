@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "Twips.h"
 
+#include <QChildEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -303,6 +304,29 @@ void ListBox::mouseMoveEvent(QMouseEvent *e)
 
 // ---------------------------------------------------------------- PictureBox
 
+namespace {
+// The single border of a panel lies outside the room its children are placed
+// in: it is drawn by a frame kept above them, which lets the mouse through.
+class PanelFrame : public QWidget
+{
+public:
+    explicit PanelFrame(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+} // namespace
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent), TwipGeometry(this), surface(this)
 {
     setMouseTracking(true);
@@ -318,7 +342,21 @@ void PictureBox::setBackColor(const QColor &c)
 void PictureBox::setBorder(bool single)
 {
     border_ = single;
+    if (single && !frame_)
+        frame_ = new PanelFrame(this);
+    if (frame_) {
+        frame_->setGeometry(rect());
+        frame_->setVisible(single);
+        frame_->raise();
+    }
     update();
+}
+
+void PictureBox::childEvent(QChildEvent *e)
+{
+    QWidget::childEvent(e);
+    if (frame_ && e->added() && e->child() != frame_)
+        frame_->raise();
 }
 
 void PictureBox::setFont(const QString &name, double pt, bool bold, bool italic)
@@ -345,6 +383,8 @@ void PictureBox::paintEvent(QPaintEvent *e)
 void PictureBox::resizeEvent(QResizeEvent *)
 {
     surface.resizeTo(size());
+    if (frame_)
+        frame_->setGeometry(rect());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *e)

@@ -193,10 +193,13 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void childEvent(QChildEvent *e) override;
 
 private:
     bool border_ = false;
     bool pressed_ = false;
+    // The border drawn over the children (they never cover it).
+    QWidget *frame_ = nullptr;
 };
 
 // A stored picture shown stretched to the control (SVG stays sharp).

@@ -29,7 +29,7 @@ BLACK = "#000000"
 MAGENTA = "#ff00ff"
 RED = "#ff0000"
 GREY = "#808080"
-FONT = "Liberation Sans, Arial, Helvetica, sans-serif"
+FONT = "Liberation Sans"
 
 
 def fixed_rule(times, tr):
@@ -113,7 +113,7 @@ def main():
       f'text-anchor="middle" fill="{BLACK}">comptées</text>')
     for row, text, colour, ident, n in captions:
         y = ROWS[row]
-        o(f'<text x="{X0 - 6}" y="{y + 17}" font-family="{FONT}" font-size="13" '
+        o(f'<text x="{X0 - 6}" y="{y + 17}" font-family="{FONT}" font-size="14" '
           f'fill="{colour}">{text}</text>')
         o(f'<text id="{ident}" x="{(X1 + W) // 2}" y="{y - 8}" font-family="{FONT}" '
           f'font-size="24" font-weight="bold" text-anchor="middle" fill="{colour}">{n}</text>')
