@@ -5,6 +5,7 @@
 #include "ProgramPath.h"
 #include "Program.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -23,6 +24,21 @@ void ZELPHIA2_form::bindHandlers()
     MIRTALE_label->onClick = [this] { MIRTALE_label_Click(); };
     Label7->onClick = [this] { Label7_Click(); };
     FIN->onClick = [this] { FIN_Click(); };
+
+    // A double click is one click followed by a double click, not two clicks:
+    // double-clicking an icon, as one does on a desktop, starts one simulator.
+    for (zc::Label *l : {ORVANE_label, SOLBEQ_label, MIRTALE_label, Label3, Label5, Label7})
+        l->onDblClick = [] {};
+    for (zc::Image *i : {ORVANE_Image, SOLBEQ_Image, MIRTALE_Imagel})
+        i->installEventFilter(this);
+}
+
+bool ZELPHIA2_form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == ORVANE_Image || watched == SOLBEQ_Image || watched == MIRTALE_Imagel))
+        return true;
+    return zc::Form::eventFilter(watched, event);
 }
 
 void ZELPHIA2_form::ORVANE_Image_Click() { LOGICIEL_T = QStringLiteral("ORVANE"); UTILISER(); }

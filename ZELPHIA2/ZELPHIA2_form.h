@@ -59,6 +59,9 @@ public:
     // Process id of the last simulator started, 0 when the last attempt failed.
     qint64 lastStartedPid = 0;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The inside of the panel, within its thin border: the lines stand on it,
     // so that the border stays drawn around them.

@@ -7,12 +7,15 @@
 #include "ProgramPath.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 #include <signal.h>
@@ -65,6 +68,15 @@ protected:
     void TearDown() override
     {
         form.reset();
+        // Also every stand-in that noted its id, should a test have missed one.
+        for (const QString &file : QDir(root).entryList({"started-*"}, QDir::Files)) {
+            QFile f(root + "/" + file);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QString &line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+                    if (const qint64 pid = line.section(' ', 0, 0).toLongLong(); pid > 0 &&
+                        std::find(pids.begin(), pids.end(), pid) == pids.end())
+                        pids.push_back(pid);
+        }
         for (qint64 pid : pids)
             if (pid > 0)
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
@@ -253,6 +265,34 @@ TEST_F(LauncherStart, IconCaptionAndNameLineStartTheSameProgram)
     EXPECT_EQ(startsOf("SOLBEQ", 3).size(), 3);
     EXPECT_EQ(orvane, 3);
     EXPECT_EQ(solbeq, 3);
+}
+
+// A double click as the window system delivers it: press, release, double
+// click, release. It starts the simulator once.
+static void doubleClick(QWidget *w)
+{
+    const QPointF p = w->rect().center();
+    const QPointF g = w->mapToGlobal(p);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(t, p, g, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+TEST_F(LauncherStart, ADoubleClickStartsOneSimulator)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{form->ORVANE_Image, form->ORVANE_label, form->Label3}) {
+        const size_t before = pids.size();
+        doubleClick(w);
+        started();
+        EXPECT_EQ(pids.size(), before + 1) << w->metaObject()->className();
+    }
+    EXPECT_EQ(startsOf("ORVANE", 3).size(), 3);
+    // Failing starts: one attempt too, the error line shown.
+    doubleClick(form->MIRTALE_Imagel);
+    EXPECT_TRUE(form->ERREUR->isVisible());
 }
 
 TEST_F(LauncherStart, NothingElseReactsToTheMouse)
