@@ -42,6 +42,8 @@ ORV::ORV() : zc::Form(true)
     creerControles();
     relierEvenements();
     PAGES_INIT();
+    // The page overlay covers everything under the title bar.
+    Picture2->raise();
 }
 
 ORV::~ORV() = default;
@@ -179,6 +181,9 @@ void ORV::creerControles()
     DISK_2 = DISK_0->DISK_2;
     DISK_3 = DISK_0->DISK_3;
     DISK_0->setVisible(false);
+    // The command bar stays usable while the panel is shown: the lists open
+    // over it.
+    DISK_0->lower();
 
     // Page overlay: over everything but the title bar
     Picture2 = new zc::PictureBox(this);

@@ -278,6 +278,19 @@ TEST_F(Demarrage, WithoutTheDataFileThePanelShowsOverTheCommandRow)
     EXPECT_EQ(zt::endRequests(), 1);
 }
 
+TEST_F(Demarrage, ListsOpenOverTheErrorPanelAndPagesCoverEverything)
+{
+    auto f = demarrer(800, 600);
+    const QObjectList &enfants = f->children();
+    const auto rang = [&](QObject *o) { return enfants.indexOf(o); };
+    for (QWidget *w : std::initializer_list<QWidget *>{f->CONSTANTE_List, f->HT_List, f->INTERACT_List,
+                                                       f->INFOS_List, f->SEUILS_List, f->Label33,
+                                                       f->PRE_TEMPS_List, f->ENREGIST_List}) {
+        EXPECT_LT(rang(f->DISK_0), rang(w));
+        EXPECT_LT(rang(w), rang(f->Picture2));
+    }
+}
+
 TEST_F(Demarrage, WideScreensBeyond16BitTwips)
 {
     auto f = demarrer(2560, 1440);
