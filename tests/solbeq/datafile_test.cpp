@@ -309,3 +309,71 @@ TEST_F(DataFileTest, ListsOpenOverTheErrorPanel)
     EXPECT_FALSE(p.DISK_0->Visible());
     EXPECT_GT(p.INTERVALLES_SERIE_I[0], 0);
 }
+
+// Every reader stops on a file it cannot read, shows the panel and leaves the
+// window to the user; none ends the program.
+TEST_F(DataFileTest, ReadersStopWithThePanelWhenTheFileIsMissing)
+{
+    places({QByteArray()});
+    PELDRIN &p = demarrer();
+    ASSERT_TRUE(p.DISK_0->Visible());
+
+    // counting run
+    zt::click(p.COMPTAGE);
+    zt::hover(p.DUREE);
+    p.DUREE_List->clickRow(6); // 100 s
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.NVRAI_L, 0);
+    EXPECT_TRUE(p.DUREE->Visible());
+
+    // the one-second test count of the window limit
+    zt::click(p.HISTOGRAMMES);
+    zt::hover(p.TYPES);
+    p.MODIFTYPE_List->clickRow(1);
+    EXPECT_EQ(p.TYPE_T, QStringLiteral("fixe"));
+    EXPECT_TRUE(p.DISK_0->Visible());
+
+    // histogram run
+    zt::hover(p.COMPTAGE_H);
+    p.COMPT_List->clickRow(0);
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.COMPTAGE_I, 0);
+    EXPECT_FALSE(p.ARRETER->Visible());
+    EXPECT_TRUE(p.COMPTAGE_H->Visible());
+    EXPECT_TRUE(p.SERIES->Visible());
+
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(DataFileTest, SeriesWhoseFileVanishesStopsWithThePanel)
+{
+    places({QByteArray("250\n250\n250\n")});
+    PELDRIN &p = demarrer();
+    ASSERT_FALSE(p.DISK_0->Visible());
+    QFile::remove(chemin(0));
+    zt::click(p.NOUVELLES); // about 48 reads: the file must start again and cannot
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.FICHIER_T, QString());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_TRUE(p.NOUVELLES->Visible());
+    // the file back: the next series finds it and hides the panel
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "250\n");
+    zt::click(p.NOUVELLES);
+    EXPECT_FALSE(p.DISK_0->Visible());
+    EXPECT_GT(p.INTERVALLES_SERIE_I[0], 40);
+}
+
+TEST_F(DataFileTest, HistogramRunWhoseFileVanishesStopsWithThePanel)
+{
+    places({QByteArray("250\n250\n250\n")});
+    PELDRIN &p = demarrer();
+    zt::click(p.HISTOGRAMMES);
+    QFile::remove(chemin(0));
+    zt::hover(p.COMPTAGE_H);
+    p.COMPT_List->clickRow(12); // 100000 counts: stops at the first failed read
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_LT(p.SN_L, 100);
+    EXPECT_EQ(p.COMPTAGE_I, 0);
+    EXPECT_TRUE(p.COMPTAGE_H->Visible());
+    EXPECT_EQ(zt::endRequests(), 0);
+}
