@@ -1,0 +1,123 @@
+// A 100 s pre-time count at 32000 interactions per second (about 3.2 million
+// interactions), run headless through the window's counting screen, beside
+// the bare loop: the same reading and the same arithmetic with no window.
+// Also the time a stop click takes to end a run.
+#include "ORV.h"
+
+#include "IntervalFile.h"
+#include "Physique.h"
+#include "Program.h"
+#include "Twips.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString kDossier = QStringLiteral(ZELPHIA2_SUITE_DIR);
+const QString kFichier = kDossier + QStringLiteral("/ORVANE_12.IVD");
+constexpr std::int16_t kTaux = 320; // 32000 int/s
+constexpr int kLigneTaux = 22;      // its row in the counting screen's rate list
+constexpr int kLigne100s = 6;       // 100 s in the pre-time list
+
+// The bare loop: read, convert, read past intervals below 1 µs, one step of
+// the counter, the end test.
+void BoucleNue(benchmark::State &state)
+{
+    zc::IntervalFile f;
+    if (!f.open(kFichier)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    long long interactions = 0;
+    for (auto _ : state) {
+        orv::Compteur c;
+        float v;
+        for (;;) {
+            if (!f.readNext(v))
+                break;
+            const float a = orv::intervalle(v, kTaux);
+            if (a < 1.0f)
+                continue;
+            orv::pasCompteur(c, a, 1000, 500, 500, 480);
+            ++interactions;
+            if (orv::finComptage(c, 10000000, 100.0f))
+                break;
+        }
+        benchmark::DoNotOptimize(c.comptage);
+    }
+    state.counters["interactions"] = benchmark::Counter(static_cast<double>(interactions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::unique_ptr<ORV> fenetreComptage()
+{
+    zc::setScreenPixels(1024, 768);
+    zc::IntervalFile::setCandidateFolders({kDossier});
+    zc::setWaitScale(0);
+    auto f = std::make_unique<ORV>();
+    f->Form_Load();
+    f->PREAMPLIFI_Click();
+    f->DISCRI_Click();
+    f->COMPTAGE_Click();
+    f->INTERACT_List2->clickRow(kLigneTaux);
+    return f;
+}
+
+// The same count through the counting screen: the run yields to the event
+// queue, draws nothing while it runs, and prints its results.
+void CompteurFenetre(benchmark::State &state)
+{
+    auto f = fenetreComptage();
+    if (f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("counting screen not ready");
+        return;
+    }
+    double comptes = 0;
+    for (auto _ : state) {
+        f->PRE_TEMPS_List->clickRow(kLigne100s);
+        comptes += f->COMPTAGE_L;
+    }
+    state.counters["comptage"] = comptes / static_cast<double>(state.iterations());
+}
+BENCHMARK(CompteurFenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Wall time from a click on " Arrêter " to the end of the run.
+void ArretPendantLeComptage(benchmark::State &state)
+{
+    auto f = fenetreComptage();
+    f->show();
+    double pire = 0;
+    for (auto _ : state) {
+        QElapsedTimer horloge;
+        QTimer::singleShot(30, [&] {
+            horloge.start();
+            f->ARRET_Click();
+        });
+        f->PRE_TEMPS_List->clickRow(kLigne100s);
+        const double ms = horloge.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000);
+        if (ms > pire)
+            pire = ms;
+    }
+    state.counters["pire_ms"] = pire;
+}
+BENCHMARK(ArretPendantLeComptage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
