@@ -48,7 +48,7 @@ constexpr std::array<std::int32_t, 13> NOMBRES = {10, 20, 50, 100, 200, 500, 100
 
 // The pause between two passes of a run, so that the eye can follow the bars
 // (tests set the wait scale to 0).
-constexpr double PAUSE_PASSAGE_S = 0.002;
+constexpr double PAUSE_PASSAGE_S = 0.003;
 
 void pausePassage()
 {
