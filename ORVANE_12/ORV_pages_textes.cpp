@@ -161,18 +161,18 @@ const Page &UTIL04_TXT()
 {
     static const Page page{
         "UTILISATION", 0, 0, 1, 0, 0,
-        "  Le nombre d'impulsions à compter une fois choisi, le comptage dure le temps nécessaire pour atteindre ce nombre.  ",
+        "  Une fois choisi le nombre d'impulsions à compter, le comptage dure le temps nécessaire pour l'atteindre.  ",
         {
             {2, 1, 1, C::Bleu, K::Gauche, false,
              "Mode"},
             {3, 1, 2, C::Bleu, K::Gauche, false,
              "- prétemps en s :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
-             "  Le prétemps une fois choisi, le comptage est effectué."},
+             "  Une fois le prétemps choisi, le comptage est effectué."},
             {6, 1, 2, C::Bleu, K::Gauche, false,
              "- précompte en impulsions :"},
             {7, 1, 0, C::Noir, K::Gauche, false,
-             "  Le nombre d'impulsions à compter une fois choisi, le comptage dure le temps nécessaire pour atteindre ce nombre."},
+             "  Une fois choisi le nombre d'impulsions à compter, le comptage dure le temps nécessaire pour l'atteindre."},
             {9, 1, 1, C::Bleu, K::Gauche, false,
              "Effacer"},
             {10, 1, 0, C::Noir, K::PageGauche, false,
@@ -288,7 +288,7 @@ const Page &TP1_TXT()
             {2, 1, 2, C::Bleu, K::Gauche, false,
              "Constante de temps RC"},
             {3, 1, 0, C::Noir, K::Gauche, false,
-             "  Déterminez la valeur de RC à l'aide des données affichées pour la position de la souris :"},
+             "  Déterminez la valeur de RC à l'aide des données fournies pour la position de la souris :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
              "    - avec un RC connu, pour maîtriser la méthode ;"},
             {5, 1, 0, C::Noir, K::Gauche, false,
@@ -319,12 +319,12 @@ const Page &TP2_TXT()
 {
     static const Page page{
         "T.P. 2", 11, 0.5, 1, 2, 5,
-        "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données affichées pour la souris :  ",
+        "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données fournies par la souris :  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche, false,
              "Temps Mort du détecteur"},
             {3, 1, 0, C::Noir, K::Gauche, false,
-             "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données affichées pour la souris :"},
+             "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données fournies par la souris :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
              "    - pour une H.T. donnée, en fonction de RC ;"},
             {5, 1, 0, C::Noir, K::Gauche, false,
@@ -337,12 +337,12 @@ const Page &TP3_TXT()
 {
     static const Page page{
         "T.P. 3", 11, 0.5, 1, 2, 6,
-        "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données de la souris :  ",
+        "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données fournies par la souris :  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche, false,
              "Temps de Résolution de la chaîne de comptage"},
             {3, 1, 0, C::Noir, K::Gauche, false,
-             "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données de la souris :"},
+             "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données fournies par la souris :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
              "    - pour une H.T. et un RC donnés, en fonction du Seuil ;"},
             {5, 1, 0, C::Noir, K::Gauche, false,
