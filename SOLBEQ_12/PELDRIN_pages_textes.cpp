@@ -9,7 +9,7 @@ namespace solbeq_pages {
 
 static const Line INFOS1_LINES[] = {
     {2, Style::Heading, LeftRule::HeadingIndent, 0, 1, "Série d'impulsions"},
-    {3, Style::Text, LeftRule::Zero, 0, 1, " Trace une nouvelle série d'impulsions : elles figurent les interactions dans le détecteur."},
+    {3, Style::Text, LeftRule::Zero, 0, 1, " Trace à l'écran une nouvelle série d'impulsions, image des interactions dans le détecteur."},
     {4, Style::Text, LeftRule::Zero, 0, 1, " Durée d'observation : 12 ms au total, dont 10 ms de mesure."},
     {5, Style::Heading, LeftRule::HeadingIndent, 0, 2, "Modifier le T.R."},
     {6, Style::Text, LeftRule::Zero, 0, 1, " Choix du temps de résolution : de 5 µs à 1000 µs."},
@@ -30,7 +30,7 @@ const Page INFOS1_PAGE = {
 static const Line INFOS2_LINES[] = {
     {2, Style::Heading, LeftRule::HeadingIndent, 0, 1, "COMPTAGE"},
     {3, Style::Text, LeftRule::Zero, 0, 1, " Compte, pendant la durée choisie, les impulsions issues des deux types de T.R."},
-    {4, Style::Text, LeftRule::Zero, 0, 1, " Durée : de 1 s à 100 s ; les nouveaux résultats s'ajoutent aux comptages précédents."},
+    {4, Style::Text, LeftRule::Zero, 0, 1, " Choix de la durée : de 1 s à 100 s ; les nouveaux résultats s'ajoutent aux comptages précédents."},
     {5, Style::Heading, LeftRule::HeadingIndent, 0, 2, "EFFACER"},
     {6, Style::Text, LeftRule::Zero, 0, 1, " Efface toutes les données : les comptages et le temps de comptage."},
     {7, Style::Heading, LeftRule::HeadingIndent, 0, 2, "Modifier le T.R."},
@@ -82,7 +82,7 @@ static const Line TEMPSRESOL_LINES[] = {
     {6, Style::Text, LeftRule::Zero, 0, 1, "   cette impulsion est tout simplement ignorée."},
     {7, Style::Text, LeftRule::FinHeights, 2, 1, "-  le type  CUMULATIF  ou  PARALYSABLE"},
     {8, Style::Text, LeftRule::Zero, 0, 1, "   Si une impulsion arrive pendant le temps de résolution créé par l'impulsion précédente,"},
-    {9, Style::Text, LeftRule::Zero, 0, 1, "   le TR est prolongé de sa valeur à partir de l'instant de cette impulsion."},
+    {9, Style::Text, LeftRule::Zero, 0, 1, "   le TR est prolongé de sa propre valeur à partir de l'instant de cette impulsion."},
     {0, Style::Picture, LeftRule::PictureCentre, 0, 1, ""},
     {10, Style::CentredHeading, LeftRule::Zero, 0, 1, " Selon le type de TR, le nombre d'impulsions comptées n'est pas le même."},
 };
@@ -106,7 +106,7 @@ static const Line TAUXDECOMPTAGE_LINES[] = {
     {11, Style::Formula, LeftRule::LeftOf, 6, 1, "ni   =  nc   /  ( 1 -  nc . TR )"},
     {12, Style::Text, LeftRule::LeftOf, 5, 2, "   -  pour le type CUMULATIF"},
     {13, Style::Key, LeftRule::Zero, 0, 1, "La fonction nc = f (ni) passe par un maximum :"},
-    {14, Style::Key, LeftRule::Zero, 0, 1, "une même valeur de nc laisse donc le choix entre deux valeurs de ni    !!! ???"},
+    {14, Style::Key, LeftRule::Zero, 0, 1, "une même valeur de nc laisse donc le choix entre deux valeurs de ni    !!!???"},
 };
 const Page TAUXDECOMPTAGE_PAGE = {
     "TAUX DE COMPTAGE",

@@ -327,7 +327,8 @@ TEST_P(PagesEcrans, PagesAreCentredUnderTheTitleBarAndSizedByTheirRuler)
 
 INSTANTIATE_TEST_SUITE_P(Ecrans, PagesEcrans,
                          ::testing::Values(std::make_pair(800, 600), std::make_pair(1024, 768),
-                                           std::make_pair(1920, 1080)));
+                                           std::make_pair(1280, 1024), std::make_pair(1366, 768),
+                                           std::make_pair(1600, 900), std::make_pair(1920, 1080)));
 
 TEST_F(PagesTest, APageAfterALongerOneShowsNoneOfItsLines)
 {
