@@ -44,7 +44,10 @@ void ORV::Form_MouseMove(int, int, double x, double y)
         return; // a continuous scope run is going on
 
     const QString texte = TEXTE_CURSEUR(x, y);
-    const double haut = ECRAN_I == 1 ? AXE_DETECTEUR_I + FIN->Height() : AXE_PREAMPLI_I + 2 * FIN->Height();
+    // Under the scope, one line under its time labels (the same line
+    // spacing as the scope's frame).
+    const double haut = ECRAN_I == 1 ? AXE_DETECTEUR_I + FIN->Height()
+                                     : AXE_PREAMPLI_I + 2 * std::max(FIN->Height(), surface.TextHeight());
 
     // Written on the transient layer only: a repaint from the picture
     // removes it. The previous read-out is wiped first, so that a shorter

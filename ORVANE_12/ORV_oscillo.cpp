@@ -10,6 +10,7 @@
 #include "Physique.h"
 #include "Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -195,11 +196,11 @@ void ORV::SIGNAL()
     // Vertical axis.
     surface.Line(px(*this, 100), AXE_PREAMPLI_I, px(*this, 100), haut, bleu);
 
-    // Heading line, centred as measured in the command font.
+    // Heading line, centred: measured in the font it is written in.
     const QString titre = TEXTE_ENTETE_OSCILLO();
     surface.ForeColor = ECRAN_I == 3 ? PALETTE_16(13) : PALETTE_16(2);
     MOT1->setAutoSize(true);
-    MOT1->setFontSize(FIN->FontSize());
+    MOT1->setFontSize(FontSize());
     MOT1->setCaption(titre);
     ecrire(*this, titre, (LARGEUR_I - MOT1->Width()) / 2, REPERE_HAUT->Top() + REPERE_HAUT->Height());
 
@@ -231,7 +232,11 @@ void ORV::SIGNAL()
     }
     I_I = 12000;
 
-    const double yTemps = AXE_PREAMPLI_I + FIN->Height();
+    // The lines under the scope stand one line apart: a line of the command
+    // font, or of the window's font where that one is taller (large screens),
+    // so that the time labels, the read-out and the caption never overlap.
+    const double ligne = std::max(FIN->Height(), surface.TextHeight());
+    const double yTemps = AXE_PREAMPLI_I + ligne;
     ecrire(*this, u"0"_s, px(*this, 60), yTemps);
     const double demi = surface.TextWidth(u"50"_s) / 2;
     const struct { double x; QString texte; } temps[] = {
@@ -242,7 +247,7 @@ void ORV::SIGNAL()
     const QString legende = TEXTE_LEGENDE_OSCILLO();
     Label31->setFontSize(FontSize());
     Label31->setCaption(legende);
-    ecrire(*this, legende, (LARGEUR_I - Label31->Width()) / 2, AXE_PREAMPLI_I + 3 * FIN->Height());
+    ecrire(*this, legende, (LARGEUR_I - Label31->Width()) / 2, AXE_PREAMPLI_I + 3 * ligne);
 }
 
 void ORV::ENREGIST_List_Click()
