@@ -161,7 +161,7 @@ const Page &UTIL04_TXT()
 {
     static const Page page{
         "UTILISATION", 0, 0, 1, 0, 0,
-        "  Une fois choisi le nombre d'impulsions à compter, le comptage dure le temps nécessaire pour l'atteindre.  ",
+        "  Une fois choisi le nombre d'impulsions à compter, le comptage dure le temps qu'il faut pour l'atteindre.  ",
         {
             {2, 1, 1, C::Bleu, K::Gauche, false,
              "Mode"},
@@ -172,7 +172,7 @@ const Page &UTIL04_TXT()
             {6, 1, 2, C::Bleu, K::Gauche, false,
              "- précompte en impulsions :"},
             {7, 1, 0, C::Noir, K::Gauche, false,
-             "  Une fois choisi le nombre d'impulsions à compter, le comptage dure le temps nécessaire pour l'atteindre."},
+             "  Une fois choisi le nombre d'impulsions à compter, le comptage dure le temps qu'il faut pour l'atteindre."},
             {9, 1, 1, C::Bleu, K::Gauche, false,
              "Effacer"},
             {10, 1, 0, C::Noir, K::PageGauche, false,

@@ -26,7 +26,7 @@ namespace {
 struct Ecran {
     int largeur, hauteur;
 };
-const Ecran ECRANS[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1366, 768}, {1920, 1080}};
+const Ecran ECRANS[] = {{800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1366, 768}, {1600, 1200}, {1920, 1080}};
 
 struct PageTest {
     const char *nom;
