@@ -279,3 +279,36 @@ TEST_F(Reglages, RealClickOnAnEntryAndOnTheSelectedEntry)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReglagesSansFichier, SettingsApplyWhileThePanelIsShown)
+{
+    zt::resetEnvironment();
+    zc::IntervalFile::setCandidateFolders({zt::tempFolder()});
+    ORV f;
+    f.Form_Load();
+    ASSERT_TRUE(f.DISK_0->isVisibleTo(&f));
+    for (int e : {1, 2, 3, 4, 1}) {
+        switch (e) {
+        case 1: f.ORVANE_Click(); break;
+        case 2: f.PREAMPLIFI_Click(); break;
+        case 3: f.DISCRI_Click(); break;
+        case 4: f.COMPTAGE_Click(); break;
+        }
+        f.HT_List->clickRow(5);
+        f.CONSTANTE_List->clickRow(10);
+        (e == 4 ? f.INTERACT_List2 : f.INTERACT_List)->clickRow(2);
+        f.SEUILS_List->clickRow(4);
+        EXPECT_EQ(f.HT_I, 650);
+        EXPECT_EQ(f.RC_I, 350);
+        EXPECT_EQ(f.ACTIV_I, 15);
+        EXPECT_EQ(f.SEUIL_I, 560);
+        EXPECT_EQ(f.ECRAN_I, e);
+        EXPECT_TRUE(f.DISK_0->isVisibleTo(&f));
+        EXPECT_TRUE(f.FICHIER_T.isEmpty());
+    }
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
+} // namespace
