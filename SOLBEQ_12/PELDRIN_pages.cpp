@@ -173,9 +173,6 @@ void PELDRIN::INFORMATIONS_MouseMove(int, int, double, double)
         l->setVisible(false);
     INFOS_List->setLeft(Label33->Left() + Label33->Width() / 2 - INFOS_List->Width() / 2);
     INFOS_List->setTop(Label33->Top() + 1.1 * Label33->Height());
-    // The list is as wide as its measuring text: an entry's trailing blanks
-    // may pass its edge, and are cut there rather than the entry shortened.
-    INFOS_List->setTextElideMode(Qt::ElideNone);
     INFOS_List->setVisible(true);
     Label33->raise();
     INFOS_List->raise();
