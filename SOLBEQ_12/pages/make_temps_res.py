@@ -71,10 +71,12 @@ def main():
       f'viewBox="0 0 {W} {H}" data-tr="{TR}">')
     o(f'<rect x="0" y="0" width="{W}" height="{H}" fill="#ffffff"/>')
 
-    # Dotted lines that carry each arriving pulse down to the lower rows.
+    # Dotted lines that carry each arriving pulse down to the lower rows,
+    # broken under each row where its caption stands.
     for t in PULSES:
-        o(f'<line class="guide" x1="{t}" y1="{ROWS["train"]}" x2="{t}" y2="{ROWS["cumul"]}" '
-          f'stroke="{GREY}" stroke-width="1" stroke-dasharray="2,3"/>')
+        for top, bottom in ((ROWS["train"] + 24, ROWS["fixe"]), (ROWS["fixe"] + 24, ROWS["cumul"])):
+            o(f'<line class="guide" x1="{t}" y1="{top}" x2="{t}" y2="{bottom}" '
+              f'stroke="{GREY}" stroke-width="1" stroke-dasharray="2,3"/>')
 
     # Resolving-time boxes.
     for cls, boxes, colour in (("tr-fixe", fixe_boxes, MAGENTA), ("tr-cumul", cumul_boxes, RED)):
