@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -149,6 +151,33 @@ TEST_F(Curseur, NothingOnTheCountingScreenNorDuringAContinuousRun)
     // After the stop command the read-out works again.
     f->Form_MouseMove(0, 0, 6000, f->AXE_PREAMPLI_I - 100);
     EXPECT_FALSE(transitoireVide());
+}
+
+TEST(CurseurGrandEcran, ReadOutLineOverlapsNothingUnderTheScope)
+{
+    zt::resetEnvironment();
+    const QString dossier = zt::tempFolder();
+    zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, 5000, 17);
+    zc::IntervalFile::setCandidateFolders({dossier});
+    for (auto [l, h] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        zt::setScreen(l, h);
+        ORV f;
+        f.Form_Load();
+        f.PREAMPLIFI_Click();
+        // The band of the read-out is empty in the picture: the time labels
+        // above it and the caption below it stay clear of it.
+        const double ligne = std::max(f.FIN->Height(), f.surface.TextHeight());
+        const double haut = f.AXE_PREAMPLI_I + 2 * ligne;
+        const QImage &img = f.surface.picture();
+        const QRgb blanc = zc::PALETTE_16(15).rgb();
+        int autres = 0;
+        for (int y = zc::pxY(haut); y < zc::pxY(haut + f.surface.TextHeight()); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                autres += img.pixel(x, y) != blanc;
+        EXPECT_EQ(autres, 0) << l << "x" << h;
+        f.Form_MouseMove(0, 0, 6000, f.AXE_PREAMPLI_I - 100);
+        EXPECT_EQ(f.TEXTE_CURSEUR(6000, f.AXE_PREAMPLI_I - 100).left(23), u"  Données au curseur : "_s);
+    }
 }
 
 } // namespace
