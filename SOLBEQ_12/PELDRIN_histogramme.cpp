@@ -369,6 +369,7 @@ void PELDRIN::HISTOGRAMME()
 // only the bar that grew.
 void PELDRIN::ECRIT_HISTO()
 {
+    int redessinees = 0, derniere = 0;
     for (int i = 0; i <= 80; ++i) {
         const double haut = POSAXE_I - static_cast<double>(GAIN_VISU_SPECTRO_S) * HISTO_L[static_cast<std::size_t>(i)];
         double &dessinee = BARRES_DESSINEES[static_cast<std::size_t>(i)];
@@ -376,8 +377,17 @@ void PELDRIN::ECRIT_HISTO()
             continue;
         BARRE_HISTO(i, 10, haut);
         dessinee = haut;
+        ++redessinees;
+        derniere = i;
     }
-    LIGNE_BASE_HISTO();
+    // The base line over the bars: where one bar alone was painted, the same
+    // line is drawn under that bar only (the rest of it is untouched).
+    if (redessinees == 1) {
+        const double x = D1_I + static_cast<double>(derniere) * DECAL1_I;
+        surface.Line(x - DECAL1_I / 2.0, POSAXE_I, x + DECAL1_I / 2.0, POSAXE_I, zc::PALETTE_16(9));
+    } else if (redessinees > 1) {
+        LIGNE_BASE_HISTO();
+    }
 }
 
 // The histogram cursor: the bar under the pointer in light magenta, and its
