@@ -267,6 +267,19 @@ TEST_F(Comptage, FileLostDuringTheRunIsForgottenAndThePanelShown)
     barreRevenue(*f);
 }
 
+TEST_F(Comptage, FileWithoutAnyUsableIntervalNeverHangs)
+{
+    // Values of 3 at 32000 int/s are all below 1 µs: the run gives up.
+    auto f = demarrer(valeurs(3, 500));
+    f->INTERACT_List2->clickRow(22);
+    ASSERT_EQ(f->ACTIV_I, 320);
+    f->PRE_TEMPS_List->clickRow(0);
+    EXPECT_TRUE(f->DISK_0->Visible());
+    EXPECT_TRUE(f->FICHIER_T.isEmpty());
+    EXPECT_EQ(f->COMPTAGE_L, 0);
+    barreRevenue(*f);
+}
+
 TEST_F(Comptage, EffacerClearsTheCountersAndSettingsLines)
 {
     auto f = demarrer(valeurs(5000, 100));
