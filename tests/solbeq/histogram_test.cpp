@@ -6,7 +6,9 @@
 #include "Numbers.h"
 #include "Program.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTimer>
 #include <cmath>
 #include <numeric>
@@ -421,4 +423,40 @@ TEST_F(Histogram, WideScreensKeepTheirPositions)
     EXPECT_DOUBLE_EQ(p.VARIANCE->Left(), 83.0 * p.DECAL1_I + p.D1_I);
     zt::hover(&p, centre(70), p.POSAXE_I - 30);
     EXPECT_EQ(p.CANAUX_I, 70);
+}
+
+namespace {
+// Records the area of every repaint of a widget.
+struct Repeints : QObject
+{
+    std::vector<double> aires;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            double a = 0;
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                a += static_cast<double>(r.width()) * r.height();
+            aires.push_back(a);
+        }
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(Histogram, ARunRepaintsOnlyWhatChanged)
+{
+    PELDRIN &p = ecranHistogramme(1024, 768);
+    p.show();
+    QCoreApplication::processEvents();
+    Repeints r;
+    p.installEventFilter(&r);
+    lancer(3); // 100 passes
+    p.removeEventFilter(&r);
+    ASSERT_EQ(p.SN_L, 100);
+    ASSERT_GT(r.aires.size(), 50u);
+    const double fenetre = 1024.0 * 768.0;
+    // the first pass shows what the screen switch left to paint
+    for (std::size_t i = 1; i < r.aires.size(); ++i)
+        EXPECT_LT(r.aires[i], 0.15 * fenetre) << i;
+    p.hide();
 }
