@@ -72,8 +72,13 @@ void PELDRIN::COMPTEURS()
     A_S = l.a;
     B_S = l.b;
     TEMPS_S = l.temps;
-    if (!fini)
-        return; // the file failed: its error panel is shown
+    if (!fini) {
+        // The file failed (its error panel is shown), or held only
+        // intervals too short ever to end a window: it is given up the same way.
+        if (!FICHIER_T.isEmpty())
+            ECHEC_FICHIER();
+        return;
+    }
 
     setFont(FontName(), 1.5 * TAILLE_COMMANDES());
     surface.ForeColor = zc::PALETTE_16(9);
@@ -126,7 +131,10 @@ void PELDRIN::COMPTEURS_TEST()
         a = A_S;
         return true;
     };
-    solbeq::comptage(lire, 100, TM_I, c, l); // a failed file leaves the counts reached
+    // A failed file leaves the counts reached; a file of vanishing intervals
+    // is given up as a failed one.
+    if (!solbeq::comptage(lire, 100, TM_I, c, l) && !FICHIER_T.isEmpty())
+        ECHEC_FICHIER();
     NVRAI_L = c.vrai;
     CNTMFIX_L = c.fixe;
     CNTMREC_L = c.reconductible;

@@ -156,8 +156,13 @@ void PELDRIN::COMPTAGES()
         NVRAI_L = c.vrai;
         NTMFIX_L = c.fixe;
         NTMREC_L = c.reconductible;
-        if (!lu)
-            break; // the data file failed: its error panel is shown
+        if (!lu) {
+            // The data file failed (its error panel is shown), or held only
+            // intervals too short ever to end a window: given up the same way.
+            if (!FICHIER_T.isEmpty())
+                ECHEC_FICHIER();
+            break;
+        }
 
         int n = NVRAI_L;
         if (TYPE_T == TYPE_FIXE)

@@ -145,6 +145,11 @@ Compteurs compterSerie(const Serie &s, std::int16_t tm);
 
 constexpr float FENETRE_COMPTAGE_US = 10000.0f;
 
+// Reads one window may take at most. A real file needs a few thousand at the
+// longest window; a file of vanishing intervals (which single-precision time
+// may never carry past the window's end) gives up here as a failed file.
+constexpr long LECTURES_MAX_FENETRE = 1000000;
+
 // Counts one window, adding to `c`. False when a read failed (what was
 // counted so far stays in `c`).
 template <class Read>
@@ -153,8 +158,8 @@ inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &
     const float tmf = static_cast<float>(tm);
     float fin = tmf;
     l.temps = 0;
-    for (;;) {
-        if (!read(l.a))
+    for (long lues = 1;; ++lues) {
+        if (lues > LECTURES_MAX_FENETRE || !read(l.a))
             return false;
         l.b = l.a + l.temps;
         if (l.b >= FENETRE_COMPTAGE_US)
@@ -194,8 +199,8 @@ bool fenetreHistogramme(Read &&read, int tch, std::int16_t tm, bool avecTR, Comp
     l.b = 0;
     l.temps = 0;
     float fin = 0;
-    for (;;) {
-        if (!read(l.a))
+    for (long lues = 1;; ++lues) {
+        if (lues > LECTURES_MAX_FENETRE || !read(l.a))
             return false;
         l.b = l.a + l.temps;
         if (l.b >= duree)

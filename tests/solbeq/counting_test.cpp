@@ -157,3 +157,15 @@ TEST_F(Counting, HiddenRatesStillCount)
         autourDe(p.NVRAI_L, activ * 100.0);
     }
 }
+
+TEST_F(Counting, AFileOfVanishingIntervalsIsGivenUp)
+{
+    QString d = zt::tempFolder();
+    zt::writeFile(d, QStringLiteral("SOLBEQ_12.IVD"), "0.0001\n0.0002\n");
+    zc::IntervalFile::setCandidateFolders({d});
+    PELDRIN &p = demarrer();
+    compter(6); // 100 s: ends at once instead of never
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.TEMPS_COMPTAGE_L, 0);
+    EXPECT_EQ(zt::endRequests(), 0);
+}

@@ -201,6 +201,21 @@ TEST_F(Histogram, AFileThatDisappearsKeepsTheHistogram)
     EXPECT_FALSE(p.FICHIER_T.isEmpty());
 }
 
+TEST_F(Histogram, AFileOfVanishingIntervalsIsGivenUp)
+{
+    PELDRIN &p = ecranHistogramme();
+    fichier("0.0001\n");
+    lancer(12);
+    EXPECT_EQ(p.SN_L, 0);
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_TRUE(p.FICHIER_T.isEmpty());
+    EXPECT_TRUE(p.COMPTAGE_H->Visible());
+    // and the window limit with a resolving time stops as well
+    p.TYPE_T = QStringLiteral("fixe");
+    p.LIMITE_FENETRE(100);
+    EXPECT_EQ(p.A_I, 100);
+}
+
 TEST_F(Histogram, CountsAbove80EnterAs81WithoutABar)
 {
     PELDRIN &p = ecranHistogramme();

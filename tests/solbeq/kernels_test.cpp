@@ -127,6 +127,24 @@ TEST(Kernels, CountingStopsWhenTheFileFailsKeepingWhatWasCounted)
     EXPECT_EQ(n.fixe, 3);
 }
 
+TEST(Kernels, VanishingIntervalsNeverHangAWindow)
+{
+    // 0.0001 us never carries a single-precision time past a window's end
+    long lues = 0;
+    auto minuscule = [&](float &a) {
+        ++lues;
+        a = 0.0001f;
+        return true;
+    };
+    Compteurs n;
+    Lecture l;
+    EXPECT_FALSE(comptage(minuscule, 100, 100, n, l));
+    EXPECT_EQ(lues, LECTURES_MAX_FENETRE);
+    lues = 0;
+    EXPECT_FALSE(fenetreHistogramme(minuscule, 100, 100, true, n, l));
+    EXPECT_EQ(lues, LECTURES_MAX_FENETRE);
+}
+
 // --- histogram windows ------------------------------------------------------
 
 TEST(Kernels, HistogramWindowStartsWithoutBlindTime)
