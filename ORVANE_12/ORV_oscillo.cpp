@@ -131,8 +131,18 @@ void oscillo(ORV &w, bool logique)
             // line above stays.
             w.surface.Box(px(w, 300), w.AXE_PREAMPLI_I, w.LARGEUR_I, w.AXE_PREAMPLI_I - 1000 * s, PALETTE_16(15));
             w.surface.Line(px(w, 100), w.AXE_PREAMPLI_I, w.LARGEUR_I, w.AXE_PREAMPLI_I, bleu);
+            // The labels of the scale that the wipe cut are written again,
+            // each on its own white box so that it does not thicken.
             w.surface.ForeColor = bleu;
-            ecrire(w, u" Amplitude"_s, px(w, 150), w.AXE_PREAMPLI_I - w.FIN->Height() / 2 - 1000 * s);
+            auto reecrire = [&w](const QString &texte, double y) {
+                w.surface.CurrentX = px(w, 150);
+                w.surface.CurrentY = y;
+                w.surface.PrintOpaque(texte, PALETTE_16(15));
+            };
+            if (!logique)
+                for (int k = 1; k <= 9; ++k)
+                    reecrire(QString::number(k) + u" V"_s, w.AXE_PREAMPLI_I - 100 * k * s - w.FIN->Height() / 2);
+            reecrire(u" Amplitude"_s, w.AXE_PREAMPLI_I - w.FIN->Height() / 2 - 1000 * s);
         }
 
         if (r.avalanche) {
