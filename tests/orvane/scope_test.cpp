@@ -8,6 +8,7 @@
 #include "Physique.h"
 #include "Program.h"
 #include "TestSupport.h"
+#include "Twips.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,23 @@ TEST_F(Oscillo, WithoutMemoryTheNextPassWipesThePreviousPulse)
     f->ENREGIST_List->clickRow(0);
     EXPECT_EQ(point(*f, 500, 300), VERT);
     EXPECT_EQ(point(*f, 1000, 300), VERT);
+}
+
+TEST_F(Oscillo, WipeKeepsTheVoltLabelsWhole)
+{
+    auto f = demarrer(valeurs({"250"}, 100));
+    f->ENREGIST_List->clickRow(0);
+    const QImage &img = f->surface.picture();
+    for (int k : {1, 5, 9}) {
+        const double y = f->AXE_PREAMPLI_I - 100 * k * s(*f) - f->FIN->Height() / 2;
+        const double x0 = 300 * f->ECHELLEX_S;
+        const double x1 = 150 * f->ECHELLEX_S + f->surface.TextWidth(QString::number(k) + u" V"_s);
+        int encre = 0;
+        for (int py = zc::pxY(y); py < zc::pxY(y + f->surface.TextHeight()); ++py)
+            for (int px = zc::pxX(x0) + 1; px < zc::pxX(x1); ++px)
+                encre += QColor(img.pixel(px, py)) != BLANC;
+        EXPECT_GT(encre, 0) << k;
+    }
 }
 
 TEST_F(Oscillo, EachSinglePassStartsFromAnAvalanche)
