@@ -118,7 +118,7 @@ void PELDRIN::COMPT_List_Click()
     ARRETER->setVisible(false);
     for (zc::Label *c : {COMPTAGE_H, EFFACER, DUREE_H, MODIFIER, TAUX_IMPULSIONS, TYPES, SERIES, COMPTAGE, INFORMATIONS})
         c->setVisible(true);
-    EFFACER->setEnabled(true);
+    EFFACER->setEnabled(SN_L > 0);
     COMPTAGE_I = 0;
     LIGNE_BASE_HISTO();
 }
@@ -234,9 +234,14 @@ void PELDRIN::COMPTAGES()
             break;
     }
 
-    MOYENNE->setVisible(true);
-    VARIANCE->setVisible(true);
-    EFFECTIF->setVisible(true);
+    // A run stopped by the file before its first count leaves the screen as
+    // it was: no statistics to show.
+    const bool chiffres = SN_L > 0;
+    MOYENNE->setVisible(chiffres);
+    VARIANCE->setVisible(chiffres);
+    EFFECTIF->setVisible(chiffres);
+    if (!chiffres)
+        SOMME->setVisible(false);
 }
 
 void PELDRIN::ARRETER_Click() { COMPTAGE_I = 0; }

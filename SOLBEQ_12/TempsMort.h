@@ -145,10 +145,11 @@ Compteurs compterSerie(const Serie &s, std::int16_t tm);
 
 constexpr float FENETRE_COMPTAGE_US = 10000.0f;
 
-// Reads one window may take at most. A real file needs a few thousand at the
-// longest window; a file of vanishing intervals (which single-precision time
-// may never carry past the window's end) gives up here as a failed file.
-constexpr long LECTURES_MAX_FENETRE = 1000000;
+// Reads one window may take at most. A real file needs at most a few
+// thousand (100 ms at 30 000 pulses per second); a file of vanishing
+// intervals (which single-precision time may never carry past the window's
+// end) gives up here as a failed file.
+constexpr long LECTURES_MAX_FENETRE = 100000;
 
 // Counts one window, adding to `c`. False when a read failed (what was
 // counted so far stays in `c`).

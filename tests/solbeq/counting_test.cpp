@@ -161,7 +161,7 @@ TEST_F(Counting, HiddenRatesStillCount)
 TEST_F(Counting, AFileOfVanishingIntervalsIsGivenUp)
 {
     QString d = zt::tempFolder();
-    zt::writeFile(d, QStringLiteral("SOLBEQ_12.IVD"), "0.0001\n0.0002\n");
+    zt::writeFile(d, QStringLiteral("SOLBEQ_12.IVD"), QByteArray("0.0001\n0.0002\n").repeated(500));
     zc::IntervalFile::setCandidateFolders({d});
     PELDRIN &p = demarrer();
     compter(6); // 100 s: ends at once instead of never

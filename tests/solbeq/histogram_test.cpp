@@ -180,6 +180,10 @@ TEST_F(Histogram, WithoutAFileARunShowsThePanelAndStops)
     EXPECT_EQ(p.COMPTAGE_I, 0);
     EXPECT_TRUE(p.COMPTAGE_H->Visible());
     EXPECT_FALSE(p.ARRETER->Visible());
+    // nothing counted: the screen stays as it was
+    for (zc::Label *l : {p.MOYENNE, p.VARIANCE, p.SOMME, p.EFFECTIF})
+        EXPECT_FALSE(l->Visible());
+    EXPECT_FALSE(p.EFFACER->isEnabled());
 }
 
 TEST_F(Histogram, AFileThatDisappearsKeepsTheHistogram)
@@ -204,7 +208,7 @@ TEST_F(Histogram, AFileThatDisappearsKeepsTheHistogram)
 TEST_F(Histogram, AFileOfVanishingIntervalsIsGivenUp)
 {
     PELDRIN &p = ecranHistogramme();
-    fichier("0.0001\n");
+    fichier(QByteArray("0.0001\n").repeated(1000));
     lancer(12);
     EXPECT_EQ(p.SN_L, 0);
     EXPECT_TRUE(p.DISK_0->Visible());
