@@ -373,7 +373,8 @@ void PictureBox::setFont(const QString &name, double pt, bool bold, bool italic)
 void PictureBox::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    surface.paint(p, e->rect());
+    for (const QRect &r : e->region())
+        surface.paint(p, r);
     if (border_) {
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));

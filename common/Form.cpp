@@ -48,7 +48,8 @@ void Form::fillScreen()
 void Form::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    surface.paint(p, e->rect());
+    for (const QRect &r : e->region())
+        surface.paint(p, r);
 }
 
 void Form::resizeEvent(QResizeEvent *)
