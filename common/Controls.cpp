@@ -327,17 +327,62 @@ protected:
 };
 } // namespace
 
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent), TwipGeometry(this), surface(this)
+DrawingArea::DrawingArea(QWidget *parent) : QWidget(parent), TwipGeometry(this), surface(this)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureBox::setBackColor(const QColor &c)
+void DrawingArea::setBackColor(const QColor &c)
 {
     surface.BackColor = c;
     surface.Cls();
 }
+
+void DrawingArea::setFont(const QString &name, double pt, bool bold, bool italic)
+{
+    fontName_ = name;
+    fontSize_ = pt;
+    bold_ = bold;
+    italic_ = italic;
+    QFont f = designFont(name, pt, bold, italic);
+    QWidget::setFont(f);
+    surface.setFont(f);
+}
+
+void DrawingArea::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    for (const QRect &r : e->region())
+        surface.paint(p, r);
+}
+
+void DrawingArea::resizeEvent(QResizeEvent *)
+{
+    surface.resizeTo(size());
+}
+
+void DrawingArea::mousePressEvent(QMouseEvent *e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+    callMouse(onMouseDown, buttonOf(e->button()), e);
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent *e)
+{
+    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    callMouse(onMouseUp, buttonOf(e->button()), e);
+    if (click && onClick)
+        onClick();
+}
+
+void DrawingArea::mouseMoveEvent(QMouseEvent *e)
+{
+    callMouse(onMouseMove, buttonsOf(e->buttons()), e);
+}
+
+PictureBox::PictureBox(QWidget *parent) : DrawingArea(parent) {}
 
 void PictureBox::setBorder(bool single)
 {
@@ -359,53 +404,21 @@ void PictureBox::childEvent(QChildEvent *e)
         frame_->raise();
 }
 
-void PictureBox::setFont(const QString &name, double pt, bool bold, bool italic)
-{
-    fontName_ = name;
-    fontSize_ = pt;
-    bold_ = bold;
-    italic_ = italic;
-    QFont f = designFont(name, pt, bold, italic);
-    QWidget::setFont(f);
-    surface.setFont(f);
-}
-
 void PictureBox::paintEvent(QPaintEvent *e)
 {
-    QPainter p(this);
-    for (const QRect &r : e->region())
-        surface.paint(p, r);
+    DrawingArea::paintEvent(e);
     if (border_) {
+        QPainter p(this);
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 
-void PictureBox::resizeEvent(QResizeEvent *)
+void PictureBox::resizeEvent(QResizeEvent *e)
 {
-    surface.resizeTo(size());
+    DrawingArea::resizeEvent(e);
     if (frame_)
         frame_->setGeometry(rect());
-}
-
-void PictureBox::mousePressEvent(QMouseEvent *e)
-{
-    pressed_ = e->button() == Qt::LeftButton;
-    callMouse(onMouseDown, buttonOf(e->button()), e);
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent *e)
-{
-    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    callMouse(onMouseUp, buttonOf(e->button()), e);
-    if (click && onClick)
-        onClick();
-}
-
-void PictureBox::mouseMoveEvent(QMouseEvent *e)
-{
-    callMouse(onMouseMove, buttonsOf(e->buttons()), e);
 }
 
 // ---------------------------------------------------------------- Image

@@ -171,15 +171,15 @@ private:
     QColor fore_{Qt::black};
 };
 
-// A panel: background, optional border, children, and a drawing surface.
-class PictureBox : public QWidget, public TwipGeometry, public FontProps
+// A widget with a drawing surface that keeps its picture, a back colour, a
+// font, and mouse events in twips: the ground of the window and of panels.
+class DrawingArea : public QWidget, public TwipGeometry, public FontProps
 {
 public:
-    explicit PictureBox(QWidget *parent);
+    explicit DrawingArea(QWidget *parent);
 
     void setBackColor(const QColor &c);
     QColor BackColor() const { return surface.BackColor; }
-    void setBorder(bool single);
     void setFont(const QString &name, double pt, bool bold = false, bool italic = false);
 
     Surface surface;
@@ -193,11 +193,26 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    bool pressed_ = false;
+};
+
+// A panel: background, optional border, children, and a drawing surface.
+class PictureBox : public DrawingArea
+{
+public:
+    explicit PictureBox(QWidget *parent);
+
+    void setBorder(bool single);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void childEvent(QChildEvent *e) override;
 
 private:
     bool border_ = false;
-    bool pressed_ = false;
     // The border drawn over the children (they never cover it).
     QWidget *frame_ = nullptr;
 };
