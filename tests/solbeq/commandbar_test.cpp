@@ -317,9 +317,44 @@ TEST_F(SolbeqTest, LeavingTheCountingCommandForTheWindowKeepsItsList)
     zt::hover(p.DUREE);
     EXPECT_TRUE(p.DUREE_List->Visible());
     EXPECT_TRUE(p.Label34->Visible());
+    // the pointer over the drawing area closes nothing
+    zt::hover(&p, p.Width() / 2, p.Height() / 2);
+    EXPECT_TRUE(p.DUREE_List->Visible());
+    EXPECT_TRUE(p.Label34->Visible());
     zt::hover(p.MODIFIER);
     EXPECT_FALSE(p.DUREE_List->Visible());
     EXPECT_FALSE(p.Label34->Visible());
+    // nor does it close the list of another command; the title bar does
+    zt::hover(p.DUREE);
+    zt::hover(&p, p.Width() / 2, p.Height() / 2);
+    EXPECT_TRUE(p.DUREE_List->Visible());
+    zt::hover(p.Picture1, 30, 30);
+    EXPECT_FALSE(p.DUREE_List->Visible());
+    EXPECT_FALSE(p.Label34->Visible());
+}
+
+// On the histogram screen the title bar closes the number-of-counts list and
+// the bars it covered are there again.
+TEST_F(SolbeqTest, TitleBarClosesTheCountListOverTheBars)
+{
+    PELDRIN &p = demarrer();
+    zt::click(p.HISTOGRAMMES);
+    zt::hover(p.COMPTAGE_H);
+    p.COMPT_List->clickRow(2); // 50 counts of 1 ms at 4000 /s
+    ASSERT_GT(p.SN_L, 0);
+    zt::hover(p.COMPTAGE_H);
+    ASSERT_TRUE(p.COMPT_List->Visible());
+    ASSERT_TRUE(p.Label35->Visible());
+    zt::hover(p.Picture1, 30, 30);
+    EXPECT_FALSE(p.COMPT_List->Visible());
+    EXPECT_FALSE(p.Label35->Visible());
+    // the tallest bar stands in light green just above the base line
+    int plein = 0;
+    for (int i = 1; i <= 80; ++i)
+        if (p.HISTO_L[static_cast<std::size_t>(i)] > p.HISTO_L[static_cast<std::size_t>(plein)])
+            plein = i;
+    const double x = p.D1_I + plein * static_cast<double>(p.DECAL1_I);
+    EXPECT_EQ(p.surface.pixelAt(x, p.POSAXE_I - 60), zc::PALETTE_16(10));
 }
 
 TEST_F(SolbeqTest, EmptyProcedureChangesNothing)

@@ -6,6 +6,7 @@
 #include "Twips.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -298,6 +299,45 @@ TEST_F(SolbeqTest, HeadingsAndListsArePlacedAtStartUp)
     EXPECT_DOUBLE_EQ(p.COMPT_List->Top(), p.NOUVELLES->Top() + p.NOUVELLES->Height());
     for (zc::Label *h : p.TITRES_LISTES())
         EXPECT_FALSE(h->Visible());
+}
+
+// The information heading is centred under " Informations " unless it would
+// come closer than one heading height to the right edge: it then ends exactly
+// one heading height from it. Both cases occur among these screens.
+TEST_F(SolbeqTest, InformationHeadingKeptOneHeadingHeightInsideTheScreen)
+{
+    const Ecran ecrans[] = {{640, 480}, {660, 480}, {800, 600}, {1024, 768}, {1280, 480}, {1920, 1080}};
+    int centrees = 0, rentrees = 0;
+    for (const Ecran &e : ecrans) {
+        SCOPED_TRACE(std::to_string(e.largeur) + "x" + std::to_string(e.hauteur));
+        PELDRIN &p = demarrer(e.largeur, e.hauteur);
+        const double W = e.largeur * 15.0;
+        zc::Label *h = p.Label33;
+        ASSERT_DOUBLE_EQ(h->Width(), p.INFOS_List->Width());
+        const double centre = p.INFORMATIONS->Left() + p.INFORMATIONS->Width() / 2 - h->Width() / 2;
+        if (centre + h->Width() > W - h->Height()) {
+            ++rentrees;
+            EXPECT_DOUBLE_EQ(h->Left(), W - h->Width() - h->Height());
+        } else {
+            ++centrees;
+            EXPECT_DOUBLE_EQ(h->Left(), centre);
+        }
+        EXPECT_DOUBLE_EQ(p.INFOS_List->Left(), h->Left() + h->Width() / 2 - p.INFOS_List->Width() / 2);
+        EXPECT_DOUBLE_EQ(p.INFOS_List->Top(), h->Top() + 1.1 * h->Height());
+    }
+    EXPECT_GT(centrees, 0);
+    EXPECT_GT(rentrees, 0);
+}
+
+// Lists that the histogram screen places again start at their own places.
+TEST_F(SolbeqTest, HistogramListsStartUnderTheirCommandsDesignPlace)
+{
+    PELDRIN &p = demarrer();
+    EXPECT_DOUBLE_EQ(p.MODIFTYPE_List->Left(), p.TYPES->Left());
+    EXPECT_DOUBLE_EQ(p.MODIFTYPE_List->Top(), p.TYPES->Top() + p.TYPES->Height());
+    EXPECT_DOUBLE_EQ(p.COMPT_List->Left(), p.DUREE->Left());
+    EXPECT_DOUBLE_EQ(p.COMPT_List->Top(), p.NOUVELLES->Top() + p.NOUVELLES->Height());
+    EXPECT_EQ(p.COMPT_List->ListIndex(), -1);
 }
 
 TEST_F(SolbeqTest, StateAfterStartUp)
