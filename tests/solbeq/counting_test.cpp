@@ -2,6 +2,7 @@
 // fixed and with an extendable one; the one-second measurement; " Effacer ";
 // a missing or failing data file.
 #include "SolbeqFixture.h"
+#include "TexteEcrit.h"
 
 #include "Numbers.h"
 #include "Program.h"
@@ -168,4 +169,51 @@ TEST_F(Counting, AFileOfVanishingIntervalsIsGivenUp)
     EXPECT_TRUE(p.DISK_0->Visible());
     EXPECT_EQ(p.TEMPS_COMPTAGE_L, 0);
     EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(Counting, TotalsAreWrittenInAColumnUnderTheirHeading)
+{
+    PELDRIN &p = demarrer(1024, 768);
+    struct Cas
+    {
+        std::int16_t activ;
+        int ligne;
+        const char *temps;
+    };
+    for (Cas c : {Cas{40, 0, " 1"}, Cas{65, 3, " 10"}, Cas{210, 0, " 1"}}) {
+        zt::click(p.COMPTAGE);
+        p.ACTIV_I = c.activ;
+        zt::hover(p.DUREE);
+        p.DUREE_List->clickRow(c.ligne);
+        const double pt = 1.5 * p.TAILLE_COMMANDES();
+        auto ecrit = [&](double x, double y, const QString &t) {
+            return zt_solbeq::ecrit(p.surface, x, y, t, zc::PALETTE_16(9), p.FontName(), pt);
+        };
+        // the heading, measured at one and a half times the command size
+        const QString entete = QStringLiteral("COMPTAGES POUR UN TEMPS EQUIVALENT A ") + QLatin1String(c.temps)
+                               + QStringLiteral(" s");
+        ASSERT_EQ(p.MOT1->Caption(), entete);
+        ASSERT_DOUBLE_EQ(p.MOT1->FontSize(), pt);
+        const double h = p.MOT1->Height(), haut = p.REPERE_HAUT->Top();
+        EXPECT_TRUE(ecrit((p.Width() - p.MOT1->Width()) / 2, haut + 4 * h, entete)) << c.activ;
+        // labels from x0, "=" signs one under the other at x1
+        const double x0 =
+            (p.Width() - p.MOT1->measureWidth(QStringLiteral("-  Avec un Temps de Résolution de type Reconductible  =  300000")))
+            / 2;
+        const double x1 = x0 + p.MOT1->measureWidth(QStringLiteral("-  Avec un Temps de Résolution de type Reconductible "));
+        EXPECT_TRUE(ecrit(x0, haut + 6 * h, QStringLiteral("-  Sans Temps de Résolution "))) << c.activ;
+        EXPECT_TRUE(ecrit(x0, haut + 8 * h, QStringLiteral("-  Avec un Temps de Résolution de type Fixe "))) << c.activ;
+        EXPECT_TRUE(ecrit(x0, haut + 10 * h, QStringLiteral("-  Avec un Temps de Résolution de type Reconductible ")))
+            << c.activ;
+        const QString vrai = c.activ == 65 ? QStringLiteral(" int/s 1")
+                             : c.activ == 210 ? QStringLiteral(" int/s 2")
+                                              : zc::FORMAT_NOMBRE(static_cast<long long>(p.NVRAI_L));
+        EXPECT_TRUE(ecrit(x1, haut + 6 * h, QStringLiteral("=") + vrai)) << c.activ;
+        EXPECT_TRUE(ecrit(x1, haut + 8 * h, QStringLiteral("=") + zc::FORMAT_NOMBRE(static_cast<long long>(p.CNTMFIX_L))))
+            << c.activ;
+        EXPECT_TRUE(ecrit(x1, haut + 10 * h, QStringLiteral("=") + zc::FORMAT_NOMBRE(static_cast<long long>(p.CNTMREC_L))))
+            << c.activ;
+        // the window's own size back to 10 points afterwards
+        EXPECT_EQ(p.FontSize(), 10);
+    }
 }

@@ -2,6 +2,7 @@
 // command, the rescale of the bars, the window limit, the drawing and the
 // cursor; a missing or failing data file.
 #include "SolbeqFixture.h"
+#include "TexteEcrit.h"
 
 #include "Numbers.h"
 #include "Program.h"
@@ -478,4 +479,84 @@ TEST_F(Histogram, ARunRepaintsOnlyWhatChanged)
     for (std::size_t i = 1; i < r.aires.size(); ++i)
         EXPECT_LT(r.aires[i], 0.15 * fenetre) << i;
     p.hide();
+}
+
+TEST_F(Histogram, TitleLineByTypeResolvingTimeAndRate)
+{
+    struct Cas
+    {
+        const char *type;
+        std::int16_t tm, activ, tch;
+        QString attendu;
+    };
+    const QString taux = QStringLiteral("    Taux des impulsions =");
+    const Cas cas[] = {
+        {"sans", 100, 40, 1,
+         QStringLiteral("Durée du comptage = 1 ms    Temps de Résolution = 0 µs") + taux + QStringLiteral(" 4000 i.p.s.")},
+        {"sans", 350, 40, 12,
+         QStringLiteral("Durée du comptage = 12 ms    Temps de Résolution = 0 µs") + taux + QStringLiteral(" 4000 i.p.s.")},
+        {"fixe", 350, 11, 5,
+         QStringLiteral("Durée du comptage = 5 ms    T.R. de type FIXE = TR1 ?") + taux + QStringLiteral(" 1100 i.p.s.")},
+        {"reconductible", 750, 210, 1,
+         QStringLiteral("Durée du comptage = 1 ms    T.R. de type RECONDUCTIBLE = TR2 ?") + taux + QStringLiteral(" int/s 2 ")},
+        {"fixe", 100, 65, 100,
+         QStringLiteral("Durée du comptage = 100 ms    T.R. de type FIXE = 100 µs") + taux + QStringLiteral(" int/s 1 ")},
+        {"reconductible", 5, 23, 2,
+         QStringLiteral("Durée du comptage = 2 ms    T.R. de type RECONDUCTIBLE = 5 µs") + taux + QStringLiteral(" 2300 i.p.s.")},
+    };
+    PELDRIN &p = ecranHistogramme(1024, 768);
+    for (const Cas &c : cas) {
+        p.TYPE_T = QString::fromLatin1(c.type);
+        p.TM_I = c.tm;
+        p.ACTIV_I = c.activ;
+        p.TCH_I = c.tch;
+        p.HISTOGRAMME();
+        EXPECT_EQ(p.MOT1->Caption(), c.attendu);
+        EXPECT_TRUE(zt_solbeq::ecrit(p.surface, (p.Width() - p.MOT1->Width()) / 2,
+                                     p.REPERE_HAUT->Top() + p.REPERE_HAUT->Height(), c.attendu, PALETTE_16(9),
+                                     p.FontName(), p.COMPTAGE->FontSize()))
+            << c.type << " " << c.tm << " " << c.activ;
+    }
+}
+
+TEST_F(Histogram, StatisticsAndAxisNumbersAreWrittenBesideTheHistogram)
+{
+    PELDRIN &p = ecranHistogramme(1024, 768);
+    fichier("600\n600\n600\n600\n300\n300\n600\n"); // counts 1, 1, 2, again and again
+    lancer(0);                                      // 10 counts: mean 1.3, variance .21
+    ASSERT_EQ(p.SN_L, 10);
+    const double pt = p.COMPTAGE->FontSize();
+    auto ecrit = [&](double x, double y, const QString &t) {
+        return zt_solbeq::ecrit(p.surface, x, y, t, PALETTE_16(9), p.FontName(), pt);
+    };
+    auto statistiques = [&] {
+        const double h = p.SOMME->Height();
+        EXPECT_TRUE(ecrit(p.MOYENNE->Left(), p.POSAXE_I - 2 * h, QStringLiteral("Moyenne = 1.3")));
+        EXPECT_TRUE(ecrit(p.VARIANCE->Left(), p.POSAXE_I, QStringLiteral("Variance = .21")));
+        EXPECT_TRUE(ecrit(p.SOMME->Left(), p.POSAXE_I + 2 * h, QStringLiteral("Nombre de comptages = 10")));
+        EXPECT_FALSE(ecrit(p.SOMME->Left(), p.POSAXE_I + 2 * h, QStringLiteral("Nombre de comptages = 11")));
+    };
+    // as the run left them, the labels right-aligned on the right edge of VARIANCE
+    EXPECT_DOUBLE_EQ(p.VARIANCE->Left(), 83.0 * p.DECAL1_I + p.D1_I);
+    statistiques();
+    // and as the screen writes them again
+    zt::click(p.SERIES);
+    zt::click(p.HISTOGRAMMES);
+    statistiques();
+
+    // numbers 0, 5, ..., 80 under the axis, each with its leading blank
+    for (int i = 0; i <= 80; i += 5) {
+        const double x = p.D1_I + static_cast<double>(i) * p.DECAL1_I - (i < 10 ? p.DECAL2_I : p.DECAL3_I);
+        EXPECT_TRUE(ecrit(x, p.POSAXE_I + 200, zc::FORMAT_NOMBRE(i))) << i;
+    }
+    // the ticks: 150 twips every tenth channel, 100 every fifth, 50 for the others
+    struct Tic
+    {
+        int canal;
+        double jusque;
+    };
+    for (Tic t : {Tic{10, 150}, Tic{15, 100}, Tic{17, 50}}) {
+        EXPECT_EQ(p.surface.pixelAt(centre(t.canal), p.POSAXE_I + t.jusque - 16), PALETTE_16(9)) << t.canal;
+        EXPECT_EQ(p.surface.pixelAt(centre(t.canal), p.POSAXE_I + t.jusque + 16), PALETTE_16(15)) << t.canal;
+    }
 }

@@ -1,6 +1,7 @@
 // The series screen: a 12 ms series read from the data file and drawn three
 // times; what each row shows of each pulse; a missing or failing file.
 #include "SolbeqFixture.h"
+#include "TexteEcrit.h"
 
 #include "Numbers.h"
 #include "Program.h"
@@ -212,4 +213,88 @@ TEST_F(Series, ABadFileNeverHangsNorCrashes)
         EXPECT_EQ(zt::endRequests(), 0) << c.nom;
         EXPECT_LE(p.INTERVALLES_SERIE_I[0], 800) << c.nom;
     }
+}
+
+namespace {
+QString blancs(int n) { return QString(n, QLatin1Char(' ')); }
+} // namespace
+
+TEST_F(Series, TitleLineNamesTheHiddenValuesAndTheSources)
+{
+    struct Cas
+    {
+        std::int16_t tm, activ;
+        QString attendu;
+    };
+    const QString taux = blancs(18) + QStringLiteral("TAUX DES IMPULSIONS =");
+    const Cas cas[] = {
+        {100, 40, QStringLiteral("TEMPS DE RESOLUTION = 100 µs") + taux + QStringLiteral(" 4000 i.p.s.")},
+        {350, 11, QStringLiteral("TEMPS DE RESOLUTION = TR1") + taux + QStringLiteral(" S1")},
+        {750, 12, QStringLiteral("TEMPS DE RESOLUTION = TR2") + taux + QStringLiteral(" S2")},
+        {5, 23, QStringLiteral("TEMPS DE RESOLUTION = 5 µs") + taux + QStringLiteral(" S1 + S2")},
+        {1000, 65, QStringLiteral("TEMPS DE RESOLUTION = 1000 µs") + taux + QStringLiteral(" int/s 1")},
+        {75, 210, QStringLiteral("TEMPS DE RESOLUTION = 75 µs") + taux + QStringLiteral(" int/s 2")},
+        {100, 300, QStringLiteral("TEMPS DE RESOLUTION = 100 µs") + taux + QStringLiteral(" 30000 i.p.s.")},
+    };
+    PELDRIN &p = demarrer(1024, 768);
+    for (const Cas &c : cas) {
+        p.TM_I = c.tm;
+        p.ACTIV_I = c.activ;
+        p.TRACE_SERIE();
+        // measured with MOT1 and centred across the window under the command row
+        EXPECT_EQ(p.MOT1->Caption(), c.attendu);
+        EXPECT_FALSE(p.MOT1->Visible());
+        EXPECT_TRUE(zt_solbeq::ecrit(p.surface, (p.Width() - p.MOT1->Width()) / 2,
+                                     p.REPERE_HAUT->Top() + p.REPERE_HAUT->Height(), c.attendu, PALETTE_16(9),
+                                     p.FontName(), p.TAILLE_COMMANDES()))
+            << c.tm << " " << c.activ;
+    }
+}
+
+TEST_F(Series, RowCaptionsFramesAndCountsAreWrittenWhereTheyBelong)
+{
+    PELDRIN &p = demarrer(1024, 768);
+    p.TM_I = 100;
+    // drawn at 1000 (in), 1050 (lost by both rules), 1200, 5000, 11000 (in), 11500 (out):
+    // 5 in the window, 4 of them accepted by each rule
+    serie({975, 50, 150, 3800, 6000, 500});
+    p.TRACE_SERIE();
+    const double pt = p.TAILLE_COMMANDES();
+    const QString face = p.FontName();
+    const double haut = 1300.0 * p.ECHELLEY_S, hFin = p.FIN->Height();
+    auto ecrit = [&](double x, double y, const QString &t, int couleur) {
+        return zt_solbeq::ecrit(p.surface, x, y, t, PALETTE_16(couleur), face, pt);
+    };
+    const QString l1 = blancs(6) + QStringLiteral("Impulsions en fonction du temps") + blancs(50)
+                       + QStringLiteral("Comptage pour 10 ms =");
+    const QString l2 = blancs(6) + QStringLiteral("Influence d'un Temps de Résolution de type FIXE") + blancs(40)
+                       + QStringLiteral("Comptage =");
+    const QString l3 = blancs(6) + QStringLiteral("Influence d'un Temps de Résolution de type RECONDUCTIBLE")
+                       + blancs(19) + QStringLiteral("Comptage =");
+    EXPECT_TRUE(ecrit(1, p.AXE_INTER_I - haut - hFin, l1 + QStringLiteral(" 5"), 9));
+    EXPECT_TRUE(ecrit(100, p.AXE_FIXE_I - haut - hFin, l2 + QStringLiteral(" 4"), 2));
+    EXPECT_TRUE(ecrit(100, p.AXE_RECONDUC_I - haut - hFin, l3 + QStringLiteral(" 4"), 13));
+    // a wrong count, colour or place is not taken for the right one
+    EXPECT_FALSE(ecrit(1, p.AXE_INTER_I - haut - hFin, l1 + QStringLiteral(" 4"), 9));
+    EXPECT_FALSE(ecrit(100, p.AXE_FIXE_I - haut - hFin, l2 + QStringLiteral(" 4"), 13));
+    EXPECT_FALSE(ecrit(1, p.AXE_FIXE_I - haut - hFin, l2 + QStringLiteral(" 4"), 2));
+
+    const double sous1 = p.AXE_INTER_I + 100.0 * p.ECHVERTI_S;
+    EXPECT_TRUE(ecrit(x(5000), sous1, QStringLiteral(" 1ms/Div"), 9));
+    EXPECT_TRUE(ecrit(x(1000), sous1, QStringLiteral("Début du comptage"), 9));
+    EXPECT_TRUE(ecrit(x(11000), sous1, QStringLiteral("Fin"), 9));
+    for (std::int32_t axe : {p.AXE_FIXE_I, p.AXE_RECONDUC_I}) {
+        EXPECT_TRUE(ecrit(x(1000), axe + 100.0 * p.ECHVERTI_S, QStringLiteral("D"), 9));
+        EXPECT_TRUE(ecrit(x(11000), axe + 100.0 * p.ECHVERTI_S, QStringLiteral("F"), 9));
+        // the two window marks reach 400 units under the axis, the ticks of row 1 only 100
+        EXPECT_EQ(p.surface.pixelAt(x(1000), axe + 350.0 * p.ECHVERTI_S), PALETTE_16(9));
+    }
+    EXPECT_EQ(p.surface.pixelAt(x(2000), p.AXE_INTER_I + 80.0 * p.ECHVERTI_S), PALETTE_16(9));
+
+    // an empty series writes its three counts as 0
+    serie({});
+    p.TRACE_SERIE();
+    EXPECT_TRUE(ecrit(1, p.AXE_INTER_I - haut - hFin, l1 + QStringLiteral(" 0"), 9));
+    EXPECT_TRUE(ecrit(100, p.AXE_FIXE_I - haut - hFin, l2 + QStringLiteral(" 0"), 2));
+    EXPECT_TRUE(ecrit(100, p.AXE_RECONDUC_I - haut - hFin, l3 + QStringLiteral(" 0"), 13));
 }
