@@ -560,3 +560,13 @@ TEST_F(Histogram, StatisticsAndAxisNumbersAreWrittenBesideTheHistogram)
         EXPECT_EQ(p.surface.pixelAt(centre(t.canal), p.POSAXE_I + t.jusque + 16), PALETTE_16(15)) << t.canal;
     }
 }
+
+TEST_F(Histogram, TheSameNumberOfCountsCanBeChosenTwiceInARow)
+{
+    PELDRIN &p = ecranHistogramme();
+    lancer(0);
+    EXPECT_EQ(p.COMPT_List->ListIndex(), -1);
+    lancer(0);
+    EXPECT_EQ(p.SN_L, 20);
+    EXPECT_EQ(totalBarres(), 20);
+}
