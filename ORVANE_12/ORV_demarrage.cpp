@@ -8,7 +8,11 @@
 #include "Program.h"
 #include "Twips.h"
 
+#include <QFontMetrics>
 #include <QIcon>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -308,7 +312,35 @@ void ORV::preparerListe(zc::ListBox *liste, const QStringList &lignes, int ligne
     MOT1->setCaption(gabarit);
     liste->setWidth(MOT1->Width());
     liste->setHeight(hauteurLignes * (hauteurTexte ? MOT1->Height() : h));
+    // Every row must be read whole. The template leaves room for the rows in
+    // most lists; where a row would still pass under the scroll bar or the
+    // edge ("  RC 1 = ?  µs "), the list is widened just enough.
+    const double lisible = largeurLisible(liste);
+    if (lisible > liste->Width())
+        liste->setWidth(lisible);
     liste->setToolTip(CHOIX);
+}
+
+// The width a list needs to show each of its rows whole: its frame, the
+// margin before the text, the widest row without its trailing blanks (they
+// draw nothing), the scroll bar when the rows do not all show at once.
+double ORV::largeurLisible(const zc::ListBox *liste)
+{
+    const QFontMetrics fm(liste->font());
+    int texte = 0;
+    for (int r = 0; r < liste->ListCount(); ++r) {
+        QString t = liste->List(r);
+        while (t.endsWith(u' '))
+            t.chop(1);
+        texte = std::max(texte, fm.horizontalAdvance(t));
+    }
+    const int cadre = liste->frameWidth();
+    const int marge = liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1;
+    const int hauteurLigne = liste->ListCount() > 0 ? liste->sizeHintForRow(0) : 0;
+    const double interieur = liste->Height() / zc::twipsPerPixelY() - 2 * cadre;
+    const bool defile = liste->ListCount() * hauteurLigne > interieur;
+    const int barre = defile ? liste->verticalScrollBar()->sizeHint().width() : 0;
+    return (2 * cadre + marge + texte + barre) * zc::twipsPerPixelX();
 }
 
 template <std::size_t N>

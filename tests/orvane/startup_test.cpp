@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <cmath>
 #include <memory>
 
@@ -53,6 +58,21 @@ double hauteur(const QString &face, double points, bool gras)
     l.setAutoSize(true);
     l.setCaption(u"X"_s);
     return l.Height();
+}
+
+// Width in twips a list needs to show each row whole: frame, the style's
+// margin before an item's text, the widest row without its trailing blanks
+// and the scroll bar of a list that scrolls.
+double largeurPourLesLignes(const zc::ListBox *l)
+{
+    const QFontMetrics fm(l->font());
+    int texte = 0;
+    for (int r = 0; r < l->ListCount(); ++r)
+        texte = std::max(texte, fm.horizontalAdvance(l->List(r).remove(QRegularExpression(u" +$"_s))));
+    const int marge = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+    const bool defile = l->ListCount() * l->sizeHintForRow(0) > l->Height() / 15 - 2 * l->frameWidth();
+    const int barre = defile ? l->verticalScrollBar()->sizeHint().width() : 0;
+    return (2 * l->frameWidth() + marge + texte + barre) * 15.0;
 }
 
 const QString JOINTES = u" Enregistrer "_s u" Effacer "_s u" Modifier "_s u" Seuil "_s u" T.P. "_s
@@ -228,7 +248,16 @@ TEST_F(Demarrage, ListsFilledSizedAndOnTheirStartRows)
             EXPECT_EQ(c.liste->List(r), c.textes[r]);
         EXPECT_EQ(c.liste->ListIndex(), c.depart);
         EXPECT_EQ(c.liste->toolTip(), u" Cliquez sur votre choix "_s);
-        EXPECT_DOUBLE_EQ(c.liste->Width(), largeur(c.face, s, false, c.gabarit));
+        // The template's width, unless a row needs more to be read whole
+        // (the RC list, whose "  RC 1 = ?  µs " passes its template).
+        const double gabarit = largeur(c.face, s, false, c.gabarit);
+        if (c.liste == f->CONSTANTE_List) {
+            EXPECT_GT(c.liste->Width(), gabarit);
+            EXPECT_DOUBLE_EQ(c.liste->Width(), largeurPourLesLignes(c.liste));
+        } else {
+            EXPECT_DOUBLE_EQ(c.liste->Width(), gabarit);
+            EXPECT_GE(gabarit, largeurPourLesLignes(c.liste));
+        }
         const double unite = c.enLignesDeTexte ? hauteur(c.face, s, false) : c.liste->oneRowHeight();
         EXPECT_NEAR(c.liste->Height(), c.nombre * unite, 1e-6);
     }
@@ -288,6 +317,46 @@ TEST_F(Demarrage, ListsOpenOverTheErrorPanelAndPagesCoverEverything)
                                                        f->PRE_TEMPS_List, f->ENREGIST_List}) {
         EXPECT_LT(rang(f->DISK_0), rang(w));
         EXPECT_LT(rang(w), rang(f->Picture2));
+    }
+}
+
+// Every row of every list reads whole on the screen: nothing ends in an
+// ellipsis, no row passes under the scroll bar or the list's edge (" en
+// continu sans mémoire ", the 1 s row of the preset times, "  RC 1 = ?  µs ").
+TEST_F(Demarrage, EveryListRowReadsWholeAtEveryScreenSize)
+{
+    for (auto [l, h] : {std::pair{800, 600}, {1024, 768}, {1920, 1080}, {640, 480}}) {
+        auto f = demarrer(l, h);
+        f->show();
+        for (zc::ListBox *liste : {f->CONSTANTE_List, f->HT_List, f->INTERACT_List, f->INTERACT_List2,
+                                   f->SEUILS_List, f->INFOS_List, f->PRE_TEMPS_List, f->PRE_COMPTE_List,
+                                   f->ENREGIST_List}) {
+            SCOPED_TRACE(QString(u"%1x%2 %3"_s).arg(l).arg(h).arg(liste->List(0)).toStdString());
+            EXPECT_EQ(liste->textElideMode(), Qt::ElideNone);
+            liste->setVisible(true);
+            QApplication::processEvents();
+            const QFontMetrics fm(liste->font());
+            const int marge = liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1;
+            const int place = liste->viewport()->width();
+            liste->clearSelection();
+            for (int r = 0; r < liste->ListCount(); ++r) {
+                const QString texte = liste->List(r).remove(QRegularExpression(u" +$"_s));
+                const int fin = marge + fm.horizontalAdvance(texte);
+                EXPECT_LE(fin, place) << texte.toStdString();
+                // and on the screen: the row's ink is all there
+                liste->scrollToItem(liste->item(r));
+                QApplication::processEvents();
+                const QImage image = liste->viewport()->grab().toImage();
+                const QRect rangee = liste->visualItemRect(liste->item(r)) & image.rect();
+                int droite = -1;
+                for (int y = rangee.top(); y <= rangee.bottom(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (image.pixelColor(x, y).lightness() < 150 && x > droite)
+                            droite = x;
+                EXPECT_GE(droite, fin - 3) << texte.toStdString();
+            }
+            liste->setVisible(false);
+        }
     }
 }
 
