@@ -7,11 +7,13 @@
 #include "Physique.h"
 #include "Program.h"
 #include "TestSupport.h"
+#include "Twips.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -201,6 +203,74 @@ TEST_F(Comptage, StopTakesEffectAfterThePassUnderWay)
     EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 0 s"_s);
     barreRevenue(*f);
     EXPECT_FALSE(toutUni(f->surface.picture())); // the results are printed
+}
+
+// The band of rows [haut, bas) of the picture: leftmost and rightmost
+// columns inked (the text's colour or its smoothed edges on the white
+// background), or -1 when none is.
+std::pair<int, int> encre(const QImage &img, double haut, double bas)
+{
+    const QColor blanc = zc::PALETTE_16(15);
+    int gauche = -1, droite = -1;
+    for (int y = std::max(0, zc::pxY(haut)); y < std::min(img.height(), zc::pxY(bas)); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)) != blanc) {
+                if (gauche < 0 || x < gauche)
+                    gauche = x;
+                droite = std::max(droite, x);
+            }
+    return {gauche, droite};
+}
+
+TEST_F(Comptage, ResultLinesStandWhereTheyBelongWithTheirSignsAligned)
+{
+    for (QSize ecran : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+        zt::setScreen(ecran.width(), ecran.height());
+        auto f = demarrer(valeurs(5000, 100));
+        f->PRE_COMPTE_List->clickRow(0);
+        const QImage img = f->surface.picture().copy();
+        const double base = f->PRE_TEMPS_List->Top() + f->PRE_TEMPS_List->Height();
+        const double m = f->MODES->Height();
+
+        // The two result lines, in the large font.
+        f->setFont(f->FontName(), 30 * f->ECHVERTI_S);
+        const double h30 = f->surface.TextHeight();
+        const QString l1 = f->TEXTE_VALEUR_COMPTAGE();
+        const double x1 = (f->LARGEUR_I - f->surface.TextWidth(l1)) / 2;
+        const double x2 = x1 + f->surface.TextWidth(u"Valeur du comptage ="_s) -
+                          f->surface.TextWidth(u"Temps du comptage ="_s);
+        const double egal = x1 + f->surface.TextWidth(u"Valeur du comptage "_s);
+        const auto e1 = encre(img, base + 2 * m, base + 2 * m + h30);
+        const auto e2 = encre(img, base + 6 * m, base + 6 * m + h30);
+        EXPECT_NEAR(e1.first, zc::pxX(x1), 3) << ecran.width();
+        EXPECT_NEAR(e2.first, zc::pxX(x2), 3) << ecran.width();
+        // The "=" of both lines in one column.
+        for (double y0 : {base + 2 * m, base + 6 * m}) {
+            const auto e = encre(img.copy(zc::pxX(egal), 0, zc::pxX(egal + f->surface.TextWidth(u"="_s)) - zc::pxX(egal),
+                                          img.height()),
+                                 y0, y0 + h30);
+            EXPECT_GE(e.first, 0) << ecran.width() << " line at " << y0;
+        }
+        // In colour 9 of the palette.
+        int bleus = 0;
+        for (int y = zc::pxY(base + 2 * m); y < zc::pxY(base + 6 * m + h30); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                bleus += QColor(img.pixel(x, y)) == zc::PALETTE_16(9);
+        EXPECT_GT(bleus, 100) << ecran.width();
+        // Nothing between the two lines, nor above the first.
+        EXPECT_EQ(encre(img, base + 2 * m + h30, base + 6 * m).first, -1) << ecran.width();
+        EXPECT_EQ(encre(img, f->REPERE_HAUT->Top(), base + 2 * m).first, -1) << ecran.width();
+
+        // The settings lines in the small font, centred, near the bottom.
+        f->setFont(f->FontName(), 11 * f->ECHVERTI_S);
+        const double h11 = f->surface.TextHeight();
+        for (auto [ligne, rang] : {std::pair{f->TEXTE_REGLAGES_A(), 7}, std::pair{f->TEXTE_REGLAGES_B(), 5}}) {
+            const double y = f->HAUTEUR_I - rang * m;
+            const double x = (f->LARGEUR_I - f->surface.TextWidth(ligne)) / 2;
+            const auto e = encre(img, y, y + h11);
+            EXPECT_NEAR(e.first, zc::pxX(x), 3) << ecran.width() << " row " << rang;
+        }
+    }
 }
 
 TEST_F(Comptage, TimeLineTruncatesToHundredthsWithoutLeadingZero)

@@ -180,6 +180,31 @@ TEST_F(Oscillo, DiscriminatorDrawsLogicPulsesAboveItsThreshold)
     EXPECT_EQ(point(*f, 500, 900), MAGENTA);
 }
 
+TEST_F(Oscillo, WipeLeavesNothingOfTheEarlierPulsesOnEitherScreen)
+{
+    // Without persistence the next pass wipes the whole column of the earlier
+    // pulse, the tip of a logic pulse at the 10 V level included.
+    for (int ecran : {2, 3}) {
+        auto f = demarrer(valeurs({"250", "500"}, 50), ecran);
+        f->ENREGIST_List->clickRow(0);
+        ASSERT_EQ(f->COMPTAGE_L, 1) << ecran;
+        f->ENREGIST_List->clickRow(0);
+        const QImage &img = f->surface.picture();
+        const int haut = zc::pxY(f->AXE_PREAMPLI_I - 1000 * s(*f)) - 2;
+        const int bas = zc::pxY(f->AXE_PREAMPLI_I) - 1;
+        for (double t : {500.0, 502.0}) {
+            const int px = zc::pxX((100 + 5 * t) * f->ECHELLEX_S);
+            int encre = 0;
+            for (int py = haut; py <= bas; ++py) {
+                const QColor c(img.pixel(px, py));
+                encre += c == VERT || c == MAGENTA;
+            }
+            EXPECT_EQ(encre, 0) << "screen " << ecran << " at " << t << " us";
+        }
+        EXPECT_EQ(point(*f, 1000, 300), VERT) << ecran;
+    }
+}
+
 TEST_F(Oscillo, DiscriminatorMessageBetweenTheTwoThresholds)
 {
     // 179.5 at 2000 int/s: 359 µs, 512 V, under a 6.00 V threshold.
