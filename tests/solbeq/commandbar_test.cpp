@@ -310,6 +310,55 @@ TEST_F(SolbeqTest, ClickingAListCommandChangesNothing)
     Q_UNUSED(avant);
 }
 
+// A click on a list command, once the pointer has opened its list, changes
+// nothing: not the lists shown, not the screen, not a setting or a total.
+TEST_F(SolbeqTest, ClickOnAnOpenListCommandChangesNothing)
+{
+    PELDRIN &p = demarrer();
+    struct Cas
+    {
+        const char *nom;
+        zc::Label *PELDRIN::*ecran; // the switch command that leads to its screen
+        zc::Label *PELDRIN::*commande;
+    };
+    const Cas cas[] = {
+        {"MODIFIER", &PELDRIN::SERIES, &PELDRIN::MODIFIER},
+        {"TAUX_IMPULSIONS", &PELDRIN::SERIES, &PELDRIN::TAUX_IMPULSIONS},
+        {"DUREE", &PELDRIN::COMPTAGE, &PELDRIN::DUREE},
+        {"COMPTAGE_H", &PELDRIN::HISTOGRAMMES, &PELDRIN::COMPTAGE_H},
+        {"DUREE_H", &PELDRIN::HISTOGRAMMES, &PELDRIN::DUREE_H},
+        {"TYPES", &PELDRIN::HISTOGRAMMES, &PELDRIN::TYPES},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        zc::Label *aller = p.*(c.ecran);
+        if (aller->Visible())
+            zt::click(aller);
+        zc::Label *cmd = p.*(c.commande);
+        ASSERT_TRUE(cmd->Visible());
+        zt::hover(cmd);
+        const QSet<QWidget *> listes = ouverts(p);
+        ASSERT_FALSE(listes.isEmpty());
+        const QString titre = p.TITRE->Caption();
+        const QImage image = p.surface.picture().copy();
+        const auto tm = p.TM_I, activ = p.ACTIV_I, tch = p.TCH_I;
+        const QString type = p.TYPE_T;
+        const auto sn = p.SN_L, temps = p.TEMPS_COMPTAGE_L;
+        ASSERT_TRUE(static_cast<bool>(cmd->onClick));
+        cmd->onClick();
+        EXPECT_EQ(ouverts(p), listes);
+        EXPECT_EQ(p.TITRE->Caption(), titre);
+        EXPECT_TRUE(cmd->Visible());
+        EXPECT_TRUE(p.surface.picture() == image);
+        EXPECT_EQ(p.TM_I, tm);
+        EXPECT_EQ(p.ACTIV_I, activ);
+        EXPECT_EQ(p.TCH_I, tch);
+        EXPECT_EQ(p.TYPE_T, type);
+        EXPECT_EQ(p.SN_L, sn);
+        EXPECT_EQ(p.TEMPS_COMPTAGE_L, temps);
+    }
+}
+
 TEST_F(SolbeqTest, LeavingTheCountingCommandForTheWindowKeepsItsList)
 {
     PELDRIN &p = demarrer();
