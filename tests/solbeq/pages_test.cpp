@@ -608,3 +608,262 @@ TEST(TempsResImage, CountsFollowTheTwoRules)
     for (std::size_t k = 1; k < train.size(); ++k)
         EXPECT_NE(train[k] - train[k - 1], tr);
 }
+
+// ---------------------------------------------------------------------------
+// Every line of every page against its row: the fixed captions, the colours,
+// the alignment and width, the Left and the Top from the line placed before.
+
+namespace {
+
+enum class Genre { Titre, Entete, Texte, Centre, Cle, Remarque };
+enum class Gauche { Zero, Entete, DeuxFin, DemiL5, CommeL6, Unites, SaPropreMoitie, Libre };
+
+struct Rangee
+{
+    int label;           // 0: the picture
+    Genre genre;
+    Gauche gauche;
+    double unites;       // for Gauche::Unites
+    int avant;           // the line placed before (0: the picture)
+    double k;            // Top = before's Top + k x before's Height
+    const char *legende; // the fixed caption, or nullptr where the wording is free
+};
+
+struct PageAttendue
+{
+    const char *nom;
+    Ecran ecran;
+    int entree; // -1: " T.P. "
+    std::vector<Rangee> rangees;
+};
+
+const std::vector<PageAttendue> &pagesAttendues()
+{
+    using G = Genre;
+    using L = Gauche;
+    static const std::vector<PageAttendue> pages = {
+        {"INFOS1", Ecran::Serie, 0,
+         {{2, G::Entete, L::Entete, 0, 1, 1, "Série d'impulsions"},
+          {3, G::Texte, L::Zero, 0, 2, 1, nullptr},
+          {4, G::Texte, L::Zero, 0, 3, 1, nullptr},
+          {5, G::Entete, L::Entete, 0, 4, 2, "Modifier le T.R."},
+          {6, G::Texte, L::Zero, 0, 5, 1, nullptr},
+          {7, G::Entete, L::Entete, 0, 6, 2, "Modifier le Taux des impulsions"},
+          {8, G::Texte, L::Zero, 0, 7, 1, nullptr},
+          {9, G::Entete, L::Entete, 0, 8, 2, "COMPTAGE"},
+          {10, G::Texte, L::Zero, 0, 9, 1, nullptr},
+          {11, G::Entete, L::Entete, 0, 10, 2, "HISTOGRAMME"},
+          {12, G::Texte, L::Zero, 0, 11, 1, nullptr},
+          {13, G::Texte, L::Zero, 0, 12, 1, nullptr}}},
+        {"INFOS2", Ecran::Comptage, 0,
+         {{2, G::Entete, L::Entete, 0, 1, 1, "COMPTAGE"},
+          {3, G::Texte, L::Zero, 0, 2, 1, nullptr},
+          {4, G::Texte, L::Zero, 0, 3, 1, nullptr},
+          {5, G::Entete, L::Entete, 0, 4, 2, "EFFACER"},
+          {6, G::Texte, L::Zero, 0, 5, 1, nullptr},
+          {7, G::Entete, L::Entete, 0, 6, 2, "Modifier le T.R."},
+          {8, G::Texte, L::Zero, 0, 7, 1, nullptr},
+          {9, G::Entete, L::Entete, 0, 8, 2, "Modifier le Taux des impulsions"},
+          {10, G::Texte, L::Zero, 0, 9, 1, nullptr},
+          {11, G::Entete, L::Entete, 0, 10, 2, "SERIE"},
+          {12, G::Texte, L::Zero, 0, 11, 1, nullptr},
+          {13, G::Entete, L::Entete, 0, 12, 2, "HISTOGRAMME"},
+          {14, G::Texte, L::Zero, 0, 13, 1, nullptr}}},
+        {"INFOS3", Ecran::Histogramme, 0,
+         {{2, G::Entete, L::Entete, 0, 1, 1, "Lancer"},
+          {3, G::Texte, L::Zero, 0, 2, 1, nullptr},
+          {4, G::Texte, L::Zero, 0, 3, 1, nullptr},
+          {5, G::Entete, L::Entete, 0, 4, 1, "Effacer"},
+          {6, G::Texte, L::Zero, 0, 5, 1, nullptr},
+          {15, G::Entete, L::Entete, 0, 6, 1, "Durée"},
+          {16, G::Texte, L::Zero, 0, 15, 1, nullptr},
+          {19, G::Texte, L::Zero, 0, 16, 1, nullptr},
+          {7, G::Entete, L::Entete, 0, 19, 1, "Modifier le T.R."},
+          {8, G::Texte, L::Zero, 0, 7, 1, nullptr},
+          {9, G::Entete, L::Entete, 0, 8, 1, "Modifier le Taux des impulsions"},
+          {10, G::Texte, L::Zero, 0, 9, 1, nullptr},
+          {17, G::Entete, L::Entete, 0, 10, 1, "Type"},
+          {18, G::Texte, L::Zero, 0, 17, 1, nullptr},
+          {11, G::Entete, L::Entete, 0, 18, 1, "SERIE"},
+          {12, G::Texte, L::Zero, 0, 11, 1, nullptr},
+          {13, G::Entete, L::Entete, 0, 12, 1, "COMPTAGE"},
+          {14, G::Texte, L::Zero, 0, 13, 1, nullptr}}},
+        {"TEMPSRESOL", Ecran::Serie, 1,
+         {{2, G::Centre, L::Zero, 0, 1, 1.5, nullptr},
+          {3, G::Texte, L::Zero, 0, 2, 1, nullptr},
+          {4, G::Texte, L::DeuxFin, 0, 3, 1, "-  le type  FIXE  ou  NON CUMULATIF  ou  NON PARALYSABLE"},
+          {5, G::Texte, L::Zero, 0, 4, 1, nullptr},
+          {6, G::Texte, L::Zero, 0, 5, 1, nullptr},
+          {7, G::Texte, L::DeuxFin, 0, 6, 1, "-  le type  CUMULATIF  ou  PARALYSABLE"},
+          {8, G::Texte, L::Zero, 0, 7, 1, nullptr},
+          {9, G::Texte, L::Zero, 0, 8, 1, nullptr},
+          {0, G::Texte, L::Libre, 0, 9, 1, nullptr},
+          {10, G::Centre, L::Zero, 0, 0, 1, nullptr}}},
+        {"TAUXDECOMPTAGE", Ecran::Histogramme, 2,
+         {{2, G::Texte, L::Zero, 0, 1, 1.5, nullptr},
+          {3, G::Texte, L::Zero, 0, 2, 1, nullptr},
+          {4, G::Centre, L::Zero, 0, 3, 2, "Taux de comptage nc  en fonction de ni"},
+          {5, G::Texte, L::Zero, 0, 4, 1, "   -  pour un Temps de Résolution de type FIXE"},
+          {6, G::Texte, L::DemiL5, 0, 5, 1, "nc  =   ni   /  ( 1 + ni . TR )"},
+          {7, G::Texte, L::Zero, 0, 6, 2, "   -  pour un temps de résolution de type CUMULATIF ou RECONDUCTIBLE"},
+          {15, G::Texte, L::Libre, 0, 7, 1, "                      - ni . TR"},
+          {8, G::Texte, L::CommeL6, 0, 15, 1, "nc  =   ni   .  e "},
+          {9, G::Centre, L::Zero, 0, 8, 2, "Taux de comptage ni déterminé avec nc"},
+          {10, G::Texte, L::Zero, 0, 9, 1, "   -  pour le type FIXE"},
+          {11, G::Texte, L::CommeL6, 0, 10, 1, "ni   =  nc   /  ( 1 -  nc . TR )"},
+          {12, G::Texte, L::Zero, 0, 11, 2, "   -  pour le type CUMULATIF"},
+          {13, G::Cle, L::Zero, 0, 12, 1, nullptr},
+          {14, G::Cle, L::Zero, 0, 13, 1, nullptr}}},
+        {"TP1_TXT", Ecran::Comptage, -1,
+         {{2, G::Entete, L::Unites, 3, 1, 1, "Détermination du T.R.  Méthode des deux sources"},
+          {3, G::Texte, L::Unites, 1, 2, 1, nullptr},
+          {4, G::Texte, L::Unites, 2, 3, 1, nullptr},
+          {5, G::Texte, L::Unites, 2, 4, 1, nullptr},
+          {6, G::Texte, L::Unites, 2, 5, 1, nullptr},
+          {8, G::Texte, L::Unites, 2, 6, 1, nullptr},
+          {9, G::Remarque, L::SaPropreMoitie, 0, 8, 1,
+           " Remarque : ni12 = ni1 + ni2   alors que  nc12 < nc1 + nc2 "},
+          {10, G::Texte, L::Unites, 1, 9, 1, nullptr},
+          {11, G::Texte, L::Unites, 1, 10, 1, nullptr},
+          {12, G::Texte, L::Unites, 1, 11, 1, nullptr},
+          {14, G::Entete, L::Unites, 3, 12, 2, "Pertes de comptage en fonction du taux des interactions"},
+          {15, G::Texte, L::Unites, 1, 14, 1, nullptr},
+          {16, G::Entete, L::Unites, 3, 15, 2, "Taux des interactions"},
+          {17, G::Texte, L::Unites, 1, 16, 1, nullptr},
+          {18, G::Texte, L::Unites, 2, 17, 1, "- pour le type FIXE :"},
+          {19, G::Texte, L::Unites, 3, 18, 1, "- avec  ni = nc / ( 1 - nc.TR)"},
+          {20, G::Texte, L::Unites, 3, 19, 1, nullptr},
+          {21, G::Texte, L::Unites, 2, 20, 1, nullptr}}},
+    };
+    return pages;
+}
+
+} // namespace
+
+TEST_P(PagesEcrans, EveryLineFollowsItsRow)
+{
+    const auto [largeur, hauteur] = GetParam();
+    for (const PageAttendue &page : pagesAttendues()) {
+        SCOPED_TRACE(page.nom);
+        PELDRIN &p = ecran(page.ecran, largeur, hauteur);
+        if (page.entree < 0)
+            zt::click(p.TP);
+        else
+            menu(p, page.entree);
+        ASSERT_TRUE(p.Picture2->Visible());
+        const bool feuille = page.entree < 0;
+        const double f = p.FIN->RealisedFontSize();
+        const double taille = feuille ? p.A_I : f;
+        const double W = p.Label30->Width();
+        auto geo = [&](int n) -> const zc::TwipGeometry * {
+            if (n == 0)
+                return p.TEMPS_RES;
+            return p.PAGE_LIGNES[static_cast<std::size_t>(n)];
+        };
+        std::set<int> vues = {1};
+        for (const Rangee &r : page.rangees) {
+            SCOPED_TRACE(testing::Message() << "Label" << r.label);
+            const zc::TwipGeometry *avant = geo(r.avant);
+            const zc::TwipGeometry *g = geo(r.label);
+            EXPECT_NEAR(g->Top(), avant->Top() + r.k * avant->Height(), 1e-6);
+            if (r.label == 0)
+                continue;
+            vues.insert(r.label);
+            const zc::Label *l = p.PAGE_LIGNES[static_cast<std::size_t>(r.label)];
+            EXPECT_TRUE(l->Visible());
+            if (r.legende) {
+                EXPECT_EQ(l->Caption(), QString::fromUtf8(r.legende));
+            }
+            EXPECT_DOUBLE_EQ(l->FontSize(), taille);
+            const QColor attendue = r.genre == Genre::Entete || r.genre == Genre::Centre ? QColor(0, 0, 255)
+                                    : r.genre == Genre::Cle                             ? QColor(255, 0, 0)
+                                                                                        : QColor(0, 0, 0);
+            EXPECT_EQ(l->ForeColor(), attendue);
+            EXPECT_EQ(l->BackColor(), r.genre == Genre::Remarque ? QColor(255, 128, 0) : QColor(255, 255, 255));
+            const bool centree = r.genre == Genre::Centre || r.genre == Genre::Cle;
+            EXPECT_EQ(l->Alignment(), centree ? zc::Align::Center : zc::Align::Left);
+            const double largeurAttendue = centree ? W : l->measureWidth(l->Caption());
+            EXPECT_DOUBLE_EQ(l->Width(), largeurAttendue);
+            switch (r.gauche) {
+            case Gauche::Zero:
+                EXPECT_DOUBLE_EQ(l->Left(), 0);
+                break;
+            case Gauche::Entete:
+                EXPECT_DOUBLE_EQ(l->Left(), p.Label2->Height());
+                break;
+            case Gauche::DeuxFin:
+                EXPECT_DOUBLE_EQ(l->Left(), 2 * p.FIN->Height());
+                break;
+            case Gauche::DemiL5:
+                EXPECT_DOUBLE_EQ(l->Left(), p.Label5->Width() / 2);
+                break;
+            case Gauche::CommeL6:
+                EXPECT_DOUBLE_EQ(l->Left(), p.Label6->Left());
+                break;
+            case Gauche::Unites:
+                EXPECT_DOUBLE_EQ(l->Left(), r.unites * p.Label2->Height());
+                break;
+            case Gauche::SaPropreMoitie:
+                EXPECT_NEAR(l->Left(), (W - l->Width()) / 2, 1e-6);
+                break;
+            case Gauche::Libre:
+                break;
+            }
+        }
+        EXPECT_EQ(montrees(p), vues);
+        // the title: magenta, centred over the page width
+        EXPECT_EQ(p.Label1->ForeColor(), QColor(255, 0, 255));
+        EXPECT_EQ(p.Label1->BackColor(), QColor(255, 255, 255));
+        EXPECT_EQ(p.Label1->Alignment(), zc::Align::Center);
+        EXPECT_DOUBLE_EQ(p.Label1->Left(), 0);
+        EXPECT_DOUBLE_EQ(p.Label1->Width(), W);
+        EXPECT_DOUBLE_EQ(p.BLANCS->Width(), W);
+        p.FERMETURE_PAGE();
+    }
+}
+
+TEST_F(PagesTest, CaptionsGivenByContentKeepTheirFixedParts)
+{
+    PELDRIN &p = ecran(Ecran::Comptage);
+    menu(p, 1);
+    const QChar nbsp(0x00A0);
+    EXPECT_TRUE(p.Label2->Caption().contains(QStringLiteral("«") + nbsp + QStringLiteral("TR") + nbsp
+                                             + QStringLiteral("»")));
+    EXPECT_TRUE(p.Label3->Caption().startsWith(QStringLiteral("  ")));
+    EXPECT_FALSE(p.Label3->Caption().startsWith(QStringLiteral("   ")));
+    EXPECT_TRUE(p.Label3->Caption().endsWith(QLatin1Char(':')));
+    for (const zc::Label *l : {p.Label5, p.Label6, p.Label9}) {
+        EXPECT_TRUE(l->Caption().startsWith(QStringLiteral("   "))) << l->Caption().toStdString();
+        EXPECT_NE(l->Caption().at(3), QLatin1Char(' '));
+    }
+    EXPECT_TRUE(p.Label5->Caption().endsWith(QLatin1Char(',')));
+    EXPECT_TRUE(p.Label10->Caption().startsWith(QLatin1Char(' ')));
+    EXPECT_NE(p.Label10->Caption().at(1), QLatin1Char(' '));
+    p.FERMETURE_PAGE();
+
+    menu(p, 2);
+    EXPECT_TRUE(p.Label2->Caption().startsWith(QStringLiteral("  ni    ")));
+    EXPECT_NE(p.Label2->Caption().at(8), QLatin1Char(' '));
+    EXPECT_TRUE(p.Label3->Caption().startsWith(QStringLiteral("  nc   ")));
+    EXPECT_NE(p.Label3->Caption().at(7), QLatin1Char(' '));
+    // the ruler: Label2's sentence with three blanks after ni, then four blanks
+    QString regle = p.Label2->Caption();
+    regle.remove(4, 1);
+    EXPECT_EQ(p.Label30->Caption(), regle + QStringLiteral("    "));
+    EXPECT_TRUE(p.Label13->Caption().contains(QStringLiteral("nc = f (ni)")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("[^ ]    [!?]*![!?]*\\?[!?]*$")).match(p.Label14->Caption()).hasMatch())
+        << p.Label14->Caption().toStdString();
+    p.FERMETURE_PAGE();
+
+    zt::click(p.TP);
+    EXPECT_EQ(p.Label1->Caption(), QStringLiteral("T.P. 1"));
+    EXPECT_TRUE(p.Label10->Caption().contains(QStringLiteral("nc = ni / (1 + ni . TR)")));
+    EXPECT_TRUE(p.Label15->Caption().contains(QStringLiteral("TR = 500 µs")));
+    EXPECT_TRUE(p.Label15->Caption().contains(QStringLiteral("nc = f (ni)")));
+    EXPECT_TRUE(p.Label17->Caption().endsWith(QStringLiteral(": ")));
+    EXPECT_TRUE(p.Label30->Caption().endsWith(QStringLiteral(".xxxxxxx")));
+    for (const zc::Label *l : {p.Label4, p.Label8, p.Label20, p.Label21})
+        EXPECT_TRUE(l->Caption().startsWith(QLatin1Char('-'))) << l->Caption().toStdString();
+    for (const char *nom : {"TR1", "TR2"})
+        EXPECT_TRUE(p.Label3->Caption().contains(QLatin1String(nom)));
+}
