@@ -60,7 +60,7 @@ void TwipGeometry::apply()
 {
     int l = pxX(left_), t = pxY(top_);
     int r = pxX(left_ + width_), b = pxY(top_ + height_);
-    w_->setGeometry(l, t, std::max(0, r - l), std::max(0, b - t));
+    w_->setGeometry(pixelRect(QRect(l, t, std::max(0, r - l), std::max(0, b - t))));
 }
 
 double FontProps::RealisedFontSize() const
@@ -273,6 +273,19 @@ double ListBox::oneRowHeight() const
 void ListBox::setHeight(double v)
 {
     TwipGeometry::setHeight(v <= 0 ? oneRowHeight() : v);
+}
+
+QRect ListBox::pixelRect(QRect r) const
+{
+    // Whole rows only: the height asked for is brought down to the frame and
+    // the rows it can hold (one row at least), as a list box of fixed rows does.
+    int row = count() > 0 ? sizeHintForRow(0) : 0;
+    if (row <= 0)
+        return r;
+    int frame = 2 * frameWidth();
+    int rows = std::max(1, (r.height() - frame) / row);
+    r.setHeight(rows * row + frame);
+    return r;
 }
 
 void ListBox::clickRow(int row)

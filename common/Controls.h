@@ -55,6 +55,9 @@ public:
 
 protected:
     void apply();
+    // The pixel rectangle a control really takes for its twips (a list shows
+    // whole rows only).
+    virtual QRect pixelRect(QRect r) const { return r; }
     void setSizeNoApply(double w, double h) { width_ = w; height_ = h; }
 
     QWidget *w_;
@@ -164,6 +167,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    QRect pixelRect(QRect r) const override;
 
 private:
     void restyle();
