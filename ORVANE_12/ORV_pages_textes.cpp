@@ -56,7 +56,7 @@ const Page &UTIL02_TXT()
             {3, 1, 2, C::Bleu, K::Gauche, false,
              "- suite à une interaction "},
             {4, 1, 0, C::Noir, K::Gauche, false,
-             "  Si la tension du détecteur dépasse le seuil d'avalanche, l'impulsion délivrée est affichée, classée, et"},
+             "  Si la tension du détecteur dépasse le seuil d'avalanche, l'impulsion délivrée est affichée et classée, et"},
             {5, 1, 0, C::Noir, K::Gauche, false,
              "  le temps qui la sépare de l'impulsion précédente est indiqué à l'écran."},
             {6, 1, 0, C::Noir, K::Gauche, false,

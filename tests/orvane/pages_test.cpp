@@ -171,6 +171,82 @@ TEST_F(Pages, TheSamePageTwiceLooksTheSame)
     }
 }
 
+// Every row of every page: its caption, its place under the line before it
+// (next line or after a blank line), its indent in steps of one body line's
+// height, its box, its colour on white and its slant.
+TEST_F(Pages, EveryLineStandsWhereItsRowSays)
+{
+    for (const Ecran &e : {Ecran{1024, 768}, Ecran{1920, 1080}}) {
+        auto w = demarrer(e.largeur, e.hauteur);
+        for (const PageTest &p : pages()) {
+            if (!p.table)
+                continue;
+            SCOPED_TRACE(std::string(p.nom) + " on " + std::to_string(e.largeur) + "x" + std::to_string(e.hauteur));
+            (w.get()->*p.construire)();
+            const orv_pages::Page &t = *p.table();
+            const double W = w->BLANCS->Width();
+            const zc::Label *titre = w->Label1;
+            EXPECT_EQ(titre->Caption(), QString::fromUtf8(t.titre));
+            EXPECT_EQ(titre->ForeColor(), zc::page::kMagenta);
+            EXPECT_EQ(titre->BackColor(), zc::page::kWhite);
+            EXPECT_EQ(titre->Left(), 0);
+            EXPECT_EQ(titre->Width(), W);
+            EXPECT_EQ(titre->Alignment(), zc::Align::Center);
+            EXPECT_DOUBLE_EQ(titre->Top(), t.hautTitre * titre->Height());
+
+            const double pas = w->Label2->Height();
+            const zc::Label *avant = nullptr;
+            for (const orv_pages::Ligne &l : t.lignes) {
+                const zc::Label *ligne = w->LIGNE(l.label);
+                SCOPED_TRACE("Label" + std::to_string(l.label));
+                EXPECT_EQ(ligne->Caption(), QString::fromUtf8(l.texte));
+                EXPECT_DOUBLE_EQ(ligne->Top(), avant ? avant->Top() + l.saut * avant->Height()
+                                                     : titre->Top() + t.premiereLigne * titre->Height());
+                EXPECT_EQ(ligne->BackColor(), zc::page::kWhite);
+                EXPECT_EQ(ligne->FontItalic(), l.italique);
+                const QColor attendue = l.couleur == orv_pages::Couleur::Bleu      ? zc::page::kBlue
+                                        : l.couleur == orv_pages::Couleur::Magenta ? zc::page::kMagenta
+                                        : l.couleur == orv_pages::Couleur::Orange  ? zc::page::kOrange
+                                                                                   : zc::page::kBlack;
+                EXPECT_EQ(ligne->ForeColor(), attendue);
+                switch (l.cadre) {
+                case orv_pages::Cadre::Gauche:
+                    EXPECT_DOUBLE_EQ(ligne->Left(), l.retrait * pas);
+                    EXPECT_EQ(ligne->Alignment(), zc::Align::Left);
+                    EXPECT_DOUBLE_EQ(ligne->Width(), ligne->measureWidth(ligne->Caption()));
+                    EXPECT_EQ(ligne->FontSize(), w->A_I);
+                    EXPECT_DOUBLE_EQ(ligne->Height(), pas);
+                    break;
+                case orv_pages::Cadre::PageCentre:
+                case orv_pages::Cadre::PageGauche:
+                    EXPECT_DOUBLE_EQ(ligne->Left(), l.retrait * pas);
+                    EXPECT_EQ(ligne->Width(), W);
+                    EXPECT_EQ(ligne->Alignment(), l.cadre == orv_pages::Cadre::PageCentre ? zc::Align::Center
+                                                                                         : zc::Align::Left);
+                    EXPECT_EQ(ligne->FontSize(), w->A_I);
+                    break;
+                case orv_pages::Cadre::CentreeSeule:
+                    EXPECT_DOUBLE_EQ(ligne->Left(), (W - ligne->Width()) / 2);
+                    EXPECT_EQ(ligne->FontSize(), w->A_I);
+                    break;
+                case orv_pages::Cadre::SousTitre:
+                    EXPECT_EQ(ligne->Left(), 0);
+                    EXPECT_EQ(ligne->Width(), W);
+                    EXPECT_EQ(ligne->Alignment(), zc::Align::Center);
+                    EXPECT_DOUBLE_EQ(ligne->FontSize(), titre->RealisedFontSize());
+                    break;
+                }
+                avant = ligne;
+            }
+            // The common panel rule: one blank line under the last line.
+            if (t.panneauTitres == 0 && t.panneauLignes == 0) {
+                EXPECT_DOUBLE_EQ(w->BLANCS->Height(), avant->Top() + 2 * avant->Height());
+            }
+            w->FERMETURE_PAGE();
+        }
+    }
+}
+
 // ---------------------------------------------------------------- sizes
 
 struct Tailles {
