@@ -279,6 +279,26 @@ TEST_F(Pages, SizesAreFlooredFromTheStoredLayoutUnit)
     }
 }
 
+TEST_F(Pages, APageWiderThanTheScreenIsCutOnBothSidesNotShrunk)
+{
+    // A narrow, tall screen: 12000 twips wide, 18000 high (ECHVERTI_S = 2).
+    auto w = demarrer(800, 1200);
+    for (const PageTest &p : pages()) {
+        if (!p.table)
+            continue;
+        SCOPED_TRACE(p.nom);
+        (w.get()->*p.construire)();
+        const int k = p.table()->facteur == 0 ? 10 : p.table()->facteur;
+        EXPECT_EQ(w->A_I, 2 * k); // the sizes come from the screen's height alone
+        EXPECT_EQ(w->Label1->FontSize(), 32);
+        const double W = w->BLANCS->Width();
+        EXPECT_DOUBLE_EQ(W, w->Label30->measureWidth(QString::fromUtf8(p.table()->regle)));
+        EXPECT_GT(W, 12000);
+        EXPECT_DOUBLE_EQ(w->BLANCS->Left(), (12000 - W) / 2);
+        EXPECT_LT(w->BLANCS->Left(), 0);
+    }
+}
+
 TEST_F(Pages, CountingUsagePageTakesTheLargerSizeOnlyBeyond12000Twips)
 {
     auto w = demarrer(800, 600); // 12000 twips wide
