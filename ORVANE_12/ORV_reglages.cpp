@@ -101,30 +101,31 @@ void ORV::MODIFICATION_ACTIVITE()
     }
 }
 
+// A new high voltage or RC changes the tube's recovery: the counters start
+// again and the screen that shows is redrawn (screen 1 keeps its series and
+// draws its anode voltage again).
+static void nouveauTube(ORV &f)
+{
+    remiseAZero(f);
+    switch (f.ECRAN_I) {
+    case 1: f.EVOLUTION_HT(); break;
+    case 2: f.PREAMPLIFI_Click(); break;
+    case 3: f.DISCRI_Click(); break;
+    case 4: f.COMPTAGE_Click(); break;
+    default: break;
+    }
+}
+
 void ORV::MODIFICATION_HAUTE_TENSION()
 {
     HT_I = A_I;
-    remiseAZero(*this);
-    switch (ECRAN_I) {
-    case 1: EVOLUTION_HT(); break;
-    case 2: PREAMPLIFI_Click(); break;
-    case 3: DISCRI_Click(); break;
-    case 4: COMPTAGE_Click(); break;
-    default: break;
-    }
+    nouveauTube(*this);
 }
 
 void ORV::MODIFICATION_RC()
 {
     RC_I = A_I;
-    remiseAZero(*this);
-    switch (ECRAN_I) {
-    case 1: EVOLUTION_HT(); break;
-    case 2: PREAMPLIFI_Click(); break;
-    case 3: DISCRI_Click(); break;
-    case 4: COMPTAGE_Click(); break;
-    default: break;
-    }
+    nouveauTube(*this);
 }
 
 void ORV::MODIFICATION_SEUIL()
