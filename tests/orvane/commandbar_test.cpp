@@ -1,10 +1,7 @@
 // The command row of the four screens: which commands stand where, where
 // their headings and lists open, what pointing at each command shows and
 // hides, and the screen switches with their rate code conversion.
-#include "ORV.h"
-
-#include "IntervalFile.h"
-#include "TestSupport.h"
+#include "OrvaneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +13,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool visible(QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
+using orvtest::visible;
 
-class BarreCommandes : public ::testing::Test
+class BarreCommandes : public OrvaneTest
 {
 protected:
     void SetUp() override
     {
-        zt::resetEnvironment();
-        const QString d = zt::tempFolder();
-        zt::writeExponentialFile(d, u"ORVANE_12.IVD"_s, 20000, 3);
-        zc::IntervalFile::setCandidateFolders({d});
-        f = std::make_unique<ORV>();
-        f->Form_Load();
+        OrvaneTest::SetUp();
+        placerExponentiel(20000, 3);
+        f = lancer();
     }
-    void ecran(int n)
-    {
-        switch (n) {
-        case 1: f->ORVANE_Click(); break;
-        case 2: f->PREAMPLIFI_Click(); break;
-        case 3: f->DISCRI_Click(); break;
-        case 4: f->COMPTAGE_Click(); break;
-        }
-        ASSERT_EQ(f->ECRAN_I, n);
-    }
+    // Straight to screen n by its command, whatever the screen shown.
+    void ecran(int n) { orvtest::ecran(*f, n); }
     // What the hover rules show and hide, by name.
     std::map<std::string, QWidget *> ouvrables() const
     {
@@ -141,11 +127,13 @@ TEST_F(BarreCommandes, EachScreenHasItsRowEdgeToEdgeUnderTheTitleBar)
         }
         for (const char *n : {"NOUVELLES", "MODIFIER", "TP", "PREAMPLIFI", "INFOS", "ENREGIST", "EFFACE",
                               "ORVANE", "DISCRI", "SEUILS", "COMPTAGE", "MODES", "ARRET"})
-            if (!dans.count(commande(*f, n)))
+            if (!dans.count(commande(*f, n))) {
                 EXPECT_FALSE(commande(*f, n)->Visible()) << n;
+            }
         for (auto &[nom, w] : ouvrables())
-            if (nom != "SCHEMA_Image" && nom != "BLANCS2_Picture")
+            if (nom != "SCHEMA_Image" && nom != "BLANCS2_Picture") {
                 EXPECT_FALSE(visible(w)) << nom;
+            }
         EXPECT_TRUE(f->FIN->Visible());
     }
 }

@@ -1,12 +1,11 @@
 // The counting screen: pre-time and pre-count runs, their stop rules and
 // results, the stop command, the guard against a run inside a run, and a
 // data file that is missing or cannot be read again.
-#include "ORV.h"
+#include "OrvaneFixture.h"
 
 #include "Numbers.h"
 #include "Physique.h"
 #include "Program.h"
-#include "TestSupport.h"
 #include "Twips.h"
 
 #include <gtest/gtest.h>
@@ -44,22 +43,15 @@ bool toutUni(const QImage &img)
     return true;
 }
 
-class Comptage : public ::testing::Test
+class Comptage : public OrvaneTest
 {
 protected:
-    void SetUp() override
-    {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zc::IntervalFile::setCandidateFolders({dossier});
-    }
     // Start-up, then to the counting screen the way a user goes there.
     std::unique_ptr<ORV> demarrer(const QByteArray &contenu)
     {
         if (!contenu.isEmpty())
-            chemin = zt::writeFile(dossier, u"ORVANE_12.IVD"_s, contenu);
-        auto f = std::make_unique<ORV>();
-        f->Form_Load();
+            placer(contenu);
+        auto f = lancer();
         f->PREAMPLIFI_Click();
         f->DISCRI_Click();
         f->COMPTAGE_Click();
@@ -67,7 +59,7 @@ protected:
     }
     std::unique_ptr<ORV> demarrerExponentiel(int n = 30000, unsigned graine = 21)
     {
-        chemin = zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, n, graine);
+        placerExponentiel(n, graine);
         return demarrer(QByteArray());
     }
     static void barreRevenue(const ORV &f)
@@ -77,8 +69,6 @@ protected:
         EXPECT_FALSE(f.ARRET->Visible());
         EXPECT_EQ(f.OSCILLO_I, 0);
     }
-    QString dossier;
-    QString chemin;
 };
 
 TEST_F(Comptage, TenSecondsAtTheDefaultsFollowTheDeadTimeLaw)

@@ -1,11 +1,10 @@
 // The cursor read-out: the voltage and instant under the pointer on the
 // detector and scope screens, clamped, written on the transient layer under
 // the plot, nothing on the counting screen or during a continuous run.
-#include "ORV.h"
+#include "OrvaneFixture.h"
 
 #include "Numbers.h"
 #include "Program.h"
-#include "TestSupport.h"
 #include "Twips.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +18,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class Curseur : public ::testing::Test
+class Curseur : public OrvaneTest
 {
 protected:
     void SetUp() override
     {
-        zt::resetEnvironment();
-        const QString dossier = zt::tempFolder();
-        zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, 5000, 17);
-        zc::IntervalFile::setCandidateFolders({dossier});
-        f = std::make_unique<ORV>();
-        f->Form_Load();
+        OrvaneTest::SetUp();
+        placerExponentiel(5000, 17);
+        f = lancer();
     }
     // The detector screen's twips per volt, as its plot uses them.
     double kV() const { return (f->AXE_DETECTEUR_I - f->AXE_INTER_I - 4 * f->surface.TextHeight()) / 1000; }
@@ -153,12 +149,19 @@ TEST_F(Curseur, NothingOnTheCountingScreenNorDuringAContinuousRun)
     EXPECT_FALSE(transitoireVide());
 }
 
-TEST(CurseurGrandEcran, ReadOutLineOverlapsNothingUnderTheScope)
+// The same file, the window built in the test at each screen size.
+class CurseurGrandEcran : public OrvaneTest
 {
-    zt::resetEnvironment();
-    const QString dossier = zt::tempFolder();
-    zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, 5000, 17);
-    zc::IntervalFile::setCandidateFolders({dossier});
+protected:
+    void SetUp() override
+    {
+        OrvaneTest::SetUp();
+        placerExponentiel(5000, 17);
+    }
+};
+
+TEST_F(CurseurGrandEcran, ReadOutLineOverlapsNothingUnderTheScope)
+{
     for (auto [l, h] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
         zt::setScreen(l, h);
         ORV f;

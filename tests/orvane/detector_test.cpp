@@ -1,12 +1,11 @@
 // The detector screen: the series read from the data file, the anode voltage
 // of every µs, what is drawn where, the masked exercise values, and a file
 // that is missing or cannot be read again.
-#include "ORV.h"
+#include "OrvaneFixture.h"
 
 #include "Numbers.h"
 #include "Physique.h"
 #include "Program.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +26,17 @@ QByteArray valeurs(int v, int n)
     return t;
 }
 
-class Detecteur : public ::testing::Test
+class Detecteur : public OrvaneTest
 {
 protected:
-    void SetUp() override
-    {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zc::IntervalFile::setCandidateFolders({dossier});
-    }
+    // The file placed (none if empty), then the window started on a screen
+    // of l x h pixels.
     std::unique_ptr<ORV> demarrer(const QByteArray &contenu, int l = 800, int h = 600)
     {
         if (!contenu.isEmpty())
-            chemin = zt::writeFile(dossier, u"ORVANE_12.IVD"_s, contenu);
+            placer(contenu);
         zt::setScreen(l, h);
-        auto f = std::make_unique<ORV>();
-        f->Form_Load();
-        return f;
+        return lancer();
     }
     // Twips per anode volt of the plot, one line of the window's font being h.
     static double kV(const ORV &f)
@@ -54,8 +47,6 @@ protected:
     {
         return std::vector<int>(f.INTERACTIONS_I, f.INTERACTIONS_I + 801);
     }
-    QString dossier;
-    QString chemin;
 };
 
 TEST_F(Detecteur, StartUpReadsAndDrawsTheFirstSeries)

@@ -2,10 +2,9 @@
 // (sizes from the screen, ruler, title, stacked lines, panel centred under
 // the title bar), the reset between pages, the information list and " T.P. ",
 // the synoptic and avalanche pictures, the about page and the closing click.
-#include "ORV.h"
+#include "OrvaneFixture.h"
 
 #include "ORV_pages_textes.h"
-#include "TestSupport.h"
 #include "TextPage.h"
 #include "Twips.h"
 
@@ -77,26 +76,23 @@ std::set<int> lignesMontrees(const ORV &w)
     return {v.begin(), v.end()};
 }
 
-class Pages : public ::testing::Test
+class Pages : public OrvaneTest
 {
 protected:
     void SetUp() override
     {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, 5000, 11);
-        zc::IntervalFile::setCandidateFolders({dossier});
+        OrvaneTest::SetUp();
+        placerExponentiel(5000, 11);
     }
     void TearDown() override { zt::setScreen(800, 600); }
+    // The window started on a screen of l x h pixels, and shown.
     std::unique_ptr<ORV> demarrer(int l = 800, int h = 600)
     {
         zt::setScreen(l, h);
-        auto f = std::make_unique<ORV>();
-        f->Form_Load();
+        auto f = lancer();
         f->show();
         return f;
     }
-    QString dossier;
 };
 
 // ---------------------------------------------------------------- every page, every screen

@@ -2,12 +2,11 @@
 // continuous runs with and without persistence, the pulses where the dead
 // time puts them, the discriminator's logic pulses and messages, the stop
 // command and the data file's failures.
-#include "ORV.h"
+#include "OrvaneFixture.h"
 
 #include "Numbers.h"
 #include "Physique.h"
 #include "Program.h"
-#include "TestSupport.h"
 #include "Twips.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +29,16 @@ QByteArray valeurs(std::initializer_list<const char *> v, int fois = 1)
     return t;
 }
 
-class Oscillo : public ::testing::Test
+class Oscillo : public OrvaneTest
 {
 protected:
-    void SetUp() override
-    {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zc::IntervalFile::setCandidateFolders({dossier});
-    }
+    // The file placed (none if empty), start-up, then the scope screen
+    // (2, or the discriminator 3 by way of 2).
     std::unique_ptr<ORV> demarrer(const QByteArray &contenu, int ecran = 2)
     {
         if (!contenu.isEmpty())
-            chemin = zt::writeFile(dossier, u"ORVANE_12.IVD"_s, contenu);
-        auto f = std::make_unique<ORV>();
-        f->Form_Load();
+            placer(contenu);
+        auto f = lancer();
         f->PREAMPLIFI_Click();
         if (ecran == 3)
             f->DISCRI_Click();
@@ -64,8 +58,6 @@ protected:
     {
         return f.surface.pixelAt((100 + 5 * t + 2) * f.ECHELLEX_S, f.AXE_PREAMPLI_I - v * s(f));
     }
-    QString dossier;
-    QString chemin;
 };
 
 const QColor VERT = zc::PALETTE_16(10), MAGENTA = zc::PALETTE_16(13), BLANC = zc::PALETTE_16(15);

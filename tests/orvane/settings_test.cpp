@@ -1,10 +1,7 @@
 // The chain's settings lists: a click applies the entry at once, zeroes the
 // counters and redraws the current screen; the two rate lists keep the same
 // row; the exercise values never show their number.
-#include "ORV.h"
-
-#include "IntervalFile.h"
-#include "TestSupport.h"
+#include "OrvaneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +12,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool visible(QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
+using orvtest::visible;
 
-class Reglages : public ::testing::Test
+class Reglages : public OrvaneTest
 {
 protected:
     void SetUp() override
     {
-        zt::resetEnvironment();
-        const QString d = zt::tempFolder();
-        zt::writeExponentialFile(d, u"ORVANE_12.IVD"_s, 20000, 11);
-        zc::IntervalFile::setCandidateFolders({d});
-        f = std::make_unique<ORV>();
-        f->Form_Load();
+        OrvaneTest::SetUp();
+        placerExponentiel(20000, 11);
+        f = lancer();
     }
+    // To screen n the way a user goes there: screens 3 and 4 by way of
+    // screen 2 when on screen 1.
     void ecran(int n)
     {
         if (n >= 3 && f->ECRAN_I == 1)
             f->PREAMPLIFI_Click();
-        switch (n) {
-        case 1: f->ORVANE_Click(); break;
-        case 2: f->PREAMPLIFI_Click(); break;
-        case 3: f->DISCRI_Click(); break;
-        case 4: f->COMPTAGE_Click(); break;
-        }
-        ASSERT_EQ(f->ECRAN_I, n);
+        orvtest::ecran(*f, n);
     }
     void compteurs()
     {

@@ -1,11 +1,10 @@
 // Start-up of the GM chain window: layout units from the screen, title bar,
 // fitted fonts, the nine choice lists, the plot axes and the chain's
 // defaults, with and without the interval data file.
-#include "ORV.h"
+#include "OrvaneFixture.h"
 #include "ORV_listes.h"
 
 #include "Program.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +21,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class Demarrage : public ::testing::Test
+class Demarrage : public OrvaneTest
 {
 protected:
     void SetUp() override
     {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zt::writeExponentialFile(dossier, u"ORVANE_12.IVD"_s, 20000, 7);
-        zc::IntervalFile::setCandidateFolders({dossier});
+        OrvaneTest::SetUp();
+        placerExponentiel(20000, 7);
     }
+    // The window started on a screen of l x h pixels.
     std::unique_ptr<ORV> demarrer(int l, int h)
     {
         zt::setScreen(l, h);
-        auto f = std::make_unique<ORV>();
-        f->Form_Load();
-        return f;
+        return lancer();
     }
-    QString dossier;
 };
 
 // Width a caption takes in a face and size, as the fitting loops measure it.
@@ -125,9 +120,10 @@ TEST_P(DemarrageEcrans, ScalesTitleBarAndAxes)
     EXPECT_EQ(f->FIN->FontSize(), s);
     const double hq = hauteur(u"MS Sans Serif"_s, s, true);
     EXPECT_GE(W - 2 * hq, largeur(u"MS Sans Serif"_s, s, true, JOINTES));
-    if (s < 14)
+    if (s < 14) {
         EXPECT_LT(W - 2 * hauteur(u"MS Sans Serif"_s, s + 1, true),
                   largeur(u"MS Sans Serif"_s, s + 1, true, JOINTES));
+    }
     // The quit label: one label height in from the right edge, centred in the bar.
     EXPECT_EQ(f->FIN->Caption(), u"  Quitter  "_s);
     EXPECT_NEAR(f->FIN->Left() + f->FIN->Width() + f->FIN->Height(), W, 1e-6);
@@ -140,8 +136,9 @@ TEST_P(DemarrageEcrans, ScalesTitleBarAndAxes)
     const double place = f->FIN->Left() - f->GM_Image1->Width() - f->GM_Image1->Left();
     EXPECT_LE(t, e.titreDepart);
     EXPECT_GE(place, largeur(u"Times New Roman"_s, t, true, GABARIT));
-    if (t < e.titreDepart)
+    if (t < e.titreDepart) {
         EXPECT_LT(place, largeur(u"Times New Roman"_s, t + 1, true, GABARIT));
+    }
     EXPECT_NEAR(f->TITRE->Left(), f->GM_Image1->Left() + f->GM_Image1->Width(), 1e-6);
     EXPECT_LE(f->TITRE->Left() + f->TITRE->Width(), f->FIN->Left());
     EXPECT_EQ(f->TITRE->Caption(), u" ORVANE : Tension aux bornes du Compteur GEIGER MULLER "_s);

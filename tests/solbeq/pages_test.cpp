@@ -484,8 +484,9 @@ TEST_F(PagesTest, SheetLinesTakeTheRoundedSizeOfTheRuler)
     EXPECT_DOUBLE_EQ(p.Label1->Top(), p.Label1->Height() / 2);
     EXPECT_EQ(p.Label1->Caption(), QStringLiteral("T.P. 1"));
     for (int i : TP1.lignes)
-        if (i != 1)
+        if (i != 1) {
             EXPECT_DOUBLE_EQ(p.PAGE_LIGNES[static_cast<std::size_t>(i)]->FontSize(), 10) << i;
+        }
     const double u = p.Label2->Height();
     EXPECT_DOUBLE_EQ(p.Label2->Left(), 3 * u);
     EXPECT_DOUBLE_EQ(p.Label3->Left(), u);

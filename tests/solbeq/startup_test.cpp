@@ -72,8 +72,9 @@ TEST_P(StartupScreens, LayoutFollowsTheScreen)
     const double s = p.FIN->FontSize();
     Mesure m(QStringLiteral("Microsoft Sans Serif"), true);
     m.a(s, NEUF_COMMANDES);
-    if (H != 7200.0)
+    if (H != 7200.0) {
         EXPECT_LE(static_cast<float>(3 * m.l.Height() + m.l.Width()), static_cast<float>(W));
+    }
     if (s < 30 && H != 7200.0) {
         m.a(s + 1, NEUF_COMMANDES);
         EXPECT_GT(static_cast<float>(3 * m.l.Height() + m.l.Width()), static_cast<float>(W));
@@ -377,8 +378,9 @@ TEST_F(SolbeqTest, PointingAtQuitHidesOnlyTheRateList)
     zt::hover(p.FIN);
     EXPECT_FALSE(p.MODIFTAUX_List->Visible());
     for (zc::ListBox *l : p.LISTES())
-        if (l != p.MODIFTAUX_List)
+        if (l != p.MODIFTAUX_List) {
             EXPECT_TRUE(l->Visible());
+        }
     for (zc::Label *h : p.TITRES_LISTES())
         EXPECT_TRUE(h->Visible());
 }

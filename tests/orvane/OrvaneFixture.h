@@ -1,0 +1,69 @@
+// The window of ORVANE_12 built and started as the program does, with its
+// interval data file in a fresh folder that is its only place.
+#pragma once
+
+#include "IntervalFile.h"
+#include "ORV.h"
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvtest {
+
+// The name the program looks for.
+inline const QString NOM_FICHIER = QStringLiteral("ORVANE_12.IVD");
+
+// Shown as far as its own window goes (the window itself is never shown).
+inline bool visible(QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
+
+// The screen n by its command of the bar.
+inline void ecran(ORV &f, int n)
+{
+    switch (n) {
+    case 1: f.ORVANE_Click(); break;
+    case 2: f.PREAMPLIFI_Click(); break;
+    case 3: f.DISCRI_Click(); break;
+    case 4: f.COMPTAGE_Click(); break;
+    }
+    ASSERT_EQ(f.ECRAN_I, n);
+}
+
+} // namespace orvtest
+
+class OrvaneTest : public ::testing::Test
+{
+protected:
+    // A set environment and an empty folder as the only place of the file.
+    void SetUp() override
+    {
+        zt::resetEnvironment();
+        dossier = zt::tempFolder();
+        zc::IntervalFile::setCandidateFolders({dossier});
+    }
+
+    // The data file placed with this content.
+    QString placer(const QByteArray &contenu)
+    {
+        return chemin = zt::writeFile(dossier, orvtest::NOM_FICHIER, contenu);
+    }
+    // The data file placed with n exponential intervals (mean 250 µs).
+    QString placerExponentiel(int n, unsigned graine)
+    {
+        return chemin = zt::writeExponentialFile(dossier, orvtest::NOM_FICHIER, n, graine);
+    }
+
+    // The window built and its start-up run, on the screen set now.
+    static std::unique_ptr<ORV> lancer()
+    {
+        auto w = std::make_unique<ORV>();
+        w->Form_Load();
+        return w;
+    }
+
+    QString dossier;
+    QString chemin; // the data file placed, if any
+};
