@@ -260,6 +260,9 @@ public:
     void DUREE_List_Click();
     void COMPTEURS();
     void COMPTEURS_TEST();
+    // Clears the counting totals of the three rules and their time
+    // (the count without resolving time, NVRAI_L, is left to the caller).
+    void ZERO_TOTAUX();
     void EFFACER_Click();
 
     // ------------------------------------------------------------------

@@ -36,12 +36,8 @@ void PELDRIN::DUREE_List_Click()
         return;
     A_I = DUREES[static_cast<std::size_t>(ligne)];
     TEMPS_COMPTAGE = DUREES[static_cast<std::size_t>(ligne)];
-    CNTMFIX_L = 0;
-    CNTMREC_L = 0;
-    NTMFIX_L = 0;
-    NTMREC_L = 0;
+    ZERO_TOTAUX();
     NVRAI_L = 0;
-    TEMPS_COMPTAGE_L = 0;
     COMPTEURS();
 }
 
@@ -143,6 +139,15 @@ void PELDRIN::COMPTEURS_TEST()
     TEMPS_S = l.temps;
 }
 
+void PELDRIN::ZERO_TOTAUX()
+{
+    CNTMFIX_L = 0;
+    CNTMREC_L = 0;
+    NTMFIX_L = 0;
+    NTMREC_L = 0;
+    TEMPS_COMPTAGE_L = 0;
+}
+
 // " Effacer ": the counting totals on the counting screen, the histogram on
 // the histogram screen.
 void PELDRIN::EFFACER_Click()
@@ -150,12 +155,8 @@ void PELDRIN::EFFACER_Click()
     EFFACEMENT();
     MOT1->setVisible(false);
     if (DUREE->Visible()) {
-        CNTMFIX_L = 0;
-        CNTMREC_L = 0;
-        NTMFIX_L = 0;
-        NTMREC_L = 0;
+        ZERO_TOTAUX();
         NVRAI_L = 0;
-        TEMPS_COMPTAGE_L = 0;
         COMPTAGE_Click();
     } else {
         ZERO_HISTO();

@@ -35,11 +35,7 @@ void PELDRIN::MODIF_TR_List_Click()
     A_I = B_I;
     EFFACER->setEnabled(false);
     MODIFICATION_TCH();
-    CNTMFIX_L = 0;
-    CNTMREC_L = 0;
-    NTMFIX_L = 0;
-    NTMREC_L = 0;
-    TEMPS_COMPTAGE_L = 0;
+    ZERO_TOTAUX();
     ZERO_HISTO();
     EFFACER->setEnabled(false);
     if (!COMPTAGE->Visible())
@@ -68,11 +64,7 @@ void PELDRIN::MODIFTAUX_List_Click()
     LIMITE_FENETRE(B_I);
     A_I = B_I;
     MODIFICATION_TCH();
-    NTMFIX_L = 0;
-    NTMREC_L = 0;
-    CNTMFIX_L = 0;
-    CNTMREC_L = 0;
-    TEMPS_COMPTAGE_L = 0;
+    ZERO_TOTAUX();
     ZERO_HISTO();
     EFFACER->setEnabled(false);
     if (!COMPTAGE->Visible())
