@@ -238,6 +238,8 @@ public:
     void AFFICHAGE();
     void EVOLUTION_HT();
     // The two titles of the detector screen, as drawn.
+    // Writes a text in the window's font, centred on its width, its top at y.
+    void ECRIRE_CENTRE(const QString &texte, double y);
     QString TEXTE_TITRE_SERIE() const;
     QString TEXTE_TITRE_TENSION() const;
 

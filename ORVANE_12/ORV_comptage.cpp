@@ -17,18 +17,11 @@ using zc::PALETTE_16;
 
 namespace {
 
-void ecrireCentre(ORV &w, const QString &texte, double y)
-{
-    w.surface.CurrentX = (w.LARGEUR_I - w.surface.TextWidth(texte)) / 2;
-    w.surface.CurrentY = y;
-    w.surface.Print(texte);
-}
-
 // The chain's settings under the counting results.
 void lignesReglages(ORV &w)
 {
-    ecrireCentre(w, w.TEXTE_REGLAGES_A(), w.HAUTEUR_I - 7 * w.MODES->Height());
-    ecrireCentre(w, w.TEXTE_REGLAGES_B(), w.HAUTEUR_I - 5 * w.MODES->Height());
+    w.ECRIRE_CENTRE(w.TEXTE_REGLAGES_A(), w.HAUTEUR_I - 7 * w.MODES->Height());
+    w.ECRIRE_CENTRE(w.TEXTE_REGLAGES_B(), w.HAUTEUR_I - 5 * w.MODES->Height());
 }
 
 } // namespace

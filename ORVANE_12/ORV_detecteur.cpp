@@ -14,17 +14,12 @@
 using namespace Qt::Literals::StringLiterals;
 using zc::PALETTE_16;
 
-namespace {
-
-// Writes a text centred on the window width, its top at y.
-void ecrireCentre(ORV &w, const QString &texte, double y)
+void ORV::ECRIRE_CENTRE(const QString &texte, double y)
 {
-    w.surface.CurrentX = (w.LARGEUR_I - w.surface.TextWidth(texte)) / 2;
-    w.surface.CurrentY = y;
-    w.surface.Print(texte);
+    surface.CurrentX = (LARGEUR_I - surface.TextWidth(texte)) / 2;
+    surface.CurrentY = y;
+    surface.Print(texte);
 }
-
-} // namespace
 
 QString ORV::TEXTE_TITRE_SERIE() const
 {
@@ -91,7 +86,7 @@ void ORV::AFFICHAGE()
     surface.ForeColor = PALETTE_16(9);
     setFont(FontName(), 11 * ECHVERTI_S);
 
-    ecrireCentre(*this, TEXTE_TITRE_SERIE(), REPERE_HAUT->Top() + REPERE_HAUT->Height());
+    ECRIRE_CENTRE(TEXTE_TITRE_SERIE(), REPERE_HAUT->Top() + REPERE_HAUT->Height());
 
     // Tick labels on one line under the axis.
     const double decalage = surface.TextWidth(u"50"_s);
@@ -122,7 +117,7 @@ void ORV::EVOLUTION_HT()
     // written over a longer one leaves nothing behind.
     surface.Box(1, AXE_INTER_I + 2.5 * h, droite, AXE_INTER_I + 3.5 * h, PALETTE_16(15));
     surface.ForeColor = PALETTE_16(2);
-    ecrireCentre(*this, TEXTE_TITRE_TENSION(), AXE_INTER_I + 2.5 * h);
+    ECRIRE_CENTRE(TEXTE_TITRE_TENSION(), AXE_INTER_I + 2.5 * h);
 
     // Plot area.
     surface.Box(1, AXE_INTER_I + 3.5 * h, droite, AXE_DETECTEUR_I, PALETTE_16(15));
@@ -176,6 +171,6 @@ void ORV::EVOLUTION_HT()
     // The avalanche threshold.
     const double ySeuil = AXE_DETECTEUR_I - SEUIL_AVA * kV;
     surface.ForeColor = QColor(255, 0, 0);
-    ecrireCentre(*this, u" seuil de déclenchement des avalanches dans le détecteur "_s, ySeuil - h);
+    ECRIRE_CENTRE(u" seuil de déclenchement des avalanches dans le détecteur "_s, ySeuil - h);
     surface.Line(1, ySeuil, droite, ySeuil, PALETTE_16(12));
 }
