@@ -390,14 +390,48 @@ public:
     // ==================================================================
     // Teaching pages
     // ==================================================================
+    // Which page the overlay holds, and where it was opened from: the
+    // closing rule returns to the calibration panel only for a page opened
+    // from it, and the library's line clicks act only on the library page.
+    enum class Page : std::int16_t {
+        Aucune, Usage, Etalonnage, Synoptique, Detecteur, Radioactivite, Preamplificateur, Amplificateur,
+        Bibliotheque, APropos
+    };
+    enum class Origine : std::int16_t { Ecran, Panneau };
+    Page PAGE_MONTREE = Page::Aucune;
+    Origine PAGE_ORIGINE = Origine::Ecran;
+
     void INFORMATIONS_Label_MouseMove(int button, int shift, double x, double y);
     void INFORMATIONS_Label_Click();
     void INFORMATIONS2_List_Click();
     void BIBLIO_Label_Click();
+    // The library; opened with ETALON_I = 2 it serves the calibration
+    // panel's energy entry (the panel's library button), else the screen.
     void SOURCES_ALPHA_TXT();
+    void INVISIBLE();
     void FERMETURE_PAGE();
-    // Binds the page lines', the backdrop's and the pictures' handlers; run
-    // by the constructor.
+    void UTIL01_TXT();
+    void UTIL02_TXT();
+    void UTIL03_TXT();
+    void UTIL04_TXT();
+    void UTIL05_TXT();
+    void UTIL06_TXT();
+    void UTIL07_TXT();
+    void DETECTEUR_TXT();
+    void RADIOACT_TXT();
+    void PREAMPLF_TXT();
+    void AMPLIFIF_TXT();
+    void LICENCE_TXT();
+    void SYNOPTIQUE_TXT();
+    void BLANCS_Click();
+    void Picture2_Click();
+    void DETECT_Image_Click();
+    void SYNOPTIQUE_Image_Click();
+    void AMPLI_Image_Click();
+    // The click on page line n (Label1 .. Label35).
+    void LIGNE_Click(int n);
+    // Binds the page lines', the backdrop's and the pictures' handlers and
+    // loads the pictures; run by the constructor.
     void RELIER_PAGES();
 
 private:

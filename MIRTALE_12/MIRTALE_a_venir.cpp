@@ -76,13 +76,3 @@ void MIRTALE::MODIFIER_Label_Click() {}
 void MIRTALE::SORTIR_Label_MouseUp(int, int, double, double) {}
 void MIRTALE::CENTRAGE() {}
 void MIRTALE::RELIER_SPECTROMETRE() {}
-
-// ---------------------------------------------------------------- teaching pages
-
-void MIRTALE::INFORMATIONS_Label_MouseMove(int, int, double, double) {}
-void MIRTALE::INFORMATIONS_Label_Click() {}
-void MIRTALE::INFORMATIONS2_List_Click() {}
-void MIRTALE::BIBLIO_Label_Click() {}
-void MIRTALE::SOURCES_ALPHA_TXT() {}
-void MIRTALE::FERMETURE_PAGE() {}
-void MIRTALE::RELIER_PAGES() {}
