@@ -315,7 +315,7 @@ const Page &UTIL07_TXT()
             {18, 1, 0, C::Bleu, K::Gauche,
              " - r²"},
             {19, 1, 0, C::Noir, K::Gauche,
-             "     r² est la valeur du coefficient de corrélation, élevé au carré."},
+             "     r² est le carré du coefficient de corrélation de la régression."},
         }};
     return page;
 }
