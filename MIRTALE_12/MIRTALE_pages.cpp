@@ -98,7 +98,7 @@ zc::Label *construire(MIRTALE &w, const Page &p)
         zc::Label *ligne = w.LIGNE(l.label);
         double points = w.A_I;
         if (l.cadre == Cadre::SousTitre)
-            points = p.hautTitre == 0.5 ? titre->RealisedFontSize() : tailleTitre(16, w.ECHELLEY_S);
+            points = p.sousTitreRealise ? titre->RealisedFontSize() : tailleTitre(16, w.ECHELLEY_S);
         zc::setLine(ligne, texte(l.texte), points, 0, zc::below(precedente, l.saut), couleur(l.couleur));
         switch (l.cadre) {
         case Cadre::Gauche:
@@ -137,6 +137,7 @@ void MIRTALE::RELIER_PAGES()
     DETECT_Image->setPicture(texte(IMAGE_DETECTEUR));
     AMPLI_Image->setPicture(texte(IMAGE_AMPLI));
     AMPLI_Image->setToolTip(texte(BULLE_RETOUR_AMPLI));
+    BLANCS->setToolTip(texte(BULLE_FERMER));
     for (int n = 1; n <= 35; ++n) {
         zc::Label *l = LIGNE(n);
         l->setFontName(zc::kPageFace);
@@ -201,6 +202,7 @@ void MIRTALE::DETECT_Image_Click()
 {
     Picture2->setVisible(false);
     PAGE_MONTREE = Page::Aucune;
+    PAGE_ORIGINE = Origine::Ecran;
     FIN->setVisible(true);
 }
 
@@ -210,6 +212,7 @@ void MIRTALE::SYNOPTIQUE_Image_Click()
     BLANCS->setVisible(false);
     Picture2->setVisible(false);
     PAGE_MONTREE = Page::Aucune;
+    PAGE_ORIGINE = Origine::Ecran;
     FIN->setVisible(true);
 }
 

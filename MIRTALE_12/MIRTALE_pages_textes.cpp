@@ -13,7 +13,7 @@ using K = Cadre;
 const Page &UTIL01_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         "    Un clic donne une nouvelle série d'interactions, avec la collection des charges, d'une durée de 12 ms ",
         {
             {2, 1, 0, C::Noir, K::Gauche,
@@ -69,7 +69,7 @@ const Page &UTIL01_TXT()
 const Page &UTIL02_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         " Pour rester dans la plage de réglage des amplificateurs, cette décroissance doit être normalisée  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche,
@@ -103,7 +103,7 @@ const Page &UTIL02_TXT()
 const Page &UTIL03_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         "  Un oscilloscope numérique garde l'impulsion en mémoire pour un réglage plus fin du pôle zéro. ",
         {
             {2, 1, 2, C::Bleu, K::Gauche,
@@ -151,7 +151,7 @@ const Page &UTIL03_TXT()
 const Page &UTIL04_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         "  Cette fonction supprime ou corrige les impulsions qui s'empilent ; elle dépend des constantes de temps  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche,
@@ -209,7 +209,7 @@ const Page &UTIL04_TXT()
 const Page &UTIL05_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         "  Le centrage sur le curseur est possible quand la fenêtre d'affichage est inférieure à 4096 canaux.  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche,
@@ -247,7 +247,7 @@ const Page &UTIL05_TXT()
 const Page &UTIL06_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         "  Le centrage sur le curseur est possible quand la fenêtre d'affichage est inférieur à 4096 canaux.  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche,
@@ -277,7 +277,7 @@ const Page &UTIL06_TXT()
 const Page &UTIL07_TXT()
 {
     static const Page page{
-        "UTILISATION", false, 0.25,
+        "UTILISATION", false, 0.25, false,
         "  Le centrage sur le curseur est possible quand la fenêtre d'affichage est inférieur à 4096 canaux.  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche,
@@ -323,7 +323,7 @@ const Page &UTIL07_TXT()
 const Page &DETECTEUR_TXT()
 {
     static const Page page{
-        "DETECTEUR", true, 0.25,
+        "DETECTEUR", true, 0.25, false,
         "  La diode se comporte comme une capacité Cd et forme ainsi une chambre d'ionisation solide (Fig. 0).  ",
         {
             {2, 1, 0, C::Noir, K::PageCentre,
@@ -359,7 +359,7 @@ const Page &DETECTEUR_TXT()
 const Page &RADIOACT_TXT()
 {
     static const Page page{
-        "RADIOACTIVITE", true, 0.5,
+        "RADIOACTIVITE", true, 0.5, true,
         "xL'interaction donne une collection de charges en quantité proportionnelle à l'énergie de l'ALPHAx",
         {
             {2, 1, 0, C::Noir, K::PageCentre,
@@ -393,7 +393,7 @@ const Page &RADIOACT_TXT()
 const Page &PREAMPLF_TXT()
 {
     static const Page page{
-        "PREAMPLIFICATEUR", true, 0.25,
+        "PREAMPLIFICATEUR", true, 0.25, false,
         "  Le préamplificateur est un module électronique de liaison placé entre le détecteur et l'amplificateur.  ",
         {
             {2, 1, 0, C::Noir, K::Gauche,
@@ -415,7 +415,7 @@ const Page &PREAMPLF_TXT()
 const Page &AMPLIFIF_TXT()
 {
     static const Page page{
-        "AMPLIFICATEUR", true, 0.25,
+        "AMPLIFICATEUR", true, 0.25, false,
         " Le réglage du pôle zéro (P.Z.) se fait avec un générateur appliqué au détecteur, et s'observe  ",
         {
             {2, 1, 0, C::Noir, K::Gauche,

@@ -30,6 +30,7 @@ struct Page {
     const char *titre;
     bool ajustePolice;  // the body font is lowered one point at a time until the ruler fits the window
     double hautTitre;   // the title's Top in its own heights
+    bool sousTitreRealise; // a sub-title takes the size the title really has, not the title's size asked for
     const char *regle;  // the ruler's text: the page width
     std::vector<Ligne> lignes;
 };
