@@ -199,6 +199,7 @@ void MIRTALE::ARRET_Label_Click()
 {
     FIN_I = 0;
     COMMANDES();
+    ARRET_Label->setVisible(false);
     FIN->setVisible(true);
     SOMME_DES_CANAUX();
     EFFACER_Label->setEnabled(true);
