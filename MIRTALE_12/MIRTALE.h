@@ -386,6 +386,49 @@ public:
     void CENTRAGE();
     // Binds the calibration panel's own handlers; run by the constructor.
     void RELIER_SPECTROMETRE();
+    // Spectrum screens and plot, display window, cursor, zone, calibration
+    void CADRE_SPECTRE();
+    void SPECTRE_FENETRE();
+    void LANCER_SPECTRO();
+    void APPEL_SPECTRO2();
+    void MODIF_FENETRE();
+    void CURSEUR_SPECTRE();
+    void BORNE1();
+    void BORNE2();
+    void SOURIS2();
+    void CALCULS_ETALON();
+    void MOD_DES_DONNEES();
+    void ETALON_02_Click();
+    void ETALON_04_Click();
+    void ETALON_CANAL_1_Click();
+    void ETALON_ENERGIE_E_Click();
+    void ETALON_CANAL_1_KeyPress(int &keyAscii);
+    void ETALON_ENERGIE_E_KeyPress(int &keyAscii);
+    void ETALON_TABLE_Click();
+    void ETALON_VALIDER_Click();
+    void ETALON_UTIL_Click();
+    void ETALON_SORTIR_Click();
+    void ETALON_MODIF_Click();
+    void ETALON_EFF_Click();
+    void ETALON_PASUTIL_Click();
+    void ETALON_REUTIL_Click();
+    void ETALON_ANNULER_Click();
+    // A row chosen in one list of the pairs table: the five lists in step,
+    // then a pending pair action receives the row.
+    void ETALON_LISTE_Choix(zc::ListBox *liste, bool selectionChangee);
+
+    // Recording time in tenths of µs, counted exactly (a single-precision
+    // sum stalls after some seconds); TEMPS_MESURE_S follows it.
+    std::int64_t TEMPS_MESURE_LL = 0;
+    // Pulses rejected as piled up since the spectrum was last cleared.
+    std::int32_t REJETEES_L = 0;
+    // The run loop is going (SPECTRO2 is on the stack), and a restart asked
+    // during it waits for its next pass.
+    bool BOUCLE_EN_COURS = false;
+    bool RELANCE_DEMANDEE = false;
+    // Deepest level the run loop has been entered at (1 once a run has
+    // started): restarts never nest.
+    int NIVEAU_BOUCLE_MAX = 0;
 
     // ==================================================================
     // Teaching pages

@@ -50,29 +50,3 @@ void MIRTALE::CALCUL_DERIVATION() {}
 void MIRTALE::CALCUL_POLE_ZERO() {}
 void MIRTALE::IMPULSION_AMPLITUDE() {}
 
-// ---------------------------------------------------------------- spectrometer
-
-void MIRTALE::RAZ_SPECTRE() {}
-void MIRTALE::EFFACER_Label_Click() {}
-void MIRTALE::EFFACECRAN() {}
-void MIRTALE::STOCK_Label_Click() {}
-void MIRTALE::ARRET_Label_Click() {}
-void MIRTALE::SPECTRO2() {}
-void MIRTALE::SOMME_DES_CANAUX() {}
-void MIRTALE::NBCANAUX_List_Click() {}
-void MIRTALE::CENTRER_Label_Click() {}
-void MIRTALE::CONTENU_M_Label_Click() {}
-void MIRTALE::CONTENU_P_Label_Click() {}
-void MIRTALE::MESURE_Label_Click() {}
-void MIRTALE::CAD_Label_Click() {}
-void MIRTALE::SPECTRO_Label_Click() {}
-void MIRTALE::ETALON_Label_Click() {}
-void MIRTALE::ETALON_MESURER_Click() {}
-void MIRTALE::VISUSPECTRO_Label_MouseMove(int, int, double, double) {}
-void MIRTALE::Form_Click() {}
-void MIRTALE::Form_MouseMove(int, int, double, double) {}
-void MIRTALE::VALIDER_Label_Click() {}
-void MIRTALE::MODIFIER_Label_Click() {}
-void MIRTALE::SORTIR_Label_MouseUp(int, int, double, double) {}
-void MIRTALE::CENTRAGE() {}
-void MIRTALE::RELIER_SPECTROMETRE() {}

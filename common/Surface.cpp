@@ -35,8 +35,26 @@ void Surface::resizeTo(const QSize &px)
 
 void Surface::damage(const QRect &r)
 {
+    if (hold_) {
+        pending_ |= r;
+        return;
+    }
     if (owner_)
         owner_->update(r.adjusted(-2, -2, 2, 2));
+}
+
+void Surface::holdRepaint(bool hold)
+{
+    hold_ = hold;
+    if (!hold)
+        flushRepaint();
+}
+
+void Surface::flushRepaint()
+{
+    if (!pending_.isNull() && owner_)
+        owner_->update(pending_.adjusted(-2, -2, 2, 2));
+    pending_ = QRect();
 }
 
 void Surface::Cls()

@@ -54,6 +54,13 @@ public:
     // Paints the damaged part of the owner.
     void paint(QPainter &p, const QRect &rect) const;
 
+    // A run that draws thousands of times repaints at the screen's rate, not
+    // at each drawing: while repaints are held, the changed rectangles are
+    // gathered, and flushRepaint() asks the owner to repaint them at once.
+    // Releasing the hold flushes.
+    void holdRepaint(bool hold);
+    void flushRepaint();
+
     const QImage &picture() const { return image_; }
     const QImage &transient() const { return overlay_; }
     // The colour of the composed picture at a point in twips (for tests).
@@ -67,6 +74,8 @@ private:
     QImage image_;
     QImage overlay_;
     QFont font_;
+    bool hold_ = false;
+    QRect pending_;
 };
 
 } // namespace zc
