@@ -415,9 +415,7 @@ TEST_F(PagesTest, ClosingRuleDecisionTable)
                 break;
             case Ouverte::BibliothequePanneau:
                 panneau();
-                f->ETALONNAGE_0->setVisible(false);
-                f->ETALON_I = 2;
-                f->SOURCES_ALPHA_TXT();
+                f->ETALON_TABLE_Click(); // "  BIBLIOTHEQUE " of the panel
                 break;
             }
             pageMontree();
@@ -752,10 +750,8 @@ TEST_F(BibliothequeTest, EnergyEntryFillsTheBoxWithTheLinesOwnText)
                     etalonnage(1.5, 10);
                 const std::int16_t debut = f->CANALDEBUT_I;
                 panneau();
-                // the panel's library button: it hides the panel, waits for an energy
-                f->ETALONNAGE_0->setVisible(false);
-                f->ETALON_I = 2;
-                f->SOURCES_ALPHA_TXT();
+                f->ETALON_TABLE_Click(); // "  BIBLIOTHEQUE " of the panel
+                EXPECT_FALSE(visible(f->ETALONNAGE_0));
                 EXPECT_EQ(f->LIGNE(r.label)->toolTip(), t(BULLE_ENERGIE));
                 zt::click(f->LIGNE(r.label));
                 EXPECT_EQ(f->ETALON_ENERGIE_E->Text(), t(r.energie)) << r.label;
@@ -784,8 +780,18 @@ TEST_F(BibliothequeTest, CentringOnALineWithACalibrationOnTheSpectrometryScreen)
         {512, 2.0, 0.0f, 4, 3056},
         // c = 4153.5 / 2 = 2076.75: 2076.75 - 32 = 2044.75 -> 2045
         {64, 2.0, 0.0f, 21, 2045},
-        // c = (5486 - 100) / 1.5 = 3590.67: - 1024 -> 2567
-        {2048, 1.5, 100.0f, 29, 2567},
+        // c = 5156 / 1.5 = 3437.33: - 512 -> 2925
+        {1024, 1.5, 0.0f, 23, 2925},
+        // c = (5486 - 100) / 1.5 = 3590.67: - 1024 -> 2567, but the window ends at channel 4096
+        {2048, 1.5, 100.0f, 29, 4096 - 2048},
+        // c = (4153.5 - 4000) / 2 = 76.75: - 256 falls below 1
+        {512, 2.0, 4000.0f, 21, 1},
+        // the whole spectrum starts at 1 whatever the line
+        {4096, 2.0, 0.0f, 4, 1},
+        // a line past the last channel is shown at the spectrum's end: no overflow
+        {512, 1.0, 0.0f, 4, 4096 - 512},
+        {64, 1e-30, 0.0f, 13, 4096 - 64},
+        {64, 1.0, 1e30f, 13, 1},
         // c = 6002 / 3 = 2000.67: - 128 -> 1873
         {256, 3.0, 0.0f, 7, 1873},
     };
@@ -800,8 +806,9 @@ TEST_F(BibliothequeTest, CentringOnALineWithACalibrationOnTheSpectrometryScreen)
         EXPECT_FALSE(visible(f->Picture2));
         EXPECT_TRUE(visible(f->FIN)); // even while "   Sortir   " shows
         EXPECT_FALSE(visible(f->ETALONNAGE_0));
-        EXPECT_EQ(f->CANALDEBUT_I, c.debut) << c.label;
+        EXPECT_EQ(f->CANALDEBUT_I, c.debut) << c.label << " window " << c.fenetre;
         EXPECT_EQ(f->CANAUX_I, c.fenetre / 2);
+        EXPECT_EQ(f->FENETRE_I, c.fenetre);
     }
 }
 
