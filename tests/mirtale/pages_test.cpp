@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -913,5 +914,34 @@ TEST_F(PagesTest, Captures)
         f->ENERGIE_T = QStringLiteral(" Energie mesurée : 5486.12 keV ");
         f->BIBLIO_Label_Click();
         capture(QStringLiteral("bibliotheque_etalonnage"));
+    }
+}
+
+// ---------------------------------------------------------------- as a user does it
+
+// The pointer on " Informations " of each screen's row, a click on a topic,
+// a click on the page: the screen comes back as it was.
+TEST_F(PagesTest, ThePointerOpensTheMenuOnEveryScreenAndAClickClosesThePage)
+{
+    for (int e = 1; e <= 6; ++e) {
+        SCOPED_TRACE(e);
+        demarrer();
+        mirtest::rangee(*f, e);
+        ASSERT_TRUE(mirtest::survoler(f->INFORMATIONS_Label));
+        EXPECT_TRUE(visible(f->Label36));
+        EXPECT_TRUE(visible(f->INFORMATIONS2_List));
+        // pointing at the title bar closes the menu again
+        zt::hover(f->Picture1);
+        EXPECT_FALSE(visible(f->Label36));
+        EXPECT_FALSE(visible(f->INFORMATIONS2_List));
+        ASSERT_TRUE(mirtest::survoler(f->INFORMATIONS_Label));
+        const QRect r = f->INFORMATIONS2_List->visualItemRect(f->INFORMATIONS2_List->item(0));
+        QTest::mouseClick(f->INFORMATIONS2_List->viewport(), Qt::LeftButton, {}, r.center());
+        pageMontree();
+        EXPECT_FALSE(visible(f->Label36));
+        zt::click(f->Label1);
+        EXPECT_FALSE(visible(f->Picture2));
+        EXPECT_TRUE(visible(f->FIN));
+        EXPECT_TRUE(visible(f->INFORMATIONS_Label));
     }
 }
