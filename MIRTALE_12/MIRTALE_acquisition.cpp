@@ -75,13 +75,9 @@ void ajouter(std::int32_t &v, std::int32_t n = 1)
 // reach, as the panel asks.
 void fichierPerdu(MIRTALE &w)
 {
-    w.FICHIER.close();
-    w.FICHIER_T.clear();
-    w.ERREUR_I = 1;
+    if (w.ERREUR_I != 1 || !w.DISK_0->Visible())
+        w.FICHIER_INUTILISABLE();
     w.FIN_I = 0;
-    w.COMMANDES_EFFACE();
-    w.DISK_0->setVisible(true);
-    w.DISK_0->raise();
     w.FIN->setVisible(true);
 }
 
@@ -275,9 +271,9 @@ void MIRTALE::SPECTRO2()
         DEBUT_S = 0;
         const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, SOURCE_T == u"Etalon1"_s,
                                                  [this](float &v) {
-                                                     if (!FICHIER.isOpen() || !FICHIER.readNext(v))
+                                                     if (!LECTURE_INTERVALLE())
                                                          return false;
-                                                     A_S = v;
+                                                     v = A_S;
                                                      return true;
                                                  });
         if (SOURCE_T == u"Etalon1"_s)
