@@ -78,6 +78,7 @@ void fichierPerdu(MIRTALE &w)
     if (w.ERREUR_I != 1 || !w.DISK_0->Visible())
         w.FICHIER_INUTILISABLE();
     w.FIN_I = 0;
+    w.ARRET_Label->setVisible(false);
     w.FIN->setVisible(true);
 }
 
