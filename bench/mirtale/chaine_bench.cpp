@@ -23,7 +23,7 @@ class LecteurFichier : public mir::Lecteur
 {
 public:
     explicit LecteurFichier(zc::IntervalFile &f) : f_(f) {}
-    bool suivante(float &v) override { return f_.readNext(v); }
+    bool suivante(float &v) override { return f_.next(v); }
 
 private:
     zc::IntervalFile &f_;
@@ -106,7 +106,7 @@ void BoucleNue(benchmark::State &state)
             iv[i] = 0;
         float temps = 0, a = 0;
         for (;;) {
-            f.readNext(a);
+            f.next(a);
             a = a * 40.0f / 40.0f;
             if (iv[0] == 0)
                 a = a > 50 ? 50 : a < 10 ? 10 : a;
@@ -123,9 +123,9 @@ void BoucleNue(benchmark::State &state)
         for (int s = 1; s <= 12000; ++s) {
             bool p = false;
             if (imp <= iv[0] && static_cast<float>(s) == t0 + static_cast<float>(5 * iv[imp])) {
-                float somme = 0, compte = 0, x;
+                float somme = 0, compte = 0, x = 0;
                 while (somme < 25000.0f) {
-                    f.readNext(x);
+                    f.next(x);
                     somme = somme + x;
                     compte = compte + 1;
                 }
