@@ -271,6 +271,10 @@ public:
     // Writes the title of the current screen into TITRE and fits its font.
     void AJUSTER_TITRE(const QString &titre);
     void COMMANDES();
+    // Heading X with " Variation " (V) and " Action " (A) under it, each
+    // with its " + " on the right and its " - " on the left.
+    void BLOC_REGLAGE(zc::Label *X, zc::Label *V, zc::Label *plusV, zc::Label *moinsV, zc::Label *A,
+                      zc::Label *plusA, zc::Label *moinsA);
     void COMMANDES_EFFACE();
     void EFFACE_COM();
     void REGLAGES_ampli();
@@ -307,6 +311,16 @@ public:
     void TAUXINTER_List_MouseUp(int button, int shift, double x, double y);
     void ENERGENE_List_MouseDown(int button, int shift, double x, double y);
     void DERIV_List_MouseDown(int button, int shift, double x, double y);
+    // Groups the handlers close together: the nine radiation choices, the
+    // topic menu (Label36 and its list), the six spectrum display options;
+    // the menus and options closed by the spectrum screens' commands (and
+    // the cancel label with them when asked).
+    void cacherRayonnements();
+    void cacherInformations();
+    void cacherOptionsSpectre();
+    void fermerMenusSpectre(bool annuler);
+    // Shown as far as the window goes (the flag a control carries itself).
+    static bool estVisible(const QWidget *w);
 
     // ==================================================================
     // Signal chain: interval data file, series, detector, preamplifier,
@@ -446,5 +460,6 @@ private:
     void disposerPanneauErreur();
     void disposerBoutonsZone();
     void disposerPanneauEtalonnage();
+    void blocsReglage(double haut, double gauche);
     double tailleCommandes_ = 8.25;
 };

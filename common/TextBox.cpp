@@ -70,8 +70,6 @@ void TextBox::setBorder(bool single)
 {
     border_ = single;
     setFrame(single);
-    setTextMargins(0, 0, 0, 0);
-    setStyleSheet(single ? QString() : QStringLiteral("QLineEdit { border: none; padding: 0px; }"));
 }
 
 void TextBox::mousePressEvent(QMouseEvent *e)

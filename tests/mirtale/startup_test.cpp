@@ -129,4 +129,66 @@ TEST_F(Demarrage, ValeursDuDossierDeLaFenetre)
         ASSERT_EQ(f->SPECTRE_L[i], 0);
 }
 
+
+TEST_F(Demarrage, AncresPageEtBoutonsDeZone)
+{
+    auto f = lancer(1024, 768);
+    const double barre = f->Picture1->Top() + f->Picture1->Height();
+    // The row's first command and the hidden reference under it.
+    EXPECT_DOUBLE_EQ(f->COLLECTIONS->Top(), barre);
+    EXPECT_DOUBLE_EQ(f->COLLECTIONS->Left(), 0);
+    EXPECT_DOUBLE_EQ(f->REPERE_HAUT->Top(), barre + f->COLLECTIONS->Height());
+    EXPECT_DOUBLE_EQ(f->REPERE_HAUT->Left(), (f->Width() - f->REPERE_HAUT->Width()) / 2);
+    EXPECT_FALSE(visible(f->REPERE_HAUT));
+    EXPECT_FALSE(visible(f->MOT1));
+
+    // The page overlay under the title bar, hidden.
+    EXPECT_DOUBLE_EQ(f->Picture2->Top(), barre);
+    EXPECT_DOUBLE_EQ(f->Picture2->Width(), f->Width());
+    EXPECT_DOUBLE_EQ(f->Picture2->Height(), f->Height());
+    EXPECT_EQ(f->Picture2->toolTip(), u" Cliquez pour fermer cette page "_s);
+    EXPECT_DOUBLE_EQ(f->BLANCS->Width(), f->Picture2->Width());
+    for (QWidget *w : {static_cast<QWidget *>(f->Picture2), static_cast<QWidget *>(f->BLANCS),
+                       static_cast<QWidget *>(f->AMPLI_Image), static_cast<QWidget *>(f->SYNOPTIQUE_Image)})
+        EXPECT_FALSE(visible(w));
+    for (int n = 1; n <= 30; ++n) {
+        EXPECT_FALSE(visible(f->LIGNE(n)));
+        EXPECT_EQ(f->LIGNE(n)->toolTip(), u" Cliquez pour fermer cette page "_s);
+    }
+    EXPECT_EQ(f->SYNOPTIQUE_Image->toolTip(), u" Cliquez pour effacer "_s);
+
+    // " SORTIR " in a box as wide and high as " MESURER ", at the right edge
+    // under the row; " MESURER " and " MODIFIER " under it, as wide.
+    zc::Label mesure(nullptr);
+    mesure.setFont(u"Microsoft Sans Serif"_s, 14.4);
+    mesure.setBorder(true);
+    mesure.setAutoSize(true);
+    mesure.setCaption(u" MESURER "_s);
+    EXPECT_EQ(f->SORTIR_Label->Caption(), u"SORTIR"_s);
+    EXPECT_DOUBLE_EQ(f->SORTIR_Label->Width(), mesure.Width());
+    EXPECT_DOUBLE_EQ(f->SORTIR_Label->Height(), mesure.Height());
+    EXPECT_DOUBLE_EQ(f->SORTIR_Label->Left(), f->Width() - f->SORTIR_Label->Width() - f->SORTIR_Label->Height());
+    EXPECT_DOUBLE_EQ(f->SORTIR_Label->Top(), barre + f->COLLECTIONS->Height());
+    EXPECT_DOUBLE_EQ(f->VALIDER_Label->Left(), f->SORTIR_Label->Left());
+    EXPECT_DOUBLE_EQ(f->VALIDER_Label->Top(), f->SORTIR_Label->Top() + f->SORTIR_Label->Height());
+    EXPECT_DOUBLE_EQ(f->MODIFIER_Label->Width(), f->SORTIR_Label->Width());
+    EXPECT_DOUBLE_EQ(f->MODIFIER_Label->Top(), f->VALIDER_Label->Top() + f->VALIDER_Label->Height());
+    EXPECT_EQ(f->MODIFIER_Label->Caption(), u" MODIFIER "_s);
+    for (zc::Label *l : {f->VALIDER_Label, f->SORTIR_Label, f->MODIFIER_Label})
+        EXPECT_FALSE(visible(l));
+
+    // " Annuler " placed one label height under the bar, hidden.
+    EXPECT_DOUBLE_EQ(f->ANNULER_Label->Top(), barre + f->ANNULER_Label->Height());
+    EXPECT_FALSE(visible(f->ANNULER_Label));
+
+    // The window opens on screen 1's row with nothing open.
+    for (zc::Label *l : {f->COLLECTIONS, f->RAYON, f->PREAMPL, f->INFORMATIONS_Label})
+        EXPECT_TRUE(visible(l));
+    for (QWidget *w : {static_cast<QWidget *>(f->TAUXINTER), static_cast<QWidget *>(f->TAUXINTER_List),
+                       static_cast<QWidget *>(f->SOURCES2_List), static_cast<QWidget *>(f->Label36),
+                       static_cast<QWidget *>(f->INFORMATIONS2_List), static_cast<QWidget *>(f->DISK_0),
+                       static_cast<QWidget *>(f->ETALONNAGE_0), static_cast<QWidget *>(f->CONSTANTE_List)})
+        EXPECT_FALSE(visible(w));
+}
+
 } // namespace
