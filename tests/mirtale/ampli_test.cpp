@@ -34,8 +34,6 @@ TEST_F(ChaineFenetre, DecayConstantListRedrawsScreen2Only)
     placer(constant(400, 250));
     auto f = lancer();
     f->PREAMPL_MouseDown(1, 0, 0, 0);
-    if (f->CONSTANTE_List->ListCount() == 0)
-        GTEST_SKIP() << "choice lists not filled yet";
     f->AMPLIF_MouseDown(1, 0, 0, 0);
     const float avant = f->SIGNAL_PREAMPLI_S[450];
     f->PREAMPL_MouseDown(1, 0, 0, 0);
@@ -77,8 +75,6 @@ TEST_F(ChaineFenetre, RCListsRerunTheChainFromTheirStage)
     placer(constant(400, 250));
     auto f = lancer();
     f->AMPLIF_MouseDown(1, 0, 0, 0);
-    if (f->INTEGR_List->ListCount() == 0)
-        GTEST_SKIP() << "choice lists not filled yet";
     const float pre = f->SIGNAL_PREAMPLI_S[300];
     f->INTEGR_List->clickRow(4); // 5 µs
     EXPECT_EQ(f->RC_INT_I, 50);

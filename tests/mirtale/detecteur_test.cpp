@@ -87,8 +87,6 @@ TEST_F(ChaineFenetre, RateSourceAndGeneratorChoices)
 {
     placer(constant(300, 250));
     auto f = lancer();
-    if (f->TAUXINTER_List->ListCount() == 0 || !visible(f->COLLECTIONS))
-        GTEST_SKIP() << "choice lists or command row not built yet";
     // 10000 int/s (row 6): intervals of 100 µs
     f->TAUXINTER_List->clickRow(6);
     EXPECT_EQ(f->ACTIV_I, 100);
@@ -122,8 +120,6 @@ TEST_F(ChaineFenetre, TheSameChoiceAgainChangesNothing)
 {
     placer(constant(300, 250));
     auto f = lancer();
-    if (f->TAUXINTER_List->ListCount() == 0 || !visible(f->COLLECTIONS))
-        GTEST_SKIP() << "choice lists or command row not built yet";
     f->INTERVALLES_I[5] = 1234; // a mark that a new series would overwrite
     f->SOURCES2_List->setVisible(true);
     f->SOURCES2_List->clickRow(2); // 220 Rn, already in force

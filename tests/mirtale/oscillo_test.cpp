@@ -232,8 +232,6 @@ TEST_F(ChaineFenetre, SensitivityList)
 {
     placer(constant(400, 250));
     auto f = oscilloscope(lancer());
-    if (f->OSCILLOSCOPE_List->ListCount() == 0)
-        GTEST_SKIP() << "choice lists not filled yet";
     f->OSCILLOSCOPE_List->clickRow(9);
     EXPECT_EQ(f->GAIN_OSCILLO_S, 5.0f);
     EXPECT_EQ(f->GAIN_OSCILLO_T, u" 5 mV / div  "_qs);
