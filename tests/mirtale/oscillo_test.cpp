@@ -238,3 +238,27 @@ TEST_F(ChaineFenetre, SensitivityList)
     const double h = f->HAUTEUR_MOT(u"A"_qs);
     EXPECT_TRUE(ecrit(*f, 1, f->AXE_ECRAN_I - 3000 * f->ECHELLEY_S - h, u"    5 mV / div  "_qs, 9));
 }
+
+TEST_F(ChaineFenetre, ByTheMouseAPulseIsPickedAndRejectionSwitchedOn)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->resize(f->size()); // the window as laid out, never shown
+    zt::click(f->AMPLIF);
+    ASSERT_EQ(f->ECRAN_I, 3);
+    zt::click(f->PZ_GAIN_Label);
+    ASSERT_EQ(f->ECRAN_I, 4);
+    // a press and release on the trace just right of pulse 4's start
+    zt::click(f.get(), (4000 + 10) * f->ECHELLEX_S, f->AXE_MESURE_I - 200);
+    EXPECT_EQ(f->NUMERO_I, 4);
+    // " Suivante " through the pulse choice that the pointer opens
+    mirtest::survoler(f->IMPULSION_label);
+    ASSERT_TRUE(visible(f->Label50));
+    zt::click(f->Label50);
+    EXPECT_EQ(f->NUMERO_I, 5);
+    // " Actif " in the adjustment panel
+    mirtest::survoler(f->REGLAGES_Label);
+    ASSERT_TRUE(visible(f->Label52));
+    zt::click(f->Label52);
+    EXPECT_EQ(f->TM_I, 9);
+}
