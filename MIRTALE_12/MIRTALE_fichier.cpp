@@ -1,8 +1,8 @@
 // The interval data file: every interval between two interactions and the
 // spread of every alpha energy come from it. It is looked for where the
 // program stands, opened and kept open, read from a place taken from the time
-// of day, and read again from its beginning when its end is reached. A file
-// that cannot be found, or read any more, brings up the red panel.
+// of day, and read again from another such place when its end is reached. A
+// file that cannot be found, or read any more, brings up the red panel.
 #include "MIRTALE.h"
 
 #include "ChaineAlpha.h"
@@ -24,16 +24,11 @@ void MIRTALE::RECHERCHE_FICHIER()
             break;
         }
     }
-    // A file without a single readable value would give no interval at all.
-    if (!ouvert || FICHIER.readableCount() == 0) {
+    if (!ouvert) {
         FICHIER_INUTILISABLE();
         return;
     }
     DEPART_ALEATOIRE();
-    if (!FICHIER.isOpen()) {
-        FICHIER_INUTILISABLE();
-        return;
-    }
     FICHIER_T = A_T;
     DISK_0->setVisible(false);
     ERREUR_I = 0;
@@ -53,30 +48,19 @@ void MIRTALE::FICHIER_INUTILISABLE()
     ERREUR_I = 1;
 }
 
-// Skips 1 to 100 values (0 only in the first half second after midnight):
-// the seconds of the time of day, rounded, brought into 1..100 by steps of
-// 100. The file starts again from its beginning if it is shorter.
+// Reading starts at a place of the file taken from the time of day, anywhere
+// in it, so that two sessions do not replay the same series (midnight gives
+// the first value).
 void MIRTALE::DEPART_ALEATOIRE()
 {
-    const double t = std::nearbyint(zc::timeOfDay());
-    A_L = static_cast<std::int32_t>(t);
-    if (A_L > 100)
-        A_L = (A_L - 1) % 100 + 1;
-    if (A_L < 0)
-        A_L = 0;
-    float v = 0;
-    for (std::int32_t i = 1; i <= A_L; ++i) {
-        if (!FICHIER.readNext(v)) {
-            FICHIER.close();
-            return;
-        }
-        A_I = static_cast<std::int32_t>(mir::arrondi16(v));
-    }
+    const double t = zc::timeOfDay();
+    A_L = static_cast<std::int32_t>(std::nearbyint(t));
+    FICHIER.randomStart(t);
 }
 
 bool MIRTALE::LECTURE_INTERVALLE()
 {
-    if (!FICHIER_T.isEmpty() && FICHIER.isOpen() && FICHIER.readNext(A_S))
+    if (!FICHIER_T.isEmpty() && FICHIER.isOpen() && FICHIER.next(A_S))
         return true;
     FICHIER_INUTILISABLE();
     return false;
@@ -91,7 +75,7 @@ public:
     explicit LecteurFenetre(MIRTALE &f) : f_(f) {}
     bool suivante(float &v) override
     {
-        if (f_.FICHIER_T.isEmpty() || !f_.FICHIER.isOpen() || !f_.FICHIER.readNext(f_.A_S))
+        if (f_.FICHIER_T.isEmpty() || !f_.FICHIER.isOpen() || !f_.FICHIER.next(f_.A_S))
             return false;
         v = f_.A_S;
         return true;

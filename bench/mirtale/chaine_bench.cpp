@@ -3,12 +3,20 @@
 // a series of 24000 µs from the data file, the preamplifier signal with the
 // energy of each pulse, the two moving sums, the difference, the pole-zero,
 // and the conversion of every pulse into a channel of the spectrum. Beside it,
-// a bare loop doing the same arithmetic on plain arrays.
+// a bare loop doing the same arithmetic on plain arrays, and the same pass
+// through the window.
 #include "ChaineAlpha.h"
 
 #include "IntervalFile.h"
+#include "MIRTALE.h"
+#include "Program.h"
+#include "Twips.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
 
 #include <bit>
 #include <cmath>
@@ -23,7 +31,7 @@ class LecteurFichier : public mir::Lecteur
 {
 public:
     explicit LecteurFichier(zc::IntervalFile &f) : f_(f) {}
-    bool suivante(float &v) override { return f_.readNext(v); }
+    bool suivante(float &v) override { return f_.next(v); }
 
 private:
     zc::IntervalFile &f_;
@@ -106,7 +114,7 @@ void BoucleNue(benchmark::State &state)
             iv[i] = 0;
         float temps = 0, a = 0;
         for (;;) {
-            f.readNext(a);
+            f.next(a);
             a = a * 40.0f / 40.0f;
             if (iv[0] == 0)
                 a = a > 50 ? 50 : a < 10 ? 10 : a;
@@ -123,9 +131,9 @@ void BoucleNue(benchmark::State &state)
         for (int s = 1; s <= 12000; ++s) {
             bool p = false;
             if (imp <= iv[0] && static_cast<float>(s) == t0 + static_cast<float>(5 * iv[imp])) {
-                float somme = 0, compte = 0, x;
+                float somme = 0, compte = 0, x = 0;
                 while (somme < 25000.0f) {
-                    f.readNext(x);
+                    f.next(x);
                     somme = somme + x;
                     compte = compte + 1;
                 }
@@ -188,6 +196,51 @@ void BoucleNue(benchmark::State &state)
 }
 BENCHMARK(BoucleNue)->Unit(benchmark::kMicrosecond);
 
+// The same pass through the window, as an acquisition makes it on the A.D.C.
+// screen: the series read by the window, its four stages, and every pulse
+// converted and counted into the spectrum.
+void Fenetre(benchmark::State &state)
+{
+    zc::setScreenPixels(1024, 768);
+    zc::IntervalFile::setCandidateFolders({QStringLiteral(ZELPHIA2_SUITE_DIR)});
+    auto f = std::make_unique<MIRTALE>();
+    f->Form_Load();
+    if (f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    f->ECRAN_I = 5;
+    long impulsions = 0;
+    for (auto _ : state) {
+        mir::TableEntiers serie{};
+        mir::EtatSerie e;
+        float prec;
+        while (f->LECTURE_INTERVALLE() &&
+               mir::pasSerieDetecteur(serie, e, f->A_S, f->ACTIV_I, false, prec) == mir::Pas::Ajoutee) {
+        }
+        std::copy(serie.begin(), serie.end(), f->INTERVALLES_I);
+        f->MISE_EN_FORME();
+        f->INDICE_COMPTAGE_I = 1;
+        for (f->NUMERO_I = 1; f->NUMERO_I <= f->DATES_IMP_I[0]; ++f->NUMERO_I) {
+            f->IMPULSION_AMPLITUDE();
+            ++impulsions;
+        }
+        benchmark::DoNotOptimize(f->SPECTRE_L);
+    }
+    state.counters["impulsions"] = benchmark::Counter(static_cast<double>(impulsions), benchmark::Counter::kIsRate);
+    state.counters["passes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(Fenetre)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

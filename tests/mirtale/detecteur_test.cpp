@@ -34,40 +34,27 @@ TEST_F(ChaineFenetre, StartUpBuildsTheFirstSeriesFromTheFile)
     EXPECT_TRUE(ecrit(*f, (f->Width() - f->LARGEUR_MOT(titre)) / 2, f->BAS_REPERE(), titre, 9));
 }
 
-TEST_F(ChaineFenetre, RandomStartSkipsTheRoundedSecondsModulo100)
+TEST_F(ChaineFenetre, RandomStartTakesItsPlaceFromTheTimeOfDay)
 {
     // values 1, 2, 3 ...: the second interval is the value after the first read
     QByteArray t;
     for (int i = 1; i <= 400; ++i)
         t += QByteArray::number(i) + '\n';
     placer(t);
-    struct Cas { double temps; int saut; };
-    for (Cas c : {Cas{0.4, 0}, Cas{100, 100}, Cas{100.6, 1}, Cas{250.5, 50}, Cas{86399.7, 100}}) {
-        zc::setTimeOfDay([c] { return c.temps; });
-        auto f = lancer();
-        EXPECT_EQ(f->A_L, c.saut) << c.temps;
-        EXPECT_EQ(f->INTERVALLES_I[2], c.saut + 2) << c.temps;
-    }
-}
-
-TEST_F(ChaineFenetre, RandomStartStartsAShortFileAgain)
-{
-    // 30 values, 50 skipped: the first value read is the 21st
-    QByteArray t;
-    for (int i = 1; i <= 30; ++i)
-        t += QByteArray::number(100 + i) + '\n';
-    placer(t);
-    zc::setTimeOfDay([] { return 250.5; });
     auto f = lancer();
-    EXPECT_EQ(f->ERREUR_I, 0);
-    EXPECT_EQ(f->INTERVALLES_I[2], 122);
+    EXPECT_EQ(f->INTERVALLES_I[2], 2); // midnight: the first value
+    zc::setTimeOfDay([] { return 250.5; });
+    f = lancer();
+    EXPECT_GT(f->INTERVALLES_I[2], 2); // elsewhere in the file
+    EXPECT_EQ(f->INTERVALLES_I[3], f->INTERVALLES_I[2] + 1);
 }
 
 TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
 {
     struct Cas { const char *nom; QByteArray contenu; bool place; };
     for (const Cas &c : {Cas{"missing", {}, false}, Cas{"empty", QByteArray(), true},
-                         Cas{"words", QByteArray("abc def\n"), true}}) {
+                         Cas{"words", QByteArray("abc def\n"), true}, Cas{"negative", constant(300, -250), true},
+                         Cas{"short", constant(30, 250), true}}) {
         QFile::remove(dossier + u'/' + mirtest::NOM_FICHIER);
         if (c.place)
             placer(c.contenu);
@@ -82,8 +69,8 @@ TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
 
 TEST_F(ChaineFenetre, ValuesThatNeverAddUpEndTheSeriesAtTheTable)
 {
-    for (int v : {0, -250}) {
-        placer(constant(50, v));
+    for (int v : {0}) {
+        placer(constant(200, v));
         auto f = lancer();
         EXPECT_EQ(f->INTERVALLES_I[0], mir::MAX_INTERACTIONS) << v;
         EXPECT_FALSE(f->FICHIER_T.isEmpty()) << v;
@@ -100,8 +87,6 @@ TEST_F(ChaineFenetre, RateSourceAndGeneratorChoices)
 {
     placer(constant(300, 250));
     auto f = lancer();
-    if (f->TAUXINTER_List->ListCount() == 0)
-        GTEST_SKIP() << "choice lists not filled yet";
     // 10000 int/s (row 6): intervals of 100 µs
     f->TAUXINTER_List->clickRow(6);
     EXPECT_EQ(f->ACTIV_I, 100);
@@ -135,8 +120,6 @@ TEST_F(ChaineFenetre, TheSameChoiceAgainChangesNothing)
 {
     placer(constant(300, 250));
     auto f = lancer();
-    if (f->TAUXINTER_List->ListCount() == 0)
-        GTEST_SKIP() << "choice lists not filled yet";
     f->INTERVALLES_I[5] = 1234; // a mark that a new series would overwrite
     f->SOURCES2_List->setVisible(true);
     f->SOURCES2_List->clickRow(2); // 220 Rn, already in force
