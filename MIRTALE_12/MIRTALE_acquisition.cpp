@@ -349,7 +349,9 @@ void MIRTALE::SOMME_DES_CANAUX()
     const double h = spectre::hauteurMot1(*this);
     const double H = FIN->Height();
     const double X0 = spectre::X0(*this), AXE = AXE_SPECTRO_I;
-    surface.Box(X0 + h, AXE - 7 * h, Width(), AXE - h, PALETTE_16(15));
+    // The captions are printed again too: their place is wiped with the
+    // values (smoothed glyphs printed twice would thicken).
+    surface.Box(std::min(X0 + h, X0 + H / 2), AXE - 7 * h, Width(), AXE - h, PALETTE_16(15));
     const QColor bleu = PALETTE_16(9);
     spectre::ecrire(*this, X0 + H / 2, AXE - 5 * h, u"Impulsions mesurées :"_s, bleu);
     spectre::ecrire(*this, X0 + H, AXE - 4 * h, zc::FORMAT_NOMBRE(static_cast<long long>(IMPULSIONS_L)), bleu);

@@ -31,7 +31,7 @@ class LecteurFichier : public mir::Lecteur
 {
 public:
     explicit LecteurFichier(zc::IntervalFile &f) : f_(f) {}
-    bool suivante(float &v) override { return f_.readNext(v); }
+    bool suivante(float &v) override { return f_.next(v); }
 
 private:
     zc::IntervalFile &f_;
@@ -144,7 +144,7 @@ void FormeFenetre(benchmark::State &state)
     auto w = std::make_unique<MIRTALE>();
     w->Form_Load();
     for (auto _ : state) {
-        spectro::construireSerie(w->INTERVALLES_I, 10001, 40, false, [&](float &v) { return w->FICHIER.readNext(v); });
+        spectro::construireSerie(w->INTERVALLES_I, 10001, 40, false, [&](float &v) { return w->FICHIER.next(v); });
         w->CALCUL_SIGNAL_PREAMPLI();
         w->CALCUL_INTEGRATION();
         w->CALCUL_DERIVATION();

@@ -202,8 +202,8 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
 {
     // A short file: the run reads it again from its start every series.
     QByteArray court;
-    for (int k = 0; k < 40; ++k)
-        court += QByteArray::number(100 + 13 * k) + "\n";
+    for (int k = 0; k < 150; ++k)
+        court += QByteArray::number(100 + 13 * (k % 40)) + "\n";
     placer(court);
     auto w = lancer(1024, 768);
     w->SPECTRO_Label_Click();
