@@ -82,6 +82,17 @@ void fichierPerdu(MIRTALE &w)
     w.FIN->setVisible(true);
 }
 
+// The exact duration and the rejected count follow the counters that other
+// settings clear directly: a duration or a pulse count brought to zero
+// elsewhere clears them too.
+void suivreRemisesAZero(MIRTALE &w)
+{
+    if (w.TEMPS_MESURE_S == 0)
+        w.TEMPS_MESURE_LL = 0;
+    if (w.IMPULSIONS_L == 0)
+        w.REJETEES_L = 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -291,6 +302,7 @@ void MIRTALE::SPECTRO2()
         CALCUL_POLE_ZERO();
 
         surface.ForeColor = PALETTE_16(9);
+        suivreRemisesAZero(*this);
         INDICE_COMPTAGE_I = 1;
         const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
         for (int k = 1; k <= m; ++k) {
@@ -341,6 +353,7 @@ void MIRTALE::SOMME_DES_CANAUX()
 {
     if (ECRAN_I == 5)
         return;
+    suivreRemisesAZero(*this);
     long long somme = 0;
     for (int c = 1; c <= 4096; ++c)
         somme += SPECTRE_L[c];

@@ -152,6 +152,12 @@ TEST_F(Acquisition, RejectedPulsesAreCountedOnTheirOwn)
     // accepted pulses above the last channel.
     EXPECT_GE(w->REJETEES_L, w->SPECTRE_L[1]);
     EXPECT_LE(w->REJETEES_L, w->SPECTRE_L[1] + w->SPECTRE_L[4096]);
+    // " Inactif " empties the spectrum and its counters: the summary's
+    // duration and rejected count go with them.
+    w->Label53_Click();
+    w->SOMME_DES_CANAUX();
+    EXPECT_EQ(w->TEMPS_MESURE_LL, 0);
+    EXPECT_EQ(w->REJETEES_L, 0);
 }
 
 TEST_F(Acquisition, HundredRestartsNeverNest)
