@@ -370,6 +370,38 @@ public:
     void CALCUL_DERIVATION();
     void CALCUL_POLE_ZERO();
     void IMPULSION_AMPLITUDE();
+    // The reads of the data file: false (the red panel shown, the file
+    // forgotten) when no value can be had any more.
+    bool LECTURE_INTERVALLE();
+    void DEPART_ALEATOIRE();
+    bool TIRAGE_ENERGIE();
+    void FICHIER_INUTILISABLE();
+    void PREAMPLIF();
+    void TRACE_PREAMPLI();
+    void TRACE_INTEGRATION();
+    void TRACE_DERIVATION();
+    void TRACE_POLE_ZERO();
+    // The four stages in order: preamplifier signal, integration, derivation, pole-zero.
+    void MISE_EN_FORME();
+    void OSCILLO_VISU();
+    void ECARTS_IMPULSIONS();
+    void OSCILLO_GRATICULE();
+    void IMPULSIONS_REJET();
+    void CORRECTION();
+    // Drawing helpers of the chain's screens.
+    double BAS_REPERE() const;
+    double HAUTEUR_FIN() const;
+    void POLICE_DESSIN();
+    double LARGEUR_MOT(const QString &texte);
+    double HAUTEUR_MOT(const QString &texte);
+    void ECRIRE(const QString &texte, double x, double y, int couleurPoint, const QColor &couleurTexte);
+    static double BORNE(double v);
+    void TRACE_BANDE(const float *signal, float gain, double axe, double limiteHaute, double limiteBasse,
+                     bool limiteBasseActive, const QColor &couleur);
+    void CHOIX_GENERATEUR(const QString &source, bool serieActive);
+    void APRES_CHOIX_EMISSION();
+    void VIDER_SPECTRE_REJET();
+    void REDESSIN_REGLAGE();
 
     // ==================================================================
     // Spectrometer: acquisition, spectrum screens, display window, cursor,

@@ -75,14 +75,22 @@ void ajouter(std::int32_t &v, std::int32_t n = 1)
 // reach, as the panel asks.
 void fichierPerdu(MIRTALE &w)
 {
-    w.FICHIER.close();
-    w.FICHIER_T.clear();
-    w.ERREUR_I = 1;
+    if (w.ERREUR_I != 1 || !w.DISK_0->Visible())
+        w.FICHIER_INUTILISABLE();
     w.FIN_I = 0;
-    w.COMMANDES_EFFACE();
-    w.DISK_0->setVisible(true);
-    w.DISK_0->raise();
+    w.ARRET_Label->setVisible(false);
     w.FIN->setVisible(true);
+}
+
+// The exact duration and the rejected count follow the counters that other
+// settings clear directly: a duration or a pulse count brought to zero
+// elsewhere clears them too.
+void suivreRemisesAZero(MIRTALE &w)
+{
+    if (w.TEMPS_MESURE_S == 0)
+        w.TEMPS_MESURE_LL = 0;
+    if (w.IMPULSIONS_L == 0)
+        w.REJETEES_L = 0;
 }
 
 } // namespace
@@ -275,9 +283,9 @@ void MIRTALE::SPECTRO2()
         DEBUT_S = 0;
         const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, SOURCE_T == u"Etalon1"_s,
                                                  [this](float &v) {
-                                                     if (!FICHIER.isOpen() || !FICHIER.readNext(v))
+                                                     if (!LECTURE_INTERVALLE())
                                                          return false;
-                                                     A_S = v;
+                                                     v = A_S;
                                                      return true;
                                                  });
         if (SOURCE_T == u"Etalon1"_s)
@@ -294,6 +302,7 @@ void MIRTALE::SPECTRO2()
         CALCUL_POLE_ZERO();
 
         surface.ForeColor = PALETTE_16(9);
+        suivreRemisesAZero(*this);
         INDICE_COMPTAGE_I = 1;
         const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
         for (int k = 1; k <= m; ++k) {
@@ -344,6 +353,7 @@ void MIRTALE::SOMME_DES_CANAUX()
 {
     if (ECRAN_I == 5)
         return;
+    suivreRemisesAZero(*this);
     long long somme = 0;
     for (int c = 1; c <= 4096; ++c)
         somme += SPECTRE_L[c];
@@ -352,7 +362,9 @@ void MIRTALE::SOMME_DES_CANAUX()
     const double h = spectre::hauteurMot1(*this);
     const double H = FIN->Height();
     const double X0 = spectre::X0(*this), AXE = AXE_SPECTRO_I;
-    surface.Box(X0 + h, AXE - 7 * h, Width(), AXE - h, PALETTE_16(15));
+    // The captions are printed again too: their place is wiped with the
+    // values (smoothed glyphs printed twice would thicken).
+    surface.Box(std::min(X0 + h, X0 + H / 2), AXE - 7 * h, Width(), AXE - h, PALETTE_16(15));
     const QColor bleu = PALETTE_16(9);
     spectre::ecrire(*this, X0 + H / 2, AXE - 5 * h, u"Impulsions mesurées :"_s, bleu);
     spectre::ecrire(*this, X0 + H, AXE - 4 * h, zc::FORMAT_NOMBRE(static_cast<long long>(IMPULSIONS_L)), bleu);

@@ -206,6 +206,9 @@ void MIRTALE::CADRE_SPECTRE()
     ECHELLE_V_L = static_cast<std::int32_t>(
         std::min<long long>(spectro::pleineEchelle(static_cast<std::int16_t>(U), GAIN_VISU_SPECTRO_S),
                             std::numeric_limits<std::int32_t>::max()));
+    // Printed again over the same place: the band is wiped first so that
+    // the smoothed glyphs do not thicken.
+    surface.Box(1, AXE - 30.5 * U, Width(), AXE - 29.5 * U, PALETTE_16(15));
     const double w0b = spectre::largeurMot1(*this, u"0  "_s);
     const QString pleine = zc::FORMAT_NOMBRE(static_cast<long long>(ECHELLE_V_L));
     spectre::ecrire(*this, 512 * EX - w0b, AXE - 30.5 * U, pleine, bleu);

@@ -87,6 +87,27 @@ void Surface::Line(double x1, double y1, double x2, double y2, const QColor &c)
     damage(QRect(ia, ib).normalized());
 }
 
+void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
+{
+    if (twips.isEmpty())
+        return;
+    QRect touche;
+    {
+        QPainter p(&target());
+        p.setPen(QPen(c, std::max(1, DrawWidth)));
+        for (const QLineF &l : twips) {
+            QPointF a = toPx(l.x1(), l.y1()), b = toPx(l.x2(), l.y2());
+            QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
+            QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
+            p.drawLine(ia, ib);
+            touche |= QRect(ia, ib).normalized();
+        }
+    }
+    CurrentX = twips.back().x2();
+    CurrentY = twips.back().y2();
+    damage(touche);
+}
+
 void Surface::Box(double x1, double y1, double x2, double y2, const QColor &c)
 {
     QPointF a = toPx(x1, y1), b = toPx(x2, y2);

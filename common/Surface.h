@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +38,9 @@ public:
     void Cls();
     void Line(double x1, double y1, double x2, double y2, const QColor &c);
     void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+    // Many lines of one colour in one pass of the painter (a trace of one
+    // line per sample), each placed as Line places it; ends at the last one.
+    void Lines(const QList<QLineF> &twips, const QColor &c);
     // Filled box, outline and inside of one colour, corners included.
     void Box(double x1, double y1, double x2, double y2, const QColor &c);
     void PSet(double x, double y, const QColor &c);

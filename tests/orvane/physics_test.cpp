@@ -31,7 +31,7 @@ Compteur compterFichier(const QString &path, std::int16_t activ, float secondes,
     EXPECT_TRUE(f.open(path));
     Compteur c;
     float v;
-    while (f.readNext(v)) {
+    while (f.next(v)) {
         float a = intervalle(v, activ);
         if (a < 1.0f)
             continue;

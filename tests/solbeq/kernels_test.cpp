@@ -38,7 +38,7 @@ struct Fichier
     bool operator()(float &a)
     {
         float v;
-        if (!f.readNext(v))
+        if (!f.next(v))
             return false;
         ++lus;
         a = intervalleMicros(v, activ);
