@@ -156,6 +156,10 @@ public:
     // Height 0 shrinks the list to one row in its font.
     void setHeight(double v) override;
     double oneRowHeight() const;
+    // The width, in twips, that shows every row whole: the frame, the margin
+    // before the text, the widest row without its trailing blanks (they draw
+    // nothing), and the scroll bar when the rows do not all show at once.
+    double readableWidth() const;
 
     // Runs for a click of the user only, the selected row included.
     ClickHandler onClick;
@@ -250,7 +254,7 @@ private:
 };
 
 // A one-line text box whose key-press handler may refuse a character by
-// setting it to 0.
+// setting it to 0 (or replace it by another), with click and mouse events.
 class TextBox : public QLineEdit, public TwipGeometry, public FontProps
 {
 public:
@@ -261,12 +265,24 @@ public:
     void setFont(const QString &name, double pt, bool bold = false);
     void setBackColor(const QColor &c);
     void setForeColor(const QColor &c);
+    // Single border or none; without one the text fills the whole box.
+    void setBorder(bool single);
+    bool Border() const { return border_; }
 
     std::function<void(int &keyAscii)> onKeyPress;
     ClickHandler onChange;
+    ClickHandler onClick;
+    MouseHandler onMouseDown, onMouseUp, onMouseMove;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    bool border_ = true;
+    bool pressed_ = false;
 };
 
 // Helpers shared by the controls.

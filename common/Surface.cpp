@@ -35,8 +35,26 @@ void Surface::resizeTo(const QSize &px)
 
 void Surface::damage(const QRect &r)
 {
+    if (hold_) {
+        pending_ |= r;
+        return;
+    }
     if (owner_)
         owner_->update(r.adjusted(-2, -2, 2, 2));
+}
+
+void Surface::holdRepaint(bool hold)
+{
+    hold_ = hold;
+    if (!hold)
+        flushRepaint();
+}
+
+void Surface::flushRepaint()
+{
+    if (!pending_.isNull() && owner_)
+        owner_->update(pending_.adjusted(-2, -2, 2, 2));
+    pending_ = QRect();
 }
 
 void Surface::Cls()
@@ -67,6 +85,27 @@ void Surface::Line(double x1, double y1, double x2, double y2, const QColor &c)
     CurrentX = x2;
     CurrentY = y2;
     damage(QRect(ia, ib).normalized());
+}
+
+void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
+{
+    if (twips.isEmpty())
+        return;
+    QRect touche;
+    {
+        QPainter p(&target());
+        p.setPen(QPen(c, std::max(1, DrawWidth)));
+        for (const QLineF &l : twips) {
+            QPointF a = toPx(l.x1(), l.y1()), b = toPx(l.x2(), l.y2());
+            QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
+            QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
+            p.drawLine(ia, ib);
+            touche |= QRect(ia, ib).normalized();
+        }
+    }
+    CurrentX = twips.back().x2();
+    CurrentY = twips.back().y2();
+    damage(touche);
 }
 
 void Surface::Box(double x1, double y1, double x2, double y2, const QColor &c)

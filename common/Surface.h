@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +38,9 @@ public:
     void Cls();
     void Line(double x1, double y1, double x2, double y2, const QColor &c);
     void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+    // Many lines of one colour in one pass of the painter (a trace of one
+    // line per sample), each placed as Line places it; ends at the last one.
+    void Lines(const QList<QLineF> &twips, const QColor &c);
     // Filled box, outline and inside of one colour, corners included.
     void Box(double x1, double y1, double x2, double y2, const QColor &c);
     void PSet(double x, double y, const QColor &c);
@@ -54,6 +59,13 @@ public:
     // Paints the damaged part of the owner.
     void paint(QPainter &p, const QRect &rect) const;
 
+    // A run that draws thousands of times repaints at the screen's rate, not
+    // at each drawing: while repaints are held, the changed rectangles are
+    // gathered, and flushRepaint() asks the owner to repaint them at once.
+    // Releasing the hold flushes.
+    void holdRepaint(bool hold);
+    void flushRepaint();
+
     const QImage &picture() const { return image_; }
     const QImage &transient() const { return overlay_; }
     // The colour of the composed picture at a point in twips (for tests).
@@ -67,6 +79,8 @@ private:
     QImage image_;
     QImage overlay_;
     QFont font_;
+    bool hold_ = false;
+    QRect pending_;
 };
 
 } // namespace zc

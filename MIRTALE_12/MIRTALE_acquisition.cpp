@@ -1,0 +1,380 @@
+// The acquisition of the spectrum: the start and stop commands, the run loop
+// that builds series from the interval data file, has the chain shape them
+// and convert each pulse into a channel, and draws each count as it comes;
+// the three clears of the spectrum and the summary printed beside the plot.
+//
+// There is one run loop. A restart asked while it runs (" Effacer ", the
+// rejection switches, the pole-zero and gain actions, a new source or rate)
+// clears what it clears at once and leaves a request that the loop honours at
+// its next pass, so a hundred restarts never stack a hundred loops.
+#include "MIRTALE.h"
+
+#include "MIRTALE_spectre_outils.h"
+#include "Numbers.h"
+#include "Program.h"
+#include "Spectrometrie.h"
+
+#include <QCloseEvent>
+#include <QObject>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+using zc::PALETTE_16;
+
+namespace {
+
+const QColor VERT(0, 255, 0); // RGB 65280, the bars
+
+// Closing the window while a run goes on ends the program (the run would
+// otherwise go on behind a window that is gone).
+class GardeFermeture : public QObject
+{
+public:
+    explicit GardeFermeture(MIRTALE *w) : QObject(w), w_(w) { w->installEventFilter(this); }
+    bool fermee = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == w_ && e->type() == QEvent::Close && w_->BOUCLE_EN_COURS) {
+            fermee = true;
+            w_->FIN_I = 0;
+            e->accept();
+            zc::endProgram();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    MIRTALE *w_;
+};
+
+// The gain block of screen 5.
+void blocGain(MIRTALE &w, bool visible)
+{
+    for (zc::Label *l : {w.GAIN_Label, w.Label43, w.Label44, w.Label45, w.Label46, w.Label47, w.Label48})
+        if (l)
+            l->setVisible(visible);
+}
+
+// Counts are signed 32-bit: they stop at their largest value.
+void ajouter(std::int32_t &v, std::int32_t n = 1)
+{
+    if (v <= std::numeric_limits<std::int32_t>::max() - n)
+        v += n;
+    else
+        v = std::numeric_limits<std::int32_t>::max();
+}
+
+// The file can no longer give a number: the run stops where it is, the
+// spectrum is kept, and the error panel shows with the quit label within
+// reach, as the panel asks.
+void fichierPerdu(MIRTALE &w)
+{
+    if (w.ERREUR_I != 1 || !w.DISK_0->Visible())
+        w.FICHIER_INUTILISABLE();
+    w.FIN_I = 0;
+    w.ARRET_Label->setVisible(false);
+    w.FIN->setVisible(true);
+}
+
+// The exact duration and the rejected count follow the counters that other
+// settings clear directly: a duration or a pulse count brought to zero
+// elsewhere clears them too.
+void suivreRemisesAZero(MIRTALE &w)
+{
+    if (w.TEMPS_MESURE_S == 0)
+        w.TEMPS_MESURE_LL = 0;
+    if (w.IMPULSIONS_L == 0)
+        w.REJETEES_L = 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Clears
+// ---------------------------------------------------------------------------
+
+void MIRTALE::RAZ_SPECTRE()
+{
+    SPECTRO_I = 0;
+    for (I_I = 0; I_I <= 4096; ++I_I)
+        SPECTRE_L[I_I] = 0;
+    // 200 twips per count, but never more than the plot unit: the full
+    // scale stays at least 30 counts on small screens too.
+    GAIN_VISU_SPECTRO_S = spectro::gainApresRaz(static_cast<std::int16_t>(UNIT_Y_VISU_I));
+}
+
+namespace {
+void effacerCompteurs(MIRTALE &w)
+{
+    std::fill(std::begin(w.SPECTRE_L), std::begin(w.SPECTRE_L) + 4097, 0);
+    w.I_I = 4097;
+    w.SOMMECONT_L = 0;
+    w.IMP_REJET_L = 0;
+    w.TEMPS_MESURE_S = 0;
+    w.TEMPS_MESURE_LL = 0;
+    w.IMPULSION_L = 0;
+    w.IMPULSIONS_L = 0;
+    w.REJETEES_L = 0;
+    w.GAIN_VISU_SPECTRO_S = static_cast<float>(w.UNIT_Y_VISU_I);
+}
+} // namespace
+
+void MIRTALE::EFFACER_Label_Click()
+{
+    ANNULER_Label->setVisible(false);
+    EFFACER_Label->setEnabled(false);
+    blocGain(*this, true);
+    FIN_I = 0;
+    effacerCompteurs(*this);
+    CADRE_SPECTRE();
+    if (ARRET_Label->Visible()) {
+        blocGain(*this, true);
+        STOCK_Label_Click();
+    } else {
+        blocGain(*this, false);
+    }
+}
+
+void MIRTALE::EFFACECRAN()
+{
+    FIN_I = 0;
+    effacerCompteurs(*this);
+    const double AXE = AXE_SPECTRO_I, U = UNIT_Y_VISU_I, EX = ECHELLEX_S, W = Width();
+    surface.ClearTransient(0, AXE - 32 * U, W, AXE + 1);
+    surface.Box(512 * EX, AXE - 30 * U, spectre::finTrace(*this), AXE, PALETTE_16(15));
+    surface.Box(1, AXE - 31.5 * U, W, AXE - 29.5 * U, PALETTE_16(15));
+    surface.Line(512 * EX, AXE, spectre::finTrace(*this), AXE, PALETTE_16(10));
+    ECHELLE_V_L = static_cast<std::int32_t>(
+        std::min<long long>(spectro::pleineEchelle(static_cast<std::int16_t>(U), GAIN_VISU_SPECTRO_S),
+                            std::numeric_limits<std::int32_t>::max()));
+    const double w0 = spectre::largeurMot1(*this, u"0  "_s);
+    const QString texte = zc::FORMAT_NOMBRE(static_cast<long long>(ECHELLE_V_L));
+    spectre::ecrire(*this, 512 * EX - w0, AXE - 30.5 * U, texte, PALETTE_16(9));
+    const double w1 = spectre::largeurMot1(*this, texte);
+    surface.Line(512 * EX - w0 + w1, AXE - 30 * U, spectre::X0(*this), AXE - 30 * U, PALETTE_16(9));
+}
+
+// ---------------------------------------------------------------------------
+// Start and stop
+// ---------------------------------------------------------------------------
+
+void MIRTALE::STOCK_Label_Click()
+{
+    COMMANDES_EFFACE();
+    FIN->setVisible(false);
+    ARRET_Label->setVisible(true);
+    if (ECRAN_I == 5)
+        GAIN2();
+    if (SYNOPTIQUE_Image)
+        SYNOPTIQUE_Image->setVisible(false);
+
+    // The three value lines of the summary are blanked; their captions stay.
+    surface.ForeColor = PALETTE_16(9);
+    const double h = spectre::hauteurMot1(*this);
+    const double x = spectre::X0(*this) + h, W = Width(), AXE = AXE_SPECTRO_I;
+    for (int k : {2, 4, 6})
+        surface.Box(x, AXE - k * h, W, AXE - (k - 1) * h, PALETTE_16(15));
+
+    if (BOUCLE_EN_COURS) {
+        // Asked from inside the running loop's yield: the loop starts over
+        // at its next pass instead of a second loop starting in this one.
+        RELANCE_DEMANDEE = true;
+        return;
+    }
+    LANCER_SPECTRO();
+    blocGain(*this, false);
+}
+
+void MIRTALE::LANCER_SPECTRO()
+{
+    // A zone measured for the calibration panel is under way: no run.
+    if (MESURER_I > 0)
+        return;
+    ETALONNAGE_0->setVisible(false);
+    SPECTRO_I = 1;
+    APPEL_SPECTRO2();
+}
+
+void MIRTALE::APPEL_SPECTRO2() { SPECTRO2(); }
+
+void MIRTALE::ARRET_Label_Click()
+{
+    FIN_I = 0;
+    COMMANDES();
+    ARRET_Label->setVisible(false);
+    FIN->setVisible(true);
+    SOMME_DES_CANAUX();
+    EFFACER_Label->setEnabled(true);
+    surface.AutoRedraw = true;
+}
+
+// ---------------------------------------------------------------------------
+// The run loop
+// ---------------------------------------------------------------------------
+
+void MIRTALE::SPECTRO2()
+{
+    if (BOUCLE_EN_COURS) {
+        RELANCE_DEMANDEE = true;
+        return;
+    }
+    static int niveau = 0;
+    ++niveau;
+    NIVEAU_BOUCLE_MAX = std::max(NIVEAU_BOUCLE_MAX, niveau);
+    BOUCLE_EN_COURS = true;
+    RELANCE_DEMANDEE = false;
+    auto *garde = new GardeFermeture(this);
+
+    // The bars go into the kept picture; the screen is repainted from it at
+    // no more than its own rate, not at every count.
+    using horloge = std::chrono::steady_clock;
+    constexpr auto PERIODE_ECRAN = std::chrono::milliseconds(16);
+    auto dernierAffichage = horloge::now() - PERIODE_ECRAN;
+    surface.AutoRedraw = true;
+    surface.ClearTransient(0, 0, Width(), Height());
+    surface.holdRepaint(true);
+    FIN_I = 1;
+
+    const double AXE = AXE_SPECTRO_I, EX = ECHELLEX_S;
+    const double haut = spectre::hautTrace(*this);
+
+    for (;;) {
+        const auto maintenant = horloge::now();
+        if (maintenant - dernierAffichage >= PERIODE_ECRAN) {
+            surface.flushRepaint();
+            dernierAffichage = maintenant;
+        }
+        zc::doEvents();
+        if (garde->fermee)
+            break;
+        if (RELANCE_DEMANDEE) {
+            // A restart: the clears are done; the run goes on as a new one.
+            RELANCE_DEMANDEE = false;
+            if (MESURER_I == 0) {
+                ETALONNAGE_0->setVisible(false);
+                SPECTRO_I = 1;
+                FIN_I = 1;
+            }
+        }
+        if (FIN_I == 0) {
+            SPECTRE_FENETRE();
+            break;
+        }
+        if (FICHIER_T.isEmpty()) {
+            RECHERCHE_FICHIER();
+            if (FICHIER_T.isEmpty()) {
+                // The error panel shows: the quit label it names is within
+                // reach, the spectrum stays as it is.
+                fichierPerdu(*this);
+                break;
+            }
+        }
+
+        // A series from the data file.
+        B_S = 0;
+        TEMPS_S = 0;
+        CHARGE_I = -1;
+        DEBUT_S = 0;
+        const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, SOURCE_T == u"Etalon1"_s,
+                                                 [this](float &v) {
+                                                     if (!LECTURE_INTERVALLE())
+                                                         return false;
+                                                     v = A_S;
+                                                     return true;
+                                                 });
+        if (SOURCE_T == u"Etalon1"_s)
+            GENERATEUR();
+        if (!lu) {
+            fichierPerdu(*this);
+            break;
+        }
+
+        DEBUT_S = 0;
+        CALCUL_SIGNAL_PREAMPLI();
+        CALCUL_INTEGRATION();
+        CALCUL_DERIVATION();
+        CALCUL_POLE_ZERO();
+
+        surface.ForeColor = PALETTE_16(9);
+        suivreRemisesAZero(*this);
+        INDICE_COMPTAGE_I = 1;
+        const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
+        for (int k = 1; k <= m; ++k) {
+            NUMERO_I = static_cast<std::int16_t>(k);
+            const int d = k == 1 ? DATES_IMP_I[1] : DATES_IMP_I[k] - DATES_IMP_I[k - 1];
+            TEMPS_MESURE_LL += 2LL * d;
+            TEMPS_MESURE_S = static_cast<float>(TEMPS_MESURE_LL);
+            ajouter(IMPULSIONS_L);
+            REJET_I = 0;
+            IMPULSION_AMPLITUDE();
+            if (REJET_I != 0)
+                ajouter(REJETEES_L);
+
+            const int canal = CANAL_I;
+            if (canal < CANALDEBUT_I || canal > CANALDEBUT_I + FENETRE_I || canal < 0 || canal > 4098)
+                continue;
+            auto hauteur = [&] { return static_cast<float>(AXE - static_cast<double>(GAIN_VISU_SPECTRO_S) * SPECTRE_L[canal]); };
+            float y = hauteur();
+            // A bar that would reach the top rescales the whole window by √2,
+            // as many times as needed.
+            for (int n = 0; y <= haut && n < 200; ++n) {
+                GAIN_VISU_SPECTRO_S = spectro::gainReduit(GAIN_VISU_SPECTRO_S);
+                SPECTRE_FENETRE();
+                CONTENU_M_Label->setEnabled(true);
+                y = hauteur();
+            }
+            A_I = static_cast<std::int32_t>(std::max(std::trunc(static_cast<double>(y)), haut));
+            const double x1 = ((canal - CANALDEBUT_I) * static_cast<double>(PAS_I) + 512) * EX;
+            const double x2 = ((canal + 1 - CANALDEBUT_I) * static_cast<double>(PAS_I) + 512) * EX;
+            surface.Box(x1, AXE, x2, A_I, VERT);
+        }
+        NUMERO_I = static_cast<std::int16_t>(m + 1);
+    }
+
+    surface.holdRepaint(false);
+    surface.AutoRedraw = true;
+    delete garde;
+    BOUCLE_EN_COURS = false;
+    RELANCE_DEMANDEE = false;
+    --niveau;
+}
+
+// ---------------------------------------------------------------------------
+// Summary
+// ---------------------------------------------------------------------------
+
+void MIRTALE::SOMME_DES_CANAUX()
+{
+    if (ECRAN_I == 5)
+        return;
+    suivreRemisesAZero(*this);
+    long long somme = 0;
+    for (int c = 1; c <= 4096; ++c)
+        somme += SPECTRE_L[c];
+    SOMMEDESCANAUX = static_cast<std::int32_t>(std::min<long long>(somme, std::numeric_limits<std::int32_t>::max()));
+
+    const double h = spectre::hauteurMot1(*this);
+    const double H = FIN->Height();
+    const double X0 = spectre::X0(*this), AXE = AXE_SPECTRO_I;
+    // The captions are printed again too: their place is wiped with the
+    // values (smoothed glyphs printed twice would thicken).
+    surface.Box(std::min(X0 + h, X0 + H / 2), AXE - 7 * h, Width(), AXE - h, PALETTE_16(15));
+    const QColor bleu = PALETTE_16(9);
+    spectre::ecrire(*this, X0 + H / 2, AXE - 5 * h, u"Impulsions mesurées :"_s, bleu);
+    spectre::ecrire(*this, X0 + H, AXE - 4 * h, zc::FORMAT_NOMBRE(static_cast<long long>(IMPULSIONS_L)), bleu);
+    spectre::ecrire(*this, X0 + H / 2, AXE - 3 * h, u"Durée de l'enregistrement :"_s, bleu);
+    spectre::ecrire(*this, X0 + H, AXE - 2 * h,
+                    zc::FORMAT_NOMBRE(static_cast<long long>(TEMPS_MESURE_LL / 10000)) + u" ms"_s, bleu);
+    if (TM_I >= 1) {
+        // The pulses rejected as piled up, counted as they were rejected
+        // (the overflow cell also holds accepted pulses).
+        spectre::ecrire(*this, X0 + H / 2, AXE - 7 * h, u"Impulsions rejetées :"_s, bleu);
+        spectre::ecrire(*this, X0 + H, AXE - 6 * h, zc::FORMAT_NOMBRE(static_cast<long long>(REJETEES_L)), bleu);
+    }
+}

@@ -1,0 +1,111 @@
+// The interval data file: every interval between two interactions and the
+// spread of every alpha energy come from it. It is looked for where the
+// program stands, opened and kept open, read from a place taken from the time
+// of day, and read again from another such place when its end is reached. A
+// file that cannot be found, or read any more, brings up the red panel.
+#include "MIRTALE.h"
+
+#include "ChaineAlpha.h"
+
+#include "Program.h"
+#include "TextesChaine.h"
+
+#include <cmath>
+
+void MIRTALE::RECHERCHE_FICHIER()
+{
+    FICHIER_T = mirtexte::NOM_FICHIER;
+    bool ouvert = false;
+    for (const QString &candidat : zc::IntervalFile::candidates(FICHIER_T)) {
+        A_T = candidat;
+        FICHIER.close();
+        if (FICHIER.open(A_T)) {
+            ouvert = true;
+            break;
+        }
+    }
+    if (!ouvert) {
+        FICHIER_INUTILISABLE();
+        return;
+    }
+    DEPART_ALEATOIRE();
+    FICHIER_T = A_T;
+    DISK_0->setVisible(false);
+    ERREUR_I = 0;
+}
+
+// The file is missing, or can no longer be read: it is forgotten, every
+// command but the quit label is hidden, a running acquisition stops, and the
+// red panel asks the user to reinstall. The next caller searches again.
+void MIRTALE::FICHIER_INUTILISABLE()
+{
+    FICHIER.close();
+    FIN_I = 0;
+    COMMANDES_EFFACE();
+    DISK_0->setVisible(true);
+    DISK_0->raise();
+    FICHIER_T.clear();
+    ERREUR_I = 1;
+}
+
+// Reading starts at a place of the file taken from the time of day, anywhere
+// in it, so that two sessions do not replay the same series (midnight gives
+// the first value).
+void MIRTALE::DEPART_ALEATOIRE()
+{
+    const double t = zc::timeOfDay();
+    A_L = static_cast<std::int32_t>(std::nearbyint(t));
+    FICHIER.randomStart(t);
+}
+
+bool MIRTALE::LECTURE_INTERVALLE()
+{
+    if (!FICHIER_T.isEmpty() && FICHIER.isOpen() && FICHIER.next(A_S))
+        return true;
+    FICHIER_INUTILISABLE();
+    return false;
+}
+
+namespace {
+
+// The data file as the chain's draw reads it: each value into A_S.
+class LecteurFenetre : public mir::Lecteur
+{
+public:
+    explicit LecteurFenetre(MIRTALE &f) : f_(f) {}
+    bool suivante(float &v) override
+    {
+        if (f_.FICHIER_T.isEmpty() || !f_.FICHIER.isOpen() || !f_.FICHIER.next(f_.A_S))
+            return false;
+        v = f_.A_S;
+        return true;
+    }
+
+private:
+    MIRTALE &f_;
+};
+
+class HasardProgramme : public mir::Hasard
+{
+public:
+    float tirage() override { return zc::rnd(); }
+};
+
+} // namespace
+
+bool MIRTALE::TIRAGE_ENERGIE()
+{
+    LecteurFenetre lecteur(*this);
+    HasardProgramme hasard;
+    mir::Tirage t;
+    t.AB_D = AB_D;
+    t.DECAL_S = DECAL_S;
+    const bool ok = mir::tirageEnergie(mir::emetteur(SOURCE_T.toStdString()), ENERGIE_S, lecteur, hasard, t);
+    AB_D = t.AB_D;
+    DECAL_S = t.DECAL_S;
+    VARIANCE_S = t.VARIANCE_S;
+    B_S = t.B_S;
+    if (!ok)
+        FICHIER_INUTILISABLE();
+    return ok;
+}

@@ -1,0 +1,132 @@
+// The pole-zero coefficient and the amplifier's gain, tuned by hand: a step
+// halved or doubled, and the coefficient lowered or raised by the step. The
+// change shows at once where it was made: the pole-zero trace, the
+// oscilloscope, or a fresh acquisition on the A.D.C. screen.
+#include "MIRTALE.h"
+
+#include "ChaineAlpha.h"
+#include "TextesChaine.h"
+
+#include <algorithm>
+
+namespace {
+
+// The steps stay within 2^10 of their start values each way: beyond, a
+// coefficient would soon be infinite or lost in its own rounding.
+constexpr float PAS_PZ_MIN = 0.04f / 1024.0f, PAS_PZ_MAX = 0.04f * 1024.0f;
+constexpr float PAS_GAIN_MIN = 0.0004f / 1024.0f, PAS_GAIN_MAX = 0.0004f * 1024.0f;
+
+} // namespace
+
+void MIRTALE::REDESSIN_REGLAGE()
+{
+    switch (ECRAN_I) {
+    case 3:
+        TRACE_POLE_ZERO();
+        break;
+    case 4:
+        OSCILLO_VISU();
+        break;
+    case 5:
+        EFFACECRAN();
+        STOCK_Label_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void MIRTALE::Label37_Click()
+{
+    PAS_PZ_S = std::min(PAS_PZ_S * 2.0f, PAS_PZ_MAX);
+    // A step changes no signal: on the A.D.C. screen the acquisition goes on.
+    if (ECRAN_I != 5)
+        REDESSIN_REGLAGE();
+}
+
+void MIRTALE::Label38_Click()
+{
+    PAS_PZ_S = std::max(PAS_PZ_S / 2.0f, PAS_PZ_MIN);
+    if (ECRAN_I != 5)
+        REDESSIN_REGLAGE();
+}
+
+void MIRTALE::Label39_Click()
+{
+    COEF_PZ_S = COEF_PZ_S + PAS_PZ_S;
+    RAZ_SPECTRE();
+    CALCUL_POLE_ZERO();
+    REDESSIN_REGLAGE();
+}
+
+void MIRTALE::Label40_Click()
+{
+    if (COEF_PZ_S == 0)
+        return;
+    COEF_PZ_S = COEF_PZ_S - PAS_PZ_S;
+    if (COEF_PZ_S < 0)
+        COEF_PZ_S = 0;
+    RAZ_SPECTRE();
+    CALCUL_POLE_ZERO();
+    REDESSIN_REGLAGE();
+}
+
+void MIRTALE::Label44_Click() { PAS_G_A_S = std::max(PAS_G_A_S / 2.0f, PAS_GAIN_MIN); }
+
+void MIRTALE::Label45_Click() { PAS_G_A_S = std::min(PAS_G_A_S * 2.0f, PAS_GAIN_MAX); }
+
+void MIRTALE::Label47_Click()
+{
+    COEF_P_G_A_S = COEF_P_G_A_S - PAS_G_A_S;
+    if (COEF_P_G_A_S <= 0)
+        COEF_P_G_A_S = PAS_G_A_S;
+    RAZ_SPECTRE();
+    REDESSIN_REGLAGE();
+}
+
+void MIRTALE::Label48_Click()
+{
+    COEF_P_G_A_S = COEF_P_G_A_S + PAS_G_A_S;
+    RAZ_SPECTRE();
+    REDESSIN_REGLAGE();
+}
+
+void MIRTALE::PZ_GAIN_Label_Click()
+{
+    if (ECRAN_I == 5) {
+        NUMERO_I = 1;
+        B_S = 0;
+        TEMPS_S = 0;
+        CHARGE_I = -1;
+        DEBUT_S = 0;
+        // Built in a table of its own: a file that fails on the way leaves
+        // the stored series as it was.
+        mir::TableEntiers serie{};
+        mir::EtatSerie e;
+        const bool periodique = SOURCE_T == mirtexte::ETALON1;
+        for (;;) {
+            if (!LECTURE_INTERVALLE())
+                return;
+            e.TEMPS_S = TEMPS_S;
+            const mir::Pas pas = mir::pasSeriePoleZero(serie, e, A_S, ACTIV_I, periodique);
+            if (periodique)
+                GENERATEUR();
+            A_S = e.A_S;
+            B_S = e.B_S;
+            TEMPS_S = e.TEMPS_S;
+            if (pas != mir::Pas::Ajoutee)
+                break;
+        }
+        std::copy(serie.begin(), serie.end(), INTERVALLES_I);
+        DEBUT_S = 0;
+        MISE_EN_FORME();
+        if (FICHIER_T.isEmpty())
+            return;
+    }
+    if (ECRAN_I != 4) {
+        ECRAN_I = 4;
+        COMMANDES();
+    }
+    surface.Cls();
+    OSCILLO_VISU();
+}

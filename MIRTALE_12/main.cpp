@@ -1,0 +1,15 @@
+// MIRTALE_12: the alpha spectrometry chain simulator of the ZELPHIA2 suite.
+#include "MIRTALE.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The window holds the signal traces and the spectrum: kept off the stack.
+    auto fenetre = std::make_unique<MIRTALE>();
+    fenetre->Form_Load();
+    fenetre->show();
+    return app.exec();
+}

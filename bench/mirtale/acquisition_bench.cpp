@@ -1,0 +1,167 @@
+// A spectrum of 100 000 counts at the defaults (220 Rn, 4000 interactions per
+// second) acquired through the window's run on the spectrometry screen, which
+// yields once per series and draws one bar per count, beside the chain's bare
+// loop: the same series, shaping and conversion with no window. Counts per
+// second of wall time.
+#include "ChaineAlpha.h"
+#include "IntervalFile.h"
+#include "MIRTALE.h"
+#include "Program.h"
+#include "Spectrometrie.h"
+#include "Twips.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <bit>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDossier = QStringLiteral(ZELPHIA2_SUITE_DIR);
+const QString kFichier = kDossier + QStringLiteral("/MIRTALE_12.IVD");
+const float kGain = std::bit_cast<float>(0x3BE55A04u);
+constexpr long kComptes = 100000;
+
+class LecteurFichier : public mir::Lecteur
+{
+public:
+    explicit LecteurFichier(zc::IntervalFile &f) : f_(f) {}
+    bool suivante(float &v) override { return f_.next(v); }
+
+private:
+    zc::IntervalFile &f_;
+};
+
+class Hasard : public mir::Hasard
+{
+public:
+    float tirage() override { return zc::rnd(); }
+};
+
+class Tireur : public mir::TireurEnergie
+{
+public:
+    explicit Tireur(mir::Lecteur &l) : l_(l), em_(mir::emetteur("220 Rn")) {}
+    bool tirer(float &v) override
+    {
+        const bool ok = mir::tirageEnergie(em_, 6228.0f, l_, h_, t_);
+        v = t_.VARIANCE_S;
+        return ok;
+    }
+
+private:
+    mir::Lecteur &l_;
+    mir::Emetteur em_;
+    Hasard h_;
+    mir::Tirage t_;
+};
+
+// The chain with no window: series of the acquisition, shaping, conversion
+// and counting, until 100 000 pulses are counted.
+void BoucleNue(benchmark::State &state)
+{
+    zc::IntervalFile f;
+    if (!f.open(kFichier)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    LecteurFichier l(f);
+    Tireur tireur(l);
+    mir::TableEntiers intervalles{}, dates{};
+    mir::TableSignal pre{}, deriv{}, integ{}, pz{};
+    std::vector<std::int32_t> spectre(4099, 0);
+    long total = 0, series = 0;
+    for (auto _ : state) {
+        long impulsions = 0;
+        while (impulsions < kComptes) {
+            ++series;
+            spectro::construireSerie(intervalles.data(), 10001, 40, false, [&](float &v) { return l.suivante(v); });
+            mir::signalPreampli(intervalles, 6228.0f, 500, tireur, pre, dates);
+            mir::integration(pre, 30, deriv, integ);
+            mir::derivation(integ, 30, deriv);
+            mir::poleZero(integ, deriv, 0.0f, pz);
+            for (int k = 1; k <= dates[0]; ++k) {
+                const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, 0, kGain);
+                std::int16_t c = mir::canal(mir::plafond(m.VALEUR_S));
+                mir::compter(spectre, c, m.REJET_I != 0);
+                ++impulsions;
+            }
+        }
+        total += impulsions;
+        benchmark::DoNotOptimize(spectre.data());
+    }
+    state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(series);
+}
+BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same through the window: " Enregistrer " on the spectrometry screen,
+// stopped once 100 000 pulses are counted.
+void Fenetre(benchmark::State &state)
+{
+    zc::setScreenPixels(1920, 1080);
+    zc::IntervalFile::setCandidateFolders({kDossier});
+    zc::setWaitScale(0);
+    auto w = std::make_unique<MIRTALE>();
+    w->Form_Load();
+    w->show();
+    if (w->FICHIER_T.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    w->SPECTRO_Label_Click();
+    long total = 0;
+    static long passages = 0;
+    for (auto _ : state) {
+        w->EFFACER_Label_Click();
+        auto etape = std::make_shared<std::function<void()>>();
+        *etape = [&w, etape] {
+            ++passages;
+            if (w->IMPULSIONS_L >= kComptes)
+                w->ARRET_Label_Click();
+            else
+                QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
+        w->STOCK_Label_Click();
+        total += w->IMPULSIONS_L;
+    }
+    state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(passages);
+}
+BENCHMARK(Fenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shaping alone on the window's own arrays, series after series.
+void FormeFenetre(benchmark::State &state)
+{
+    zc::setScreenPixels(1920, 1080);
+    zc::IntervalFile::setCandidateFolders({kDossier});
+    auto w = std::make_unique<MIRTALE>();
+    w->Form_Load();
+    for (auto _ : state) {
+        spectro::construireSerie(w->INTERVALLES_I, 10001, 40, false, [&](float &v) { return w->FICHIER.next(v); });
+        w->CALCUL_SIGNAL_PREAMPLI();
+        w->CALCUL_INTEGRATION();
+        w->CALCUL_DERIVATION();
+        w->CALCUL_POLE_ZERO();
+    }
+}
+BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,155 @@
+// Labels used as buttons and captions: sized to their caption while
+// auto-size is on, with a border, colours, alignment and mouse events.
+#include "Controls.h"
+#include "ControlsInternal.h"
+
+#include "Fonts.h"
+#include "Twips.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace zc {
+
+Label::Label(QWidget *parent) : QLabel(parent), TwipGeometry(this)
+{
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QLabel::setFont(designFont(fontName_, fontSize_));
+    restyle();
+    setAlignment(Align::Left);
+}
+
+void Label::restyle()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, back_);
+    pal.setColor(QPalette::WindowText, fore_);
+    setPalette(pal);
+    setAutoFillBackground(!transparent_);
+    if (border_) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+void Label::setCaption(const QString &c)
+{
+    caption_ = c;
+    setText(c);
+    refit();
+}
+
+void Label::setAutoSize(bool a)
+{
+    autoSize_ = a;
+    refit();
+}
+
+void Label::setAlignment(Align a)
+{
+    align_ = a;
+    Qt::Alignment h = a == Align::Left ? Qt::AlignLeft : a == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
+    QLabel::setAlignment(h | Qt::AlignTop);
+}
+
+void Label::setBorder(bool single)
+{
+    border_ = single;
+    restyle();
+    refit();
+}
+
+void Label::setBackColor(const QColor &c) { back_ = c; restyle(); }
+void Label::setForeColor(const QColor &c) { fore_ = c; restyle(); }
+void Label::setTransparent(bool t) { transparent_ = t; restyle(); }
+
+void Label::setFont(const QString &name, double pt, bool bold, bool italic)
+{
+    fontName_ = name;
+    fontSize_ = pt;
+    bold_ = bold;
+    italic_ = italic;
+    QLabel::setFont(designFont(fontName_, fontSize_, bold_, italic_));
+    refit();
+}
+
+void Label::setFontName(const QString &n) { setFont(n, fontSize_, bold_, italic_); }
+void Label::setFontSize(double pt) { setFont(fontName_, pt, bold_, italic_); }
+void Label::setFontBold(bool b) { setFont(fontName_, fontSize_, b, italic_); }
+void Label::setFontItalic(bool i) { setFont(fontName_, fontSize_, bold_, i); }
+
+void Label::setWidth(double v)
+{
+    TwipGeometry::setWidth(v);
+}
+
+void Label::setHeight(double v)
+{
+    TwipGeometry::setHeight(v);
+}
+
+double Label::measureWidth(const QString &text) const
+{
+    QFontMetricsF fm(QLabel::font());
+    double w = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    int frame = border_ ? 2 : 0;
+    return (std::ceil(w) + frame) * twipsPerPixelX();
+}
+
+double Label::lineHeight() const
+{
+    QFontMetricsF fm(QLabel::font());
+    int frame = border_ ? 2 : 0;
+    return (std::ceil(fm.height()) + frame) * twipsPerPixelY();
+}
+
+void Label::refit()
+{
+    if (!autoSize_)
+        return;
+    int lines = caption_.count(QLatin1Char('\n')) + 1;
+    QFontMetricsF fm(QLabel::font());
+    int frame = border_ ? 2 : 0;
+    double h = (std::ceil(fm.height()) * lines + frame) * twipsPerPixelY();
+    setSizeNoApply(measureWidth(caption_), h);
+    apply();
+}
+
+void Label::mousePressEvent(QMouseEvent *e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+    callMouse(onMouseDown, buttonOf(e->button()), e);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *e)
+{
+    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    callMouse(onMouseUp, buttonOf(e->button()), e);
+    if (click && onClick)
+        onClick();
+}
+
+void Label::mouseMoveEvent(QMouseEvent *e)
+{
+    callMouse(onMouseMove, buttonsOf(e->buttons()), e);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (onDblClick)
+        onDblClick();
+    else
+        mousePressEvent(e);
+}
+
+} // namespace zc

@@ -1,0 +1,98 @@
+// One-line text boxes with a key-press filter.
+#include "Controls.h"
+#include "ControlsInternal.h"
+
+#include "Fonts.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace zc {
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent), TwipGeometry(this)
+{
+    setMouseTracking(true);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &) {
+        if (onChange)
+            onChange();
+    });
+}
+
+void TextBox::setFont(const QString &name, double pt, bool bold)
+{
+    fontName_ = name;
+    fontSize_ = pt;
+    bold_ = bold;
+    QLineEdit::setFont(designFont(name, pt, bold));
+}
+
+void TextBox::setBackColor(const QColor &c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, c);
+    setPalette(pal);
+}
+
+void TextBox::setForeColor(const QColor &c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, c);
+    setPalette(pal);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *e)
+{
+    if (onKeyPress) {
+        int key = 0;
+        const QString t = e->text();
+        if (!t.isEmpty())
+            key = t.at(0).unicode();
+        else if (e->key() == Qt::Key_Backspace)
+            key = 8;
+        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            key = 13;
+        if (key != 0) {
+            int before = key;
+            onKeyPress(key);
+            if (key == 0)
+                return; // refused
+            if (key != before) {
+                QKeyEvent changed(e->type(), e->key(), e->modifiers(), QString(QChar(key)));
+                QLineEdit::keyPressEvent(&changed);
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::setBorder(bool single)
+{
+    border_ = single;
+    setFrame(single);
+}
+
+void TextBox::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    pressed_ = e->button() == Qt::LeftButton;
+    callMouse(onMouseDown, buttonOf(e->button()), e);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    callMouse(onMouseUp, buttonOf(e->button()), e);
+    if (click && onClick)
+        onClick();
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseMoveEvent(e);
+    callMouse(onMouseMove, buttonsOf(e->buttons()), e);
+}
+
+} // namespace zc

@@ -1,0 +1,265 @@
+// Acquisitions driven headless through the window on a generated data file:
+// the counts land in the channels the chain gives, the summary's figures,
+// stop, restarts that never nest, and a data file lost during a run.
+#include "MirtaleFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using mirtest::visible;
+
+namespace {
+
+// Runs `etape` at every yield of the run loop (once per series) until it
+// returns false. Each call is posted afresh from the previous one, and an
+// event posted while the queue is being processed waits for the next yield.
+void aChaquePassage(std::function<bool()> etape)
+{
+    auto suite = std::make_shared<std::function<void()>>();
+    *suite = [etape, suite] {
+        if (etape())
+            QMetaObject::invokeMethod(qApp, *suite, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, *suite, Qt::QueuedConnection);
+}
+
+class Acquisition : public MirtaleTest
+{
+protected:
+    std::unique_ptr<MIRTALE> ecran6(int graine = 7)
+    {
+        placerExponentiel(20000, graine);
+        auto w = lancer(1024, 768);
+        w->SPECTRO_Label_Click();
+        return w;
+    }
+
+    // The channels the chain gives for the pulses of the trace in place,
+    // converted again off the spectrum screens (nothing is counted there).
+    static std::vector<std::pair<int, bool>> canauxDeLaTrace(MIRTALE &w)
+    {
+        std::vector<std::pair<int, bool>> canaux;
+        const std::int16_t ecran = w.ECRAN_I;
+        w.ECRAN_I = 3;
+        w.INDICE_COMPTAGE_I = 1;
+        for (int k = 1; k <= w.DATES_IMP_I[0]; ++k) {
+            w.NUMERO_I = static_cast<std::int16_t>(k);
+            w.IMPULSION_AMPLITUDE();
+            canaux.emplace_back(w.CANAL_I, w.REJET_I != 0);
+        }
+        w.ECRAN_I = ecran;
+        return canaux;
+    }
+};
+
+} // namespace
+
+TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
+{
+    auto w = ecran6();
+    int passage = 0;
+    std::vector<std::int32_t> spectre;
+    std::vector<std::pair<int, bool>> canaux;
+    long long duree = -1, impulsions = -1;
+    aChaquePassage([&] {
+        if (++passage < 2)
+            return true;
+        // One series has been converted since the run began.
+        spectre.assign(std::begin(w->SPECTRE_L), std::end(w->SPECTRE_L));
+        impulsions = w->IMPULSIONS_L;
+        duree = w->TEMPS_MESURE_LL;
+        canaux = canauxDeLaTrace(*w);
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+
+    ASSERT_FALSE(canaux.empty());
+    std::vector<std::int32_t> attendu(4099, 0);
+    for (auto [c, rejete] : canaux) {
+        if (c >= 4096)
+            ++attendu[4096];
+        else if (c >= 2)
+            ++attendu[c];
+    }
+    EXPECT_EQ(spectre, attendu);
+    EXPECT_EQ(impulsions, static_cast<long long>(canaux.size()));
+    EXPECT_EQ(duree, 2LL * w->DATES_IMP_I[w->DATES_IMP_I[0]]);
+    EXPECT_FALSE(visible(w->ARRET_Label));
+    EXPECT_TRUE(visible(w->FIN));
+}
+
+TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
+{
+    auto w = ecran6(11);
+    int passage = 0;
+    long long impulsions = 0, duree = 0;
+    aChaquePassage([&] {
+        if (passage++ > 0) {
+            const int m = w->DATES_IMP_I[0];
+            impulsions += m;
+            duree += m > 0 ? 2LL * w->DATES_IMP_I[m] : 0;
+        }
+        if (passage <= 300)
+            return true;
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    EXPECT_EQ(w->IMPULSIONS_L, impulsions);
+    EXPECT_EQ(w->TEMPS_MESURE_LL, duree);
+    // About 4000 interactions a second, the first 2400 µs of each series.
+    EXPECT_GT(impulsions, 300 * 4);
+    long long cellules = 0;
+    for (int c = 1; c <= 4096; ++c)
+        cellules += w->SPECTRE_L[c];
+    EXPECT_EQ(w->SOMMEDESCANAUX, cellules);
+    EXPECT_LE(cellules, impulsions);
+    // A second run goes on counting into the same spectrum.
+    passage = 0;
+    aChaquePassage([&] {
+        if (++passage < 5)
+            return true;
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    EXPECT_GT(w->IMPULSIONS_L, impulsions);
+}
+
+TEST_F(Acquisition, RejectedPulsesAreCountedOnTheirOwn)
+{
+    auto w = ecran6(3);
+    w->ACTIV_I = 1000; // 100 000 interactions a second: many piled up
+    w->TM_I = 9;
+    w->REJETAUTO_I = 1;
+    int passage = 0;
+    aChaquePassage([&] {
+        if (++passage < 40)
+            return true;
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    EXPECT_GT(w->REJETEES_L, 0);
+    EXPECT_LE(w->REJETEES_L, w->IMPULSIONS_L);
+    // Rejected pulses go to cell 1, or to the overflow cell with the
+    // accepted pulses above the last channel.
+    EXPECT_GE(w->REJETEES_L, w->SPECTRE_L[1]);
+    EXPECT_LE(w->REJETEES_L, w->SPECTRE_L[1] + w->SPECTRE_L[4096]);
+    // " Inactif " empties the spectrum and its counters: the summary's
+    // duration and rejected count go with them.
+    w->Label53_Click();
+    w->SOMME_DES_CANAUX();
+    EXPECT_EQ(w->TEMPS_MESURE_LL, 0);
+    EXPECT_EQ(w->REJETEES_L, 0);
+}
+
+TEST_F(Acquisition, HundredRestartsNeverNest)
+{
+    auto w = ecran6();
+    std::vector<const void *> piles;
+    int relances = 0;
+    long long avant = -1;
+    aChaquePassage([&] {
+        int repere = 0;
+        piles.push_back(&repere);
+        if (relances < 100) {
+            ++relances;
+            w->EFFACER_Label_Click();
+            // Cleared at once, the run going on.
+            EXPECT_EQ(w->IMPULSIONS_L, 0);
+            EXPECT_TRUE(visible(w->ARRET_Label));
+            return true;
+        }
+        avant = w->IMPULSIONS_L;
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    ASSERT_EQ(piles.size(), 101u);
+    for (const void *p : piles)
+        EXPECT_EQ(p, piles.front());
+    EXPECT_EQ(w->NIVEAU_BOUCLE_MAX, 1);
+    EXPECT_FALSE(w->BOUCLE_EN_COURS);
+    EXPECT_FALSE(visible(w->ARRET_Label));
+    // The run went on after each restart: the last one counted again.
+    EXPECT_GT(avant, 0);
+    EXPECT_EQ(w->IMPULSIONS_L, avant);
+}
+
+TEST_F(Acquisition, StartWhileAZoneIsMeasuredForTheCalibrationRunsNothing)
+{
+    auto w = ecran6();
+    w->MESURER_I = 1;
+    w->STOCK_Label_Click();
+    EXPECT_EQ(w->IMPULSIONS_L, 0);
+    EXPECT_TRUE(visible(w->ARRET_Label));
+    w->ARRET_Label_Click();
+    EXPECT_FALSE(visible(w->ARRET_Label));
+}
+
+TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
+{
+    // A short file: the run reads it again from its start every series.
+    QByteArray court;
+    for (int k = 0; k < 150; ++k)
+        court += QByteArray::number(100 + 13 * (k % 40)) + "\n";
+    placer(court);
+    auto w = lancer(1024, 768);
+    w->SPECTRO_Label_Click();
+    int passage = 0;
+    long long avant = 0;
+    aChaquePassage([&] {
+        if (++passage == 4) {
+            avant = w->IMPULSIONS_L;
+            QFile::remove(chemin);
+        }
+        return passage < 1000;
+    });
+    w->STOCK_Label_Click(); // returns by itself
+    EXPECT_LT(passage, 10);
+    EXPECT_GT(avant, 0);
+    EXPECT_GE(w->IMPULSIONS_L, avant);
+    long long cellules = 0;
+    for (int c = 1; c <= 4096; ++c)
+        cellules += w->SPECTRE_L[c];
+    EXPECT_GT(cellules, 0);
+    EXPECT_TRUE(visible(w->DISK_0));
+    EXPECT_TRUE(visible(w->FIN));
+    EXPECT_FALSE(visible(w->ARRET_Label));
+    EXPECT_TRUE(w->FICHIER_T.isEmpty());
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(Acquisition, FileWithoutANumberStopsAtOnce)
+{
+    placer("pas un nombre\n");
+    auto w = lancer(1024, 768);
+    w->SPECTRO_Label_Click();
+    w->STOCK_Label_Click(); // must come back
+    EXPECT_TRUE(visible(w->DISK_0));
+    EXPECT_TRUE(visible(w->FIN));
+    EXPECT_FALSE(visible(w->ARRET_Label));
+    EXPECT_EQ(w->IMPULSIONS_L, 0);
+}
+
+TEST_F(Acquisition, ClosingTheWindowDuringARunEndsTheProgram)
+{
+    auto w = ecran6();
+    int passage = 0;
+    aChaquePassage([&] {
+        if (++passage < 3)
+            return true;
+        w->close();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    EXPECT_EQ(zt::endRequests(), 1);
+    EXPECT_FALSE(w->BOUCLE_EN_COURS);
+}

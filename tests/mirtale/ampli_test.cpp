@@ -1,0 +1,112 @@
+// The preamplifier and amplifier screens through the window: the charge
+// staircase and the decaying output, the decay-constant list, the four
+// stacked traces of the shaping amplifier, the RC lists and the display
+// gains.
+#include "ChaineFenetre.h"
+
+#include "Twips.h"
+
+#include <cmath>
+
+using namespace chainetest;
+
+TEST_F(ChaineFenetre, PreamplifierScreenDrawsTheStaircaseAndTheOutput)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->PREAMPL_MouseDown(1, 0, 0, 0);
+    EXPECT_EQ(f->ECRAN_I, 2);
+    const QString titre =
+        u" Signaux en sortie du PREAMPLIFICATEUR obtenus par une Dérivation de  50 µs  et d'une Amplification "_qs;
+    EXPECT_TRUE(ecrit(*f, (f->Width() - f->LARGEUR_MOT(titre)) / 2, f->AXE2_CHARGE_I + f->HAUTEUR_FIN(), titre, 9));
+    const double px = zc::twipsPerPixelY();
+    // first interaction at 1 + 50 µs: the output rises there, not before
+    EXPECT_EQ(f->surface.pixelAt(51 * f->ECHELLEX_S, f->AXE_DERIV_I - 3 * px), zc::PALETTE_16(9));
+    EXPECT_EQ(f->surface.pixelAt(30 * f->ECHELLEX_S, f->AXE_DERIV_I - 3 * px), zc::PALETTE_16(15));
+    // one charge of 6228 keV: the staircase stands 6228 / 60 units high after it
+    const double marche = 6228.0 / 60;
+    EXPECT_EQ(f->surface.pixelAt(200 * f->ECHELLEX_S, f->AXE2_CHARGE_I - marche / 2), zc::PALETTE_16(10));
+    EXPECT_EQ(f->surface.pixelAt(200 * f->ECHELLEX_S, f->AXE2_CHARGE_I - marche - 3 * px), zc::PALETTE_16(15));
+}
+
+TEST_F(ChaineFenetre, DecayConstantListRedrawsScreen2Only)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->PREAMPL_MouseDown(1, 0, 0, 0);
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    const float avant = f->SIGNAL_PREAMPLI_S[450];
+    f->PREAMPL_MouseDown(1, 0, 0, 0);
+    f->CONSTANTE_List->clickRow(7); // 100 µs
+    EXPECT_EQ(f->DERIVE1_L, 1000);
+    EXPECT_EQ(f->ECRAN_I, 2);
+    EXPECT_EQ(f->SIGNAL_PREAMPLI_S[450], avant); // the amplifier keeps the old signal
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    EXPECT_GT(f->SIGNAL_PREAMPLI_S[450], avant);
+}
+
+TEST_F(ChaineFenetre, AmplifierScreenRunsTheChainAndDrawsItsFourTraces)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    EXPECT_EQ(f->ECRAN_I, 3);
+    ASSERT_EQ(f->DATES_IMP_I[0], 10);
+    EXPECT_EQ(f->DATES_IMP_I[1], 250);
+    for (int t = 1; t <= 12009; ++t)
+        ASSERT_EQ(f->SIGNAL_PZ_S[t], f->SIGNAL_DERIVATION_S[t]) << t;
+    // each pulse of the file of 250s has the same energy, 6228 keV, stepped
+    // onto what is left of the one before at the sample before
+    EXPECT_EQ(f->SIGNAL_PREAMPLI_S[250], 6228.0f);
+    EXPECT_NEAR(f->SIGNAL_PREAMPLI_S[1500], 6228.0 * (1 + std::exp(-2.5 * 1249 / 500)), 0.001);
+
+    const double px = zc::twipsPerPixelY();
+    const double x = (250 + 22) * f->ECHELLEX_S;
+    EXPECT_EQ(f->surface.pixelAt(x, f->AXE_INTEGRATION_I - 3 * px), zc::PALETTE_16(6));
+    EXPECT_EQ(f->surface.pixelAt(x, f->AXE_DERIVATION_I - 3 * px), zc::PALETTE_16(13));
+    EXPECT_EQ(f->surface.pixelAt(x, f->AXE_PZ_I - 3 * px), zc::PALETTE_16(10));
+    const QString legende = u"Intégration avec une constante de temps  RC(I) = 3 µs"_qs;
+    const double h = f->HAUTEUR_MOT(legende);
+    EXPECT_TRUE(ecrit(*f, f->HAUTEUR_FIN(), f->AXE_PREAMPLI_I + 1.5 * h, legende, 6));
+}
+
+TEST_F(ChaineFenetre, RCListsRerunTheChainFromTheirStage)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    const float pre = f->SIGNAL_PREAMPLI_S[300];
+    f->INTEGR_List->clickRow(4); // 5 µs
+    EXPECT_EQ(f->RC_INT_I, 50);
+    EXPECT_EQ(f->SIGNAL_PREAMPLI_S[300], pre); // the preamplifier signal is kept
+    // the integrated step: (W + 1)² E once both sums are full, less the decay
+    EXPECT_NEAR(f->SIGNAL_INTEGRATION_S[250 + 50], 26.0 * 26.0 * 6228.0, 26.0 * 26.0 * 6228.0 * 0.13);
+    f->DERIV_List->clickRow(6); // 10 µs
+    EXPECT_EQ(f->RC_DER_I, 100);
+    for (int t = 1; t <= 50; ++t)
+        ASSERT_EQ(f->SIGNAL_DERIVATION_S[t], 0.0f);
+}
+
+TEST_F(ChaineFenetre, DisplayGainsStepBy1Point1)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    const float g = f->GAIN_PZ_S;
+    f->PZ_P_Label_Click();
+    EXPECT_EQ(f->GAIN_PZ_S, static_cast<float>(g * 1.1));
+    f->PZ_M_Label_Click();
+    EXPECT_NEAR(f->GAIN_PZ_S, g, g * 1e-6);
+    const float gi = f->GAIN_INTEGRATION_S;
+    f->INTEGR_M_Label_Click();
+    EXPECT_EQ(f->GAIN_INTEGRATION_S, static_cast<float>(gi / 1.1));
+    const float gp = f->GAIN_PREAMPLI_S;
+    f->PREAMPLI_P_Label_Click();
+    EXPECT_EQ(f->GAIN_PREAMPLI_S, static_cast<float>(gp * 1.1));
+    // gains without bound never crash a drawing
+    for (int i = 0; i < 1000; ++i)
+        f->GAIN_PZ_S = f->GAIN_PZ_S * 10.0f;
+    f->TRACE_POLE_ZERO();
+    f->GAIN_DERIVATION_S = std::nanf("");
+    f->TRACE_DERIVATION();
+}

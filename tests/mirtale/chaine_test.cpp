@@ -1,0 +1,680 @@
+// The alpha chain on its own, without a window: the series of interactions,
+// the alpha lines, the preamplifier signal, the shaping amplifier, the peak
+// and its channel, the pile-up rejection and the amplitude correction.
+#include "ChaineAlpha.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <bit>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace mir;
+
+namespace {
+
+// Values given in turn, started again at their end, as the data file is read.
+class Valeurs : public Lecteur
+{
+public:
+    explicit Valeurs(std::vector<float> v) : v_(std::move(v)) {}
+    bool suivante(float &x) override
+    {
+        if (v_.empty())
+            return false;
+        if (i_ >= v_.size())
+            i_ = 0;
+        x = v_[i_++];
+        ++lues;
+        return true;
+    }
+    std::size_t lues = 0;
+
+private:
+    std::vector<float> v_;
+    std::size_t i_ = 0;
+};
+
+// Exponential intervals, mean 250 µs, rounded to whole µs as in the data file.
+class Exponentiel : public Lecteur
+{
+public:
+    explicit Exponentiel(unsigned graine) : rng_(graine) {}
+    bool suivante(float &x) override
+    {
+        x = static_cast<float>(std::lround(-250.0 * std::log(1.0 - u_(rng_))));
+        return true;
+    }
+
+private:
+    std::mt19937_64 rng_;
+    std::uniform_real_distribution<double> u_{0.0, 1.0};
+};
+
+class Fixe : public Hasard
+{
+public:
+    explicit Fixe(float v) : v_(v) {}
+    float tirage() override { return v_; }
+
+private:
+    float v_;
+};
+
+// No spread: every pulse has the set energy.
+class SansDispersion : public TireurEnergie
+{
+public:
+    bool tirer(float &v) override
+    {
+        v = 0;
+        ++tirages;
+        return true;
+    }
+    int tirages = 0;
+};
+
+// The energy draw of the chain over a reader.
+class TireurFichier : public TireurEnergie
+{
+public:
+    TireurFichier(Lecteur &l, std::string_view source, float energie)
+        : l_(l), em_(emetteur(source)), energie_(energie)
+    {
+    }
+    bool tirer(float &v) override
+    {
+        const bool ok = tirageEnergie(em_, energie_, l_, hasard_, t_);
+        v = t_.VARIANCE_S;
+        return ok;
+    }
+
+private:
+    Lecteur &l_;
+    Emetteur em_;
+    float energie_;
+    Fixe hasard_{0.5f};
+    Tirage t_;
+};
+
+struct Chaine
+{
+    TableEntiers intervalles{};
+    TableEntiers dates{};
+    TableSignal preampli{}, intermediaire{}, integre{}, derive{}, pz{};
+
+    void mettreEnForme(std::int16_t rcInt, std::int16_t rcDer, float coef)
+    {
+        integration(preampli, rcInt, derive, integre);
+        derivation(integre, rcDer, derive);
+        poleZero(integre, derive, coef, pz);
+    }
+};
+
+// A series of the detector screen built from a reader.
+void serieDetecteur(TableEntiers &table, Lecteur &l, std::int16_t activ, bool periodique = false)
+{
+    table.fill(0);
+    EtatSerie e;
+    float v, prec;
+    for (int garde = 0; garde < 100000; ++garde) {
+        ASSERT_TRUE(l.suivante(v));
+        if (pasSerieDetecteur(table, e, v, activ, periodique, prec) != Pas::Ajoutee)
+            return;
+    }
+    FAIL() << "series without end";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Series
+
+TEST(Serie, FirstIntervalBroughtInto10To50us)
+{
+    struct Cas { float valeur; int premier; };
+    for (Cas c : {Cas{5, 10}, Cas{80, 50}, Cas{30, 30}, Cas{0, 10}, Cas{-400, 10}}) {
+        TableEntiers t{};
+        EtatSerie e;
+        float prec;
+        ASSERT_EQ(pasSerieDetecteur(t, e, c.valeur, 40, false, prec), Pas::Ajoutee);
+        EXPECT_EQ(t[0], 1);
+        EXPECT_EQ(t[1], c.premier) << c.valeur;
+        EXPECT_EQ(e.CHARGE_I, 0);
+    }
+}
+
+TEST(Serie, PeriodicGeneratorAt4000PerSecond)
+{
+    Valeurs l({999, 1, 7});
+    TableEntiers t{};
+    serieDetecteur(t, l, 40, true);
+    // 50, 300, 550 ... the last below 24000 µs: 50 + 250 × 95 = 23800
+    ASSERT_EQ(t[0], 96);
+    EXPECT_EQ(t[1], 50);
+    for (int k = 2; k <= 96; ++k)
+        EXPECT_EQ(t[static_cast<std::size_t>(k)], 250);
+}
+
+TEST(Serie, AnIntervalReaching24000EndsTheSeriesWithoutIt)
+{
+    // 50 then 23950 reaches exactly 24000
+    TableEntiers t{};
+    EtatSerie e;
+    float prec;
+    EXPECT_EQ(pasSerieDetecteur(t, e, 50, 40, false, prec), Pas::Ajoutee);
+    EXPECT_EQ(pasSerieDetecteur(t, e, 23950, 40, false, prec), Pas::Finie);
+    EXPECT_EQ(t[0], 1);
+    EXPECT_EQ(e.TEMPS_S, 50.0f);
+    EXPECT_EQ(e.B_S, 24000.0f);
+}
+
+TEST(Serie, ValuesThatNeverAddUpStopAtTheTable)
+{
+    for (float v : {0.0f, -250.0f}) {
+        Valeurs l({v});
+        TableEntiers t{};
+        serieDetecteur(t, l, 40);
+        EXPECT_EQ(t[0], MAX_INTERACTIONS) << v;
+        TableEntiers t2{};
+        EtatSerie e;
+        int n = 0;
+        while (pasSeriePoleZero(t2, e, v, 40, false) == Pas::Ajoutee && n < 20000)
+            ++n;
+        EXPECT_EQ(t2[0], MAX_INTERACTIONS) << v;
+    }
+}
+
+TEST(Serie, PoleZeroSeriesStoresTheLastIntervalWithinRange)
+{
+    // 500 int/s: periodic intervals of 2000 µs, the twelfth reaches 24000 µs
+    TableEntiers t{};
+    EtatSerie e;
+    int n = 0;
+    while (pasSeriePoleZero(t, e, 250, 5, true) == Pas::Ajoutee)
+        ++n;
+    EXPECT_EQ(t[0], 12);
+    EXPECT_EQ(t[1], 2000);
+    EXPECT_EQ(t[12], 2000);
+    // A last interval past the 16-bit range is held at 32767 µs.
+    TableEntiers t2{};
+    EtatSerie e2;
+    EXPECT_EQ(pasSeriePoleZero(t2, e2, 20, 40, false), Pas::Ajoutee);
+    EXPECT_EQ(pasSeriePoleZero(t2, e2, 1.0e6f, 40, false), Pas::Finie);
+    EXPECT_EQ(t2[0], 2);
+    EXPECT_EQ(t2[2], 32767);
+}
+
+// ---------------------------------------------------------------------------
+// Alpha lines and spread
+
+TEST(Raies, DrawPicksTheFirstLineWhoseBoundIsReached)
+{
+    struct Cas { const char *source; double tirage; double energie; };
+    for (Cas c : {Cas{"211 Bi", 84.0, 6623}, Cas{"211 Bi", 84.0001, 6279}, Cas{"239 Pu", 99.8, 4447.6},
+                  Cas{"239 Pu", 99.95, 5075.6}, Cas{"239 Pu", 0.0, 5156}, Cas{"233 U", 97.6, 4783},
+                  Cas{"241 Am", 99.5, 5544}, Cas{"226 Ra", 99.0, 4602}}) {
+        const Emetteur e = emetteur(c.source);
+        EXPECT_DOUBLE_EQ(raieTiree(e.raies, c.tirage), c.energie) << c.source << " " << c.tirage;
+    }
+}
+
+TEST(Raies, SpreadIsZeroWhenHundredValuesMake25000)
+{
+    Valeurs l({250});
+    Fixe h(0.9f); // 211 Bi: past 84 → 6279 keV
+    Tirage t;
+    ASSERT_TRUE(tirageEnergie(emetteur("211 Bi"), 6623, l, h, t));
+    EXPECT_EQ(l.lues, 100u);
+    EXPECT_FLOAT_EQ(t.DECAL_S, 344.0f);
+    EXPECT_FLOAT_EQ(t.VARIANCE_S, -344.0f);
+    ASSERT_TRUE(tirageEnergie(emetteur("218 Po"), 6002, l, h, t));
+    EXPECT_EQ(t.VARIANCE_S, 0.0f);
+}
+
+TEST(Raies, SpreadOfASourceAndOfAGenerator)
+{
+    // values of 200: 125 of them reach 25000, a spread of 25
+    Valeurs l({200});
+    Fixe h(0.0f);
+    Tirage t;
+    ASSERT_TRUE(tirageEnergie(emetteur("241 Am"), 5486, l, h, t));
+    EXPECT_FLOAT_EQ(t.VARIANCE_S, 25.0f / 3.0f);
+    ASSERT_TRUE(tirageEnergie(emetteur("220 Rn"), 6228, l, h, t));
+    EXPECT_NEAR(t.VARIANCE_S, 25.0 / 3.0 * std::sqrt(6228.0 / 5486.0), 1e-4);
+    ASSERT_TRUE(tirageEnergie(emetteur("Etalon1"), 6228, l, h, t));
+    EXPECT_FLOAT_EQ(t.VARIANCE_S, 25.0f / 6.0f);
+}
+
+TEST(Raies, SpreadCarriesItsSumAcrossTheRestartOfAShortFile)
+{
+    // a file of ten values summing to 2500: the sum goes on across the restarts
+    Valeurs l(std::vector<float>(10, 250.0f));
+    Fixe h(0.0f);
+    Tirage t;
+    ASSERT_TRUE(tirageEnergie(emetteur("222 Rn"), 5489, l, h, t));
+    EXPECT_EQ(l.lues, 100u);
+    EXPECT_EQ(t.VARIANCE_S, 0.0f);
+}
+
+TEST(Raies, AFileThatNeverSumsUpIsRefused)
+{
+    for (float v : {0.0f, -5.0f}) {
+        Valeurs l({v});
+        Fixe h(0.0f);
+        Tirage t;
+        EXPECT_FALSE(tirageEnergie(emetteur("220 Rn"), 6228, l, h, t)) << v;
+        EXPECT_EQ(l.lues, static_cast<std::size_t>(MAX_VALEURS_DISPERSION));
+    }
+    Valeurs vide({});
+    Fixe h(0.0f);
+    Tirage t;
+    EXPECT_FALSE(tirageEnergie(emetteur("220 Rn"), 6228, vide, h, t));
+}
+
+// ---------------------------------------------------------------------------
+// Preamplifier
+
+TEST(Preampli, StepDecaysTo1OverEAfter200SamplesAt500)
+{
+    Chaine c;
+    c.intervalles[0] = 1;
+    c.intervalles[1] = 10; // sample 50
+    SansDispersion tireur;
+    signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
+    EXPECT_EQ(c.dates[0], 1);
+    EXPECT_EQ(c.dates[1], 50);
+    EXPECT_FLOAT_EQ(c.preampli[50], 6228.0f);
+    EXPECT_EQ(c.preampli[49], 0.0f);
+    EXPECT_NEAR(c.preampli[250] / c.preampli[50], std::exp(-1.0), 1e-6);
+    EXPECT_NEAR(c.preampli[51] / c.preampli[50], std::exp(-2.5 / 500), 1e-7);
+}
+
+TEST(Preampli, CoincidentInteractionsShareOnePulseAndTheLastEnergy)
+{
+    // intervals 10, 0 and 20 µs: pulses at samples 50 and 150
+    Chaine c;
+    c.intervalles[0] = 3;
+    c.intervalles[1] = 10;
+    c.intervalles[2] = 0;
+    c.intervalles[3] = 20;
+    SansDispersion tireur;
+    signalPreampli(c.intervalles, 1000, 500, tireur, c.preampli, c.dates);
+    EXPECT_EQ(c.dates[0], 2);
+    EXPECT_EQ(c.dates[1], 50);
+    EXPECT_EQ(c.dates[2], 150);
+    EXPECT_EQ(tireur.tirages, 3);
+    EXPECT_FLOAT_EQ(c.preampli[50], 1000.0f); // replaced, not added
+}
+
+TEST(Preampli, PulsesUpToSample12000AndNoneForAFirstIntervalOf0)
+{
+    Chaine c;
+    c.intervalles[0] = 2;
+    c.intervalles[1] = 1200;
+    c.intervalles[2] = 1200; // sample 12000
+    SansDispersion tireur;
+    signalPreampli(c.intervalles, 1000, 500, tireur, c.preampli, c.dates);
+    EXPECT_EQ(c.dates[0], 2);
+    EXPECT_EQ(c.dates[2], 12000);
+    c.intervalles[2] = 1201;
+    signalPreampli(c.intervalles, 1000, 500, tireur, c.preampli, c.dates);
+    EXPECT_EQ(c.dates[0], 1);
+    c.intervalles[1] = 0;
+    signalPreampli(c.intervalles, 1000, 500, tireur, c.preampli, c.dates);
+    EXPECT_EQ(c.dates[0], 0);
+    EXPECT_EQ(c.preampli[12000], 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Shaping
+
+TEST(MiseEnForme, StepPeaksAt_W1WD_MinusWD2Over4_AfterWPlusHalfWD)
+{
+    // A lasting step of height E with no decay: two moving sums of W + 1
+    // samples then a difference over WD samples give a trapezoid whose top is
+    // (W + 1) WD − floor(WD² / 4) E, reached W + floor(WD / 2) samples after
+    // the step (for WD ≤ 2W + 1).
+    struct Cas { std::int16_t rcInt, rcDer; };
+    const float E = 6228.0f;
+    const int s0 = 300;
+    for (Cas k : {Cas{30, 30}, Cas{10, 10}, Cas{30, 10}, Cas{20, 40}, Cas{50, 100}, Cas{100, 100}, Cas{60, 50},
+                  Cas{100, 10}}) {
+        Chaine c;
+        for (int s = s0; s <= ECHANTILLONS; ++s)
+            c.preampli[static_cast<std::size_t>(s)] = E;
+        c.mettreEnForme(k.rcInt, k.rcDer, 0.0f);
+        const int W = k.rcInt / 2, WD = k.rcDer / 2;
+        const double pic = ((W + 1) * WD - (WD * WD) / 4) * static_cast<double>(E);
+        const int ou = s0 + W + WD / 2;
+        EXPECT_DOUBLE_EQ(c.pz[static_cast<std::size_t>(ou)], pic) << W << " " << WD;
+        float plusHaut = 0;
+        for (int t = 1; t <= ECHANTILLONS; ++t)
+            plusHaut = std::max(plusHaut, c.pz[static_cast<std::size_t>(t)]);
+        EXPECT_EQ(plusHaut, c.pz[static_cast<std::size_t>(ou)]);
+        // The peak search finds it.
+        c.dates[0] = 1;
+        c.dates[1] = static_cast<std::int16_t>(s0);
+        EXPECT_DOUBLE_EQ(mesurer(c.dates, c.pz, 1, k.rcInt, k.rcDer, 0, 1.0f).P, pic);
+    }
+}
+
+TEST(MiseEnForme, DefaultsGive184EAt22Samples)
+{
+    Chaine c;
+    for (int s = 100; s <= ECHANTILLONS; ++s)
+        c.preampli[static_cast<std::size_t>(s)] = 1.0f;
+    c.mettreEnForme(30, 30, 0.0f);
+    EXPECT_EQ(c.pz[122], 184.0f);
+    EXPECT_LT(c.pz[121], 184.0f);
+    EXPECT_LT(c.pz[123], 184.0f);
+    // the sums at the start of the trace are cut at sample 0
+    EXPECT_EQ(c.integre[5], 0.0f);
+}
+
+TEST(MiseEnForme, EachOutputIsTheOrderedSumOfItsOwnWindow)
+{
+    // Values of very different sizes make the order of addition show.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (std::int16_t rc : {10, 30, 100}) {
+        TableSignal in{}, out{};
+        for (int t = 1; t <= ECHANTILLONS; ++t)
+            in[static_cast<std::size_t>(t)] = u(rng) * std::pow(10.0f, static_cast<float>(t % 9));
+        sommeGlissante(in, largeurIntegration(rc), out);
+        const int W = rc / 2;
+        for (int t = 1; t <= DERNIER_FILTRE; ++t) {
+            float acc = 0.0f;
+            for (int i = std::max(0, t - W); i <= t; ++i)
+                acc = acc + in[static_cast<std::size_t>(i)];
+            ASSERT_EQ(out[static_cast<std::size_t>(t)], acc) << rc << " " << t;
+        }
+        EXPECT_EQ(out[0], 0.0f);
+        EXPECT_EQ(out[DERNIER_INDICE], 0.0f);
+    }
+}
+
+TEST(MiseEnForme, FirstWDSamplesOfTheDerivationAreZero)
+{
+    Chaine c;
+    for (std::size_t s = 1; s <= ECHANTILLONS; ++s)
+        c.preampli[s] = 1.0f;
+    c.mettreEnForme(30, 100, 0.0f);
+    for (std::size_t t = 1; t <= 50; ++t)
+        EXPECT_EQ(c.derive[t], 0.0f) << t;
+    EXPECT_GT(c.derive[51], 0.0f);
+    for (std::size_t t = 1; t <= DERNIER_FILTRE; ++t)
+        ASSERT_EQ(c.pz[t], c.derive[t]);
+}
+
+TEST(MiseEnForme, PoleZeroCancelsTheExponentialTail)
+{
+    // One pulse, decay 500: on its tail the derivation is the integrated
+    // signal times (1 − e^(2.5 WD / 500)); the coefficient e^(2.5 WD / 500) − 1
+    // brings it to zero, 0 leaves the undershoot of about 7.8 %.
+    const double exact = std::exp(2.5 * 15 / 500) - 1;
+    EXPECT_NEAR(exact, 0.0778842, 1e-7);
+    Chaine c;
+    c.intervalles[0] = 1;
+    c.intervalles[1] = 20; // sample 100
+    SansDispersion tireur;
+    signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
+    for (float coef : {static_cast<float>(exact), 0.077884f, 0.0f}) {
+        c.mettreEnForme(30, 30, coef);
+        for (int t = 100 + 2 * 15 + 15; t <= 2000; ++t) {
+            const double i = c.integre[static_cast<std::size_t>(t)];
+            const double pz = c.pz[static_cast<std::size_t>(t)];
+            if (coef != 0.0f)
+                ASSERT_LE(std::abs(pz), 1e-6 * i) << coef << " " << t;
+            else
+                ASSERT_NEAR(pz / i, -exact, 2e-6) << t;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Measurement
+
+TEST(Mesure, ChannelRoundsHalvesUpAndNeverFallsBelow1)
+{
+    struct Cas { float v; int canal; };
+    for (Cas c : {Cas{1234.5f, 1235}, Cas{std::nextafter(1234.5f, 0.0f), 1234}, Cas{1234.49f, 1234},
+                  Cas{0.7f, 1}, Cas{0.2f, 1}, Cas{-40.0f, 1}, Cas{std::nanf(""), 1}, Cas{15000.0f, 15000},
+                  Cas{-std::numeric_limits<float>::infinity(), 1}, Cas{2.5f, 3}, Cas{3.5f, 4}})
+        EXPECT_EQ(canal(c.v), c.canal) << c.v;
+    EXPECT_EQ(canal(plafond(1e30f)), 15000);
+    EXPECT_EQ(canal(plafond(std::numeric_limits<float>::infinity())), 15000);
+}
+
+TEST(Mesure, PeakWindowAndFirstLocalMaximum)
+{
+    TableEntiers d{};
+    TableSignal pz{};
+    d[0] = 1;
+    d[1] = 1000;
+    // a first hump at +15 .. +20 and a higher one later: the first is taken
+    for (int t = 1015; t <= 1020; ++t)
+        pz[static_cast<std::size_t>(t)] = static_cast<float>(t - 1010);
+    pz[1021] = 3;
+    pz[1030] = 500;
+    Mesure m = mesurer(d, pz, 1, 30, 30, 0, 1.0f);
+    EXPECT_EQ(m.P, 10.0f);
+    EXPECT_EQ(m.I1_I, 1000);
+    // nothing before the window's start counts
+    pz[1014] = 900;
+    EXPECT_EQ(mesurer(d, pz, 1, 30, 30, 0, 1.0f).P, 10.0f);
+    // a window past the trace's end: P stays −1000, the end tells it
+    d[1] = 11970;
+    m = mesurer(d, pz, 1, 30, 30, 0, 1.0f);
+    EXPECT_EQ(m.P, 0.0f);
+    EXPECT_GT(m.fin, 12000.0);
+    d[1] = 11995;
+    m = mesurer(d, pz, 1, 100, 30, 0, 1.0f);
+    EXPECT_EQ(m.P, -1000.0f);
+    EXPECT_EQ(canal(m.VALEUR_S), 1);
+}
+
+TEST(Mesure, RejectionOfNeighboursCloserThan9us)
+{
+    // T = 45 samples
+    struct Cas { std::vector<int> dates; int k; bool rejete; };
+    for (const Cas &c : {Cas{{100, 145, 190}, 2, false}, Cas{{100, 140, 300}, 2, true}, Cas{{100, 300, 340}, 2, true},
+                         Cas{{100, 140}, 1, true}, Cas{{100, 145}, 1, false}, Cas{{100}, 1, false},
+                         Cas{{100, 140, 1000}, 3, false}, Cas{{100, 140, 1000}, 1, true}}) {
+        TableEntiers d{};
+        d[0] = static_cast<std::int16_t>(c.dates.size());
+        for (std::size_t i = 0; i < c.dates.size(); ++i)
+            d[i + 1] = static_cast<std::int16_t>(c.dates[i]);
+        EXPECT_EQ(rejetee(d, c.k, 45), c.rejete) << c.k;
+        TableSignal pz{};
+        EXPECT_EQ(mesurer(d, pz, c.k, 30, 30, 9, 1.0f).REJET_I, c.rejete ? 1 : 0);
+        EXPECT_EQ(mesurer(d, pz, c.k, 30, 30, 0, 1.0f).REJET_I, 0);
+    }
+}
+
+TEST(Mesure, CountingIntoTheSpectrum)
+{
+    struct Cas { int canal; bool rejet; int cellule; int canalApres; };
+    for (Cas c : {Cas{1234, false, 1234, 1234}, Cas{1, false, -1, 1}, Cas{4096, false, 4096, 4096},
+                  Cas{15000, true, 4096, 4096}, Cas{1234, true, 1, 1234}, Cas{4095, false, 4095, 4095},
+                  Cas{1, true, 1, 1}}) {
+        std::vector<std::int32_t> s(4099, 0);
+        std::int16_t k = static_cast<std::int16_t>(c.canal);
+        compter(s, k, c.rejet);
+        EXPECT_EQ(k, c.canalApres);
+        long total = 0;
+        for (auto v : s)
+            total += v;
+        EXPECT_EQ(total, c.cellule < 0 ? 0 : 1) << c.canal;
+        if (c.cellule >= 0) {
+            EXPECT_EQ(s[static_cast<std::size_t>(c.cellule)], 1);
+        }
+    }
+}
+
+TEST(Mesure, RejectedFractionWithExponentialIntervals)
+{
+    // Interactions at 4000 per second, rejection time 9 µs: a pulse is kept
+    // when both its gaps are at least 9 µs, so about 1 − e^(−2 × 4000/s × 9 µs)
+    // of the pulses are rejected, 7 %. The intervals are whole µs and the
+    // interactions within one µs make one pulse, so a short gap lies between
+    // 1 and 9 µs: the fraction lies between the values for 8 and 9 µs.
+    // Every pulse of every trace is judged, as an acquisition does.
+    Exponentiel l(2026);
+    Chaine c;
+    long impulsions = 0, rejetees = 0;
+    SansDispersion tireur;
+    for (int trace = 0; trace < 4000; ++trace) {
+        serieDetecteur(c.intervalles, l, 40);
+        signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
+        for (int k = 1; k <= c.dates[0]; ++k) {
+            ++impulsions;
+            rejetees += mesurer(c.dates, c.pz, k, 30, 30, 9, 1.0f).REJET_I;
+        }
+    }
+    const double bas = 1 - std::exp(-2 * 4000.0 * 8e-6);
+    const double haut = 1 - std::exp(-2 * 4000.0 * 9e-6);
+    const double f = static_cast<double>(rejetees) / static_cast<double>(impulsions);
+    const double sd = std::sqrt(haut * (1 - haut) / static_cast<double>(impulsions));
+    EXPECT_GT(impulsions, 30000);
+    EXPECT_GT(f, bas - 3 * sd);
+    EXPECT_LT(f, haut + 3 * sd);
+    EXPECT_NEAR(haut, 0.0695, 1e-4);
+}
+
+// ---------------------------------------------------------------------------
+// The whole chain on a file of constant 250s
+
+TEST(ChaineConstante, ChannelsAreWhatTheArithmeticGives)
+{
+    // Rate 40, 220 Rn (one line), values of 250: no spread, a pulse every
+    // 250 µs after the first at 50 µs: samples 250, 1500, ... 11500.
+    Valeurs l({250});
+    Chaine c;
+    serieDetecteur(c.intervalles, l, 40);
+    TireurFichier tireur(l, "220 Rn", 6228);
+    signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
+    ASSERT_EQ(c.dates[0], 10);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(c.dates[static_cast<std::size_t>(k)], 250 + 1250 * (k - 1));
+
+    // The first pulse alone, computed in double: the samples E e^(−2.5 j / 500)
+    // through the two sums of 16 and the difference over 15.
+    auto x = [](int j) { return j < 0 ? 0.0 : 6228.0 * std::exp(-2.5 * j / 500.0); };
+    auto a = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += x(i); return s; };
+    auto b = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += a(i); return s; };
+    auto canalAttendu = [&](double coef) {
+        double pic = -1;
+        for (int j = 15; j <= 45; ++j) {
+            const double v = b(j) * coef + b(j) - b(j - 15);
+            if (v < pic)
+                break;
+            pic = v;
+        }
+        const double valeur = 0.006999256 * pic * 4.096 / 10;
+        EXPECT_GT(std::abs(valeur - std::floor(valeur) - 0.5), 0.01); // not at a half
+        return static_cast<int>(std::floor(valeur + 0.5));
+    };
+
+    const float coefGain = std::bit_cast<float>(0x3BE55A04u);
+    for (float coef : {0.0f, 0.077884f}) {
+        const int attendu = canalAttendu(coef);
+        c.mettreEnForme(30, 30, coef);
+        for (int k = 1; k <= 10; ++k) {
+            const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, 0, coefGain);
+            const int ch = canal(plafond(m.VALEUR_S));
+            if (coef != 0.0f || k == 1) {
+                EXPECT_EQ(ch, attendu) << coef << " " << k;
+            } else {
+                EXPECT_LE(ch, attendu) << k;
+            }
+        }
+        // The baseline just before each later pulse: shifted below zero by
+        // the undershoot without pole-zero, back to zero with it.
+        const float hauteur = c.pz[250 + 22];
+        for (int k = 2; k <= 10; ++k) {
+            const float base = c.pz[static_cast<std::size_t>(c.dates[static_cast<std::size_t>(k)] - 1)];
+            if (coef == 0.0f)
+                EXPECT_LT(base, -1e-4f * hauteur) << k;
+            else
+                EXPECT_LE(std::abs(base), 1e-6f * hauteur) << k;
+        }
+    }
+    // about 3 V of the A.D.C.'s 10 V without pole-zero, 8 % more with it
+    EXPECT_NEAR(canalAttendu(0), 3127, 1);
+    EXPECT_NEAR(canalAttendu(0.077884), 3420, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Amplitude correction
+
+TEST(Correction, StatesAndDivisorsOfTheTable)
+{
+    struct Cas { int etat; int abc; bool periodique; double facteur; int etatApres; bool precedente; };
+    const float v = 3000.0f;
+    const float avant = 1111.0f;
+    for (Cas c : {Cas{2, 1200, false, 1, 2, false}, Cas{3, 1200, false, 1, 2, false}, Cas{2, 1199, false, 1, 2, false},
+                  Cas{3, 1199, false, 0, 3, true}, Cas{2, 1100, false, 1, 2, false},
+                  Cas{2, 1099, false, 9384.0 / 9385, 3, false}, Cas{2, 350, false, 9384.0 / 9392, 3, false},
+                  Cas{2, 345, false, 9384.0 / 9393, 3, false}, Cas{2, 25, false, 9384.0 / 9426, 3, false},
+                  Cas{2, 20, false, 0, 3, true}, Cas{2, 100, false, 9384.0 / 9413, 3, false},
+                  Cas{2, 830, true, 9384.0 / 9385, 2, false}, Cas{2, 625, true, 9384.0 / 9386, 2, false},
+                  Cas{2, 500, true, 9384.0 / 9388, 2, false}, Cas{2, 830, false, 9384.0 / 9385, 3, false},
+                  Cas{2, 840, true, 0, 3, true}, Cas{1, 100, false, 1, 2, false}, Cas{0, 100, false, 0, 0, true},
+                  Cas{2, 101, false, 0, 3, true}, Cas{2, 0, false, 0, 3, true}}) {
+        EtatCorrection e;
+        e.INDICE_COMPTAGE_I = static_cast<std::int16_t>(c.etat);
+        e.I_l = avant;
+        TableEntiers d{};
+        d[0] = 2;
+        d[1] = 100;
+        d[2] = static_cast<std::int16_t>(100 + c.abc);
+        const float r = correction(e, d, 2, v, c.periodique);
+        const float attendu = c.precedente ? avant : static_cast<float>(static_cast<double>(v) * c.facteur);
+        EXPECT_EQ(r, attendu) << c.etat << " " << c.abc;
+        EXPECT_EQ(e.I_l, r);
+        EXPECT_EQ(e.INDICE_COMPTAGE_I, c.etatApres) << c.etat << " " << c.abc;
+    }
+}
+
+TEST(Correction, ATraceOfGaps)
+{
+    // gaps 2000, 100, 300, 1250, 700, 1150, 1200 after the first pulse
+    TableEntiers d{};
+    const int ecarts[] = {2000, 100, 300, 1250, 700, 1150, 1200};
+    d[0] = 8;
+    d[1] = 10;
+    for (int i = 0; i < 7; ++i)
+        d[static_cast<std::size_t>(i + 2)] = static_cast<std::int16_t>(d[static_cast<std::size_t>(i + 1)] + ecarts[i]);
+    EtatCorrection e;
+    e.INDICE_COMPTAGE_I = 1;
+    std::vector<float> r;
+    for (int k = 1; k <= 8; ++k)
+        r.push_back(correction(e, d, k, 1000.0f + static_cast<float>(k), false));
+    auto f = [](float v, int k) { return static_cast<float>(static_cast<double>(v) * (9384.0 / k)); };
+    EXPECT_EQ(r[0], 1001.0f);
+    EXPECT_EQ(r[1], 1002.0f);
+    EXPECT_EQ(r[2], f(1003.0f, 9413));
+    EXPECT_EQ(r[3], r[2]);
+    EXPECT_EQ(r[4], 1005.0f);
+    EXPECT_EQ(r[5], f(1006.0f, 9385));
+    EXPECT_EQ(r[6], r[5]);
+    EXPECT_EQ(r[7], 1008.0f);
+    EXPECT_EQ(e.INDICE_COMPTAGE_I, 2);
+}
+
+TEST(Correction, DivisorNeverRisesWithTheGap)
+{
+    int avant = 100000;
+    for (int abc = 25; abc < 1200; abc += 5) {
+        bool retour;
+        const int k = diviseurCorrection(abc, false, retour);
+        ASSERT_GT(k, 0) << abc;
+        EXPECT_LE(k, avant) << abc;
+        avant = k;
+    }
+    EXPECT_EQ(avant, 9384);
+}

@@ -1,0 +1,265 @@
+// The calibration panel as a user drives it: keys typed into the boxes,
+// pairs stored, the least-squares line shown, refusals in the message band,
+// the pair actions confirmed or cancelled, and the ways out.
+#include "MirtaleFixture.h"
+
+#include "Numbers.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using mirtest::visible;
+
+namespace {
+
+class Etalonnage : public MirtaleTest
+{
+protected:
+    void SetUp() override
+    {
+        MirtaleTest::SetUp();
+        placerExponentiel(20000, 7);
+        w = lancer(1024, 768);
+        w->SPECTRO_Label_Click();
+        w->ETALON_Label_Click();
+    }
+
+    // Keys typed into a box as a user types them.
+    void taper(zc::TextBox *b, const QString &touches)
+    {
+        for (QChar c : touches) {
+            if (c == u'\b')
+                QTest::keyClick(b, Qt::Key_Backspace);
+            else if (c == u'\r')
+                QTest::keyClick(b, Qt::Key_Return);
+            else {
+                QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(b, &e);
+            }
+        }
+    }
+
+    void couple(const QString &canal, const QString &energie)
+    {
+        w->ETALON_CANAL_1->setText(QString());
+        w->ETALON_ENERGIE_E->setText(QString());
+        taper(w->ETALON_CANAL_1, canal);
+        taper(w->ETALON_ENERGIE_E, energie);
+        w->ETALON_VALIDER_Click();
+    }
+
+    QColor fondBandeau() const
+    {
+        return w->surface.pixelAt(5, w->REPERE_HAUT->Top() + w->REPERE_HAUT->Height() + 1);
+    }
+
+    std::unique_ptr<MIRTALE> w;
+};
+
+} // namespace
+
+TEST_F(Etalonnage, FirstOpening)
+{
+    EXPECT_TRUE(visible(w->ETALONNAGE_0));
+    EXPECT_EQ(w->INDICE_Label->Caption(), u"  Indice = 1  "_s);
+    for (zc::Label *l : {w->ETALON_PASUTIL, w->ETALON_REUTIL, w->ETALON_EFF, w->ETALON_UTIL})
+        EXPECT_FALSE(visible(l));
+    EXPECT_TRUE(visible(w->ETALON_SORTIR));
+    EXPECT_FALSE(visible(w->FIN));
+}
+
+TEST_F(Etalonnage, KeysTypedIntoTheBoxes)
+{
+    taper(w->ETALON_CANAL_1, u"12,5.3a4"_s);
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u"12.534"_s);
+    taper(w->ETALON_CANAL_1, u"\b\b"_s);
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u"12.5"_s);
+    w->ETALON_CANAL_1->setText(QString());
+    taper(w->ETALON_CANAL_1, u"123456789"_s);
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u"12345678"_s);
+    taper(w->ETALON_ENERGIE_E, u"123456789"_s);
+    EXPECT_EQ(w->ETALON_ENERGIE_E->Text(), u"1234567"_s);
+    // Enter changes box and stores nothing.
+    taper(w->ETALON_CANAL_1, u"\r"_s);
+    EXPECT_EQ(w->ETALON_INDICE->count(), 0);
+}
+
+TEST_F(Etalonnage, OnePairGoesThroughTheOrigin)
+{
+    couple(u"2000"_s, u"5000"_s);
+    ASSERT_EQ(w->ETALON_INDICE->count(), 1);
+    EXPECT_EQ(w->ETALON_List2->List(0), u" 2000"_s);
+    EXPECT_EQ(w->ETALON_List3->List(0), u" 5000"_s);
+    EXPECT_EQ(w->ETALON_List4->List(0), u" 5000"_s);
+    EXPECT_EQ(w->ETALON_List5->List(0), u" 0"_s);
+    EXPECT_EQ(w->ETALON_20->Caption(), u" Pente = 2.5 kev/c "_s);
+    EXPECT_EQ(w->ETALON_21->Caption(), u" Origine = 0 keV "_s);
+    EXPECT_TRUE(visible(w->ETALON_20));
+    EXPECT_FALSE(visible(w->ETALON_22));
+    EXPECT_FALSE(visible(w->ETALON_23));
+    EXPECT_TRUE(visible(w->ETALON_UTIL));
+    EXPECT_EQ(w->INDICE_Label->Caption(), u"  Indice = 2  "_s);
+    EXPECT_TRUE(w->ETALON_CANAL_1->Text().isEmpty());
+}
+
+TEST_F(Etalonnage, TwoPairsAndAThird)
+{
+    couple(u"1000"_s, u"4000"_s);
+    couple(u"2000"_s, u"6000"_s);
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, 2);
+    EXPECT_FLOAT_EQ(w->ORIGINE_S, 2000);
+    EXPECT_EQ(w->ETALON_23->Caption(), u" r² = 1 "_s);
+    EXPECT_EQ(w->ETALON_22->Caption(), u" Sigma = 0 "_s);
+    for (zc::Label *l : {w->ETALON_20, w->ETALON_21, w->ETALON_22, w->ETALON_23})
+        EXPECT_TRUE(visible(l));
+    couple(u"3000"_s, u"7900"_s);
+    EXPECT_NEAR(w->PENTE_1_D, 1.95, 1e-12);
+    EXPECT_EQ(w->ETALON_20->Caption(), u" Pente = 1.95 kev/c "_s);
+    // Origin 2066.666..., truncated to hundredths; the line at channel 1000
+    // gives 4016.666 (thousandths truncated), 16.666 above the stored 4000.
+    EXPECT_EQ(w->ETALON_21->Caption(), u" Origine = 2066.66 keV "_s);
+    EXPECT_EQ(w->ETALON_List4->List(0), u" 4016.666"_s);
+    EXPECT_EQ(w->ETALON_List5->List(0), u" 16.666"_s);
+}
+
+TEST_F(Etalonnage, RefusalsKeepTheLineInUse)
+{
+    couple(u"1000"_s, u"4000"_s);
+    couple(u"2000"_s, u"6000"_s);
+    const double pente = w->PENTE_1_D;
+    const float origine = w->ORIGINE_S;
+    struct Cas
+    {
+        QString canal, energie;
+        int lignes; // rows after the attempt
+    };
+    // Empty, zero or negative values are not stored at all.
+    for (const Cas &c : std::vector<Cas>{{u""_s, u"5000"_s, 2}, {u"0"_s, u"5000"_s, 2}, {u"3000"_s, u""_s, 2},
+                                          {u"3000"_s, u"0.000"_s, 2}}) {
+        w->ETALON_CANAL_1->setText(c.canal);
+        w->ETALON_ENERGIE_E->setText(c.energie);
+        w->ETALON_VALIDER_Click();
+        EXPECT_EQ(w->ETALON_INDICE->count(), c.lignes);
+        EXPECT_EQ(fondBandeau(), zc::PALETTE_16(9));
+        EXPECT_DOUBLE_EQ(w->PENTE_1_D, pente);
+    }
+    // A pair that makes the line fall: refused, the line unchanged.
+    couple(u"3000"_s, u"100"_s);
+    EXPECT_EQ(fondBandeau(), zc::PALETTE_16(9));
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, pente);
+    EXPECT_FLOAT_EQ(w->ORIGINE_S, origine);
+    EXPECT_FALSE(visible(w->ETALON_UTIL));
+}
+
+TEST_F(Etalonnage, NearlyEqualChannelsAreRefused)
+{
+    couple(u"1000"_s, u"4000"_s);
+    const double pente = w->PENTE_1_D;
+    w->ETALON_CANAL_1->setText(u"1000.0000000001"_s); // written by a measurement, not typed
+    w->ETALON_ENERGIE_E->setText(u"6000"_s);
+    w->ETALON_VALIDER_Click();
+    EXPECT_EQ(fondBandeau(), zc::PALETTE_16(9));
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, pente);
+    EXPECT_FALSE(visible(w->ETALON_UTIL));
+}
+
+TEST_F(Etalonnage, PairActions)
+{
+    couple(u"1000"_s, u"4000"_s);
+    couple(u"2000"_s, u"6000"_s);
+    couple(u"3000"_s, u"7900"_s);
+
+    // Leave out pair 2: two pairs left, the line through them.
+    w->ETALON_PASUTIL_Click();
+    EXPECT_TRUE(visible(w->ETALON_ANNULER));
+    EXPECT_FALSE(visible(w->ETALON_PASUTIL));
+    w->ETALON_List3->clickRow(1);
+    EXPECT_EQ(w->ETALON_INDICE->currentRow(), 1);
+    EXPECT_EQ(w->ETALON_PASUTIL->Caption(), u" RETIRER "_s);
+    w->ETALON_PASUTIL_Click();
+    EXPECT_EQ(w->ETALON_INDICE->List(1), u"* 2"_s);
+    EXPECT_NEAR(w->PENTE_1_D, 1.95, 1e-12);
+    EXPECT_EQ(w->ETALON_PASUTIL->Caption(), u"Ne pas utiliser un couple"_s);
+    EXPECT_FALSE(visible(w->ETALON_ANNULER));
+
+    // Take it back.
+    w->ETALON_REUTIL_Click();
+    w->ETALON_INDICE->clickRow(1);
+    w->ETALON_REUTIL_Click();
+    EXPECT_EQ(w->ETALON_INDICE->List(1), u" 2"_s);
+
+    // Erase pair 3.
+    w->ETALON_EFF_Click();
+    w->ETALON_List2->clickRow(2);
+    w->ETALON_EFF_Click();
+    for (zc::ListBox *l : {w->ETALON_List2, w->ETALON_List3, w->ETALON_List4, w->ETALON_List5})
+        EXPECT_EQ(l->List(2), u"*"_s);
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, 2);
+
+    // Modify pair 1, then store it with new values.
+    w->ETALON_MODIF_Click();
+    w->ETALON_INDICE->clickRow(0);
+    w->ETALON_MODIF_Click();
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u"1000"_s);
+    EXPECT_EQ(w->ETALON_ENERGIE_E->Text(), u"4000"_s);
+    EXPECT_FALSE(w->ETALON_UTIL->isEnabled());
+    w->ETALON_ENERGIE_E->setText(u"5000"_s);
+    w->ETALON_VALIDER_Click();
+    EXPECT_EQ(w->ETALON_INDICE->count(), 3);
+    EXPECT_EQ(w->ETALON_List3->List(0), u" 5000"_s);
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, 1);
+
+    // Modifying the erased pair gives empty boxes; storing them is refused.
+    w->ETALON_MODIF_Click();
+    w->ETALON_INDICE->clickRow(2);
+    w->ETALON_MODIF_Click();
+    EXPECT_TRUE(w->ETALON_CANAL_1->Text().isEmpty());
+    w->ETALON_VALIDER_Click();
+    EXPECT_EQ(w->ETALON_List2->List(2), u"*"_s);
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, 1);
+
+    // Cancel.
+    w->ETALON_ANNULER_Click();
+    w->ETALON_EFF_Click();
+    w->ETALON_ANNULER_Click();
+    EXPECT_EQ(w->ETALON_EFF->Caption(), u"Effacer un couple"_s);
+    EXPECT_EQ(w->ETALON_I, 0);
+}
+
+TEST_F(Etalonnage, UseAndLeave)
+{
+    couple(u"1000"_s, u"4000"_s);
+    couple(u"2000"_s, u"6000"_s);
+    w->ETALON_UTIL_Click();
+    EXPECT_EQ(w->ETALONNAGE_I, 1);
+    EXPECT_FALSE(visible(w->ETALONNAGE_0));
+    EXPECT_TRUE(visible(w->FIN));
+    w->ETALON_Label_Click();
+    EXPECT_TRUE(visible(w->ETALON_UTIL));
+    EXPECT_EQ(w->ETALON_INDICE->count(), 2);
+    w->ETALON_SORTIR_Click();
+    EXPECT_EQ(w->ETALONNAGE_I, 0);
+    EXPECT_DOUBLE_EQ(w->PENTE_1_D, 2);
+}
+
+TEST_F(Etalonnage, MeasuredChannelComesBackInTheBox)
+{
+    w->SPECTRE_L[1500] = 4;
+    w->SPECTRE_L[1501] = 4;
+    w->ETALON_MESURER_Click();
+    EXPECT_EQ(w->MESURER_I, 1);
+    EXPECT_FALSE(visible(w->ETALONNAGE_0));
+    w->VALIDER_Label_Click();
+    auto x = [&](int n) { return (512 + w->PAS_I * (n - w->CANALDEBUT_I + 0.5)) * w->ECHELLEX_S; };
+    w->Form_MouseMove(0, 0, x(1500), w->AXE_SPECTRO_I - 10);
+    w->Form_Click();
+    w->VALIDER_Label_Click();
+    w->Form_MouseMove(0, 0, x(1501), w->AXE_SPECTRO_I - 10);
+    w->Form_Click();
+    w->SORTIR_Label_MouseUp(1, 0, 0, 0);
+    EXPECT_TRUE(visible(w->ETALONNAGE_0));
+    EXPECT_EQ(w->MESURER_I, 0);
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u" 1500.5"_s);
+}

@@ -1,0 +1,264 @@
+// The oscilloscope screen through the window: the pulses of a trace, their
+// gaps, the pick of a pulse by a click or by the step buttons, the
+// single-pulse view with its amplitude, pile-up rejection and its band, and
+// the pole-zero and gain buttons.
+#include "ChaineFenetre.h"
+
+#include "ChaineAlpha.h"
+#include "Twips.h"
+
+#include <cmath>
+
+using namespace chainetest;
+
+namespace {
+
+// The peak of one 6228 keV pulse through the chain at the defaults, in
+// double precision: the samples E e^(−2.5 j / 500), two sums of 16, a
+// difference over 15, plus coef times the integrated signal; the first local
+// maximum 15 to 45 samples after the step.
+double picModele(double coef)
+{
+    auto x = [](int j) { return j < 0 ? 0.0 : 6228.0 * std::exp(-2.5 * j / 500.0); };
+    auto a = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += x(i); return s; };
+    auto b = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += a(i); return s; };
+    double pic = -1;
+    for (int j = 15; j <= 45; ++j) {
+        const double v = b(j) * coef + b(j) - b(j - 15);
+        if (v < pic)
+            break;
+        pic = v;
+    }
+    return pic;
+}
+
+// The oscilloscope on the start-up series of a file of 250s: pulses every
+// 250 µs from sample 250.
+std::unique_ptr<MIRTALE> oscilloscope(std::unique_ptr<MIRTALE> f)
+{
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    f->PZ_GAIN_Label_Click();
+    return f;
+}
+
+} // namespace
+
+TEST_F(ChaineFenetre, PulsesOfTheTraceAndTheirGaps)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    ASSERT_EQ(f->ECRAN_I, 4);
+    ASSERT_EQ(f->DATES_IMP_I[0], 10);
+    EXPECT_EQ(f->DATES_IMP_I[1], 250);
+    EXPECT_EQ(f->DATES_IMP_I[10], 11500);
+    EXPECT_EQ(f->NUMERO_I, 1);
+    EXPECT_FALSE(f->Label51->isEnabled());
+    EXPECT_TRUE(f->Label50->isEnabled());
+
+    const double h = f->HAUTEUR_MOT(u"A"_qs);
+    auto lecture = [&](const QString &t, int date) {
+        return ecrit(*f, date * f->ECHELLEX_S, f->AXE_MESURE_I + 2 * h, t, 2);
+    };
+    EXPECT_TRUE(lecture(u"Impulsion n° 1  Ecart avec l'impulsion suivante = 250 µs   "_qs, 250));
+
+    // the single pulse: green bars and its amplitude in mV, rounded down
+    const int mv = static_cast<int>(std::floor(0.006999256 * picModele(0)));
+    EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
+                      u"Impulsion n° 1  -  Amplitude = "_qs + QString::number(mv) + u" mV  "_qs, 9));
+
+    f->Label50_Click();
+    EXPECT_EQ(f->NUMERO_I, 2);
+    EXPECT_TRUE(f->Label51->isEnabled());
+    EXPECT_TRUE(lecture(u"Impulsion n° 2  Ecart avec la précédente = 250 µs . Ecart avec la suivante = 250 µs   "_qs,
+                        1500));
+    for (int i = 0; i < 20 && f->Label50->isEnabled(); ++i)
+        f->Label50_Click();
+    EXPECT_EQ(f->NUMERO_I, 10);
+    const QString derniere = u"Impulsion n° 10  Ecart avec la précédente : 250 µs   "_qs;
+    // the read-out of the last pulse ends at the window's right edge
+    EXPECT_TRUE(ecrit(*f, f->Width() - f->LARGEUR_MOT(derniere), f->AXE_MESURE_I + 2 * h, derniere, 2));
+    f->Label51_Click();
+    EXPECT_EQ(f->NUMERO_I, 9);
+}
+
+TEST_F(ChaineFenetre, AClickPicksThePulseThatStartsAtMost5SamplesRightOfIt)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    const double ex = f->ECHELLEX_S;
+    const double y = f->AXE_MESURE_I;
+    struct Cas { double echantillon; int numero; };
+    for (Cas c : {Cas{2750 - 5, 3}, Cas{2750 - 6, 2}, Cas{10, 1}, Cas{11900, 10}, Cas{2750 + 300, 3}}) {
+        f->Form_MouseUp(1, 0, c.echantillon * ex, y);
+        EXPECT_EQ(f->NUMERO_I, c.numero) << c.echantillon;
+    }
+    // the graticule and the title bar pick nothing
+    f->Form_MouseUp(1, 0, 250 * ex, f->AXE_ECRAN_I - 100);
+    EXPECT_EQ(f->NUMERO_I, 3);
+    f->Form_MouseUp(1, 0, 250 * ex, f->BAS_REPERE() - 10);
+    EXPECT_EQ(f->NUMERO_I, 3);
+}
+
+TEST_F(ChaineFenetre, ALonePulseShowsItsNumberWithoutAGap)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    // the periodic generator at 500 /s, from the A.D.C. screen: intervals of
+    // 2000 µs, one pulse in the 2400 µs of the trace
+    f->SOURCE_T = u"Etalon1"_qs;
+    f->ACTIV_I = 5;
+    f->ECRAN_I = 5;
+    f->PZ_GAIN_Label_Click();
+    ASSERT_EQ(f->ECRAN_I, 4);
+    EXPECT_EQ(f->INTERVALLES_I[0], 12);
+    EXPECT_EQ(f->INTERVALLES_I[1], 2000);
+    EXPECT_EQ(f->INTERVALLES_I[12], 2000);
+    ASSERT_EQ(f->DATES_IMP_I[0], 1);
+    EXPECT_EQ(f->DATES_IMP_I[1], 10000);
+    EXPECT_FALSE(f->Label50->isEnabled());
+    EXPECT_FALSE(f->Label51->isEnabled());
+    const double h = f->HAUTEUR_MOT(u"A"_qs);
+    EXPECT_TRUE(ecrit(*f, 10000 * f->ECHELLEX_S, f->AXE_MESURE_I + 2 * h, u"Impulsion n° 1"_qs, 2));
+}
+
+TEST_F(ChaineFenetre, PoleZeroCancelsTheUndershootOnTheScreen)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    // 100 samples after pulse 2, just under the baseline
+    const double x = 1600 * f->ECHELLEX_S;
+    const double y = f->AXE_MESURE_I + 2 * zc::twipsPerPixelY();
+    EXPECT_EQ(f->surface.pixelAt(x, y), zc::PALETTE_16(10));
+    // the step doubled, then the coefficient raised by it: 0.08
+    f->Label37_Click();
+    f->Label39_Click();
+    EXPECT_FLOAT_EQ(f->COEF_PZ_S, 0.08f);
+    EXPECT_EQ(f->surface.pixelAt(x, y), zc::PALETTE_16(15));
+    const int mv = static_cast<int>(std::floor(0.006999256 * picModele(0.08)));
+    EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
+                      u"Impulsion n° 1  -  Amplitude = "_qs + QString::number(mv) + u" mV  "_qs, 9));
+}
+
+TEST_F(ChaineFenetre, PoleZeroAndGainButtons)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    f->COEF_PZ_S = 0.02f;
+    f->SPECTRE_L[100] = 7;
+    f->Label40_Click();
+    EXPECT_EQ(f->COEF_PZ_S, 0.0f);
+    f->SPECTRE_L[100] = 7;
+    f->Label40_Click(); // at 0: nothing at all
+    EXPECT_EQ(f->SPECTRE_L[100], 7);
+
+    // a gain below its step falls back to the step, never to 0
+    f->COEF_P_G_A_S = 0.0001f;
+    f->Label47_Click();
+    EXPECT_EQ(f->COEF_P_G_A_S, f->PAS_G_A_S);
+
+    // the steps stay finite and above zero however often they are clicked
+    for (int i = 0; i < 40; ++i) {
+        f->Label37_Click();
+        f->Label45_Click();
+    }
+    EXPECT_LE(f->PAS_PZ_S, 0.04f * 1024);
+    EXPECT_LE(f->PAS_G_A_S, 0.0004f * 1024);
+    for (int i = 0; i < 20; ++i) {
+        f->Label39_Click();
+        f->Label48_Click();
+    }
+    EXPECT_TRUE(std::isfinite(f->COEF_PZ_S));
+    EXPECT_TRUE(std::isfinite(f->COEF_P_G_A_S));
+    EXPECT_GE(f->CANAL_I, 1);
+    for (int i = 0; i < 60; ++i) {
+        f->Label38_Click();
+        f->Label44_Click();
+    }
+    EXPECT_GE(f->PAS_PZ_S, 0.04f / 1024);
+    EXPECT_GE(f->PAS_G_A_S, 0.0004f / 1024);
+}
+
+TEST_F(ChaineFenetre, AStepClickOnTheADCScreenLeavesTheSpectrum)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->ECRAN_I = 5;
+    f->SPECTRE_L[10] = 5;
+    f->Label37_Click();
+    f->Label38_Click();
+    f->Label44_Click();
+    f->Label45_Click();
+    EXPECT_EQ(f->SPECTRE_L[10], 5);
+}
+
+TEST_F(ChaineFenetre, RejectionSwitches)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    f->RC_INT_I = 10;
+    f->COEF_PZ_S = 0.2f;
+    f->SPECTRE_L[50] = 3;
+    f->IMPULSIONS_L = 9;
+    f->Label52_Click();
+    EXPECT_EQ(f->TM_I, 9);
+    EXPECT_EQ(f->REJETAUTO_I, 1);
+    EXPECT_EQ(f->RC_INT_I, 30);
+    EXPECT_EQ(f->RC_DER_I, 30);
+    EXPECT_EQ(f->DERIVE1_L, 500);
+    EXPECT_EQ(f->COEF_PZ_S, 0.077884f);
+    EXPECT_EQ(f->SPECTRE_L[50], 0);
+    EXPECT_EQ(f->IMPULSIONS_L, 0);
+    EXPECT_EQ(f->Label52->BackColor(), QColor(0, 0, 255));
+    // the band: every pulse of the file of 250s is 250 µs from its neighbours
+    const QString titre = u"Impulsions après l'action de rejet sur 9 µs"_qs;
+    const double h = f->HAUTEUR_MOT(u"A"_qs);
+    EXPECT_TRUE(ecrit(*f, (f->Width() - f->LARGEUR_MOT(titre)) / 2, f->AXE_MESURE_I + 3 * h, titre, 6));
+    EXPECT_EQ(f->surface.pixelAt(1520 * f->ECHELLEX_S, f->AXE_REJET_I - 3 * zc::twipsPerPixelY()),
+              zc::PALETTE_16(6));
+
+    f->SPECTRE_L[50] = 3;
+    f->Label52_Click(); // already on
+    EXPECT_EQ(f->SPECTRE_L[50], 3);
+
+    f->Label53_Click();
+    EXPECT_EQ(f->TM_I, 0);
+    EXPECT_EQ(f->SPECTRE_L[50], 0);
+    EXPECT_EQ(f->COEF_PZ_S, 0.077884f);
+    EXPECT_EQ(f->surface.pixelAt(1520 * f->ECHELLEX_S, f->AXE_REJET_I - 3 * zc::twipsPerPixelY()),
+              zc::PALETTE_16(15));
+}
+
+TEST_F(ChaineFenetre, SensitivityList)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    f->OSCILLOSCOPE_List->clickRow(9);
+    EXPECT_EQ(f->GAIN_OSCILLO_S, 5.0f);
+    EXPECT_EQ(f->GAIN_OSCILLO_T, u" 5 mV / div  "_qs);
+    const double h = f->HAUTEUR_MOT(u"A"_qs);
+    EXPECT_TRUE(ecrit(*f, 1, f->AXE_ECRAN_I - 3000 * f->ECHELLEY_S - h, u"    5 mV / div  "_qs, 9));
+}
+
+TEST_F(ChaineFenetre, ByTheMouseAPulseIsPickedAndRejectionSwitchedOn)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->resize(f->size()); // the window as laid out, never shown
+    zt::click(f->AMPLIF);
+    ASSERT_EQ(f->ECRAN_I, 3);
+    zt::click(f->PZ_GAIN_Label);
+    ASSERT_EQ(f->ECRAN_I, 4);
+    // a press and release on the trace just right of pulse 4's start
+    zt::click(f.get(), (4000 + 10) * f->ECHELLEX_S, f->AXE_MESURE_I - 200);
+    EXPECT_EQ(f->NUMERO_I, 4);
+    // " Suivante " through the pulse choice that the pointer opens
+    mirtest::survoler(f->IMPULSION_label);
+    ASSERT_TRUE(visible(f->Label50));
+    zt::click(f->Label50);
+    EXPECT_EQ(f->NUMERO_I, 5);
+    // " Actif " in the adjustment panel
+    mirtest::survoler(f->REGLAGES_Label);
+    ASSERT_TRUE(visible(f->Label52));
+    zt::click(f->Label52);
+    EXPECT_EQ(f->TM_I, 9);
+}

@@ -1,0 +1,562 @@
+// The spectrometer's arithmetic on its own: series of an acquisition, window
+// centring, cursor index, content scale, zone statistics, the least-squares
+// calibration and the key filter of the calibration boxes.
+#include "Spectrometrie.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <vector>
+
+using namespace spectro;
+
+namespace {
+
+// Ordinary least squares by the normal equations in long double, the
+// coefficient of determination as 1 − SSres / SStot, and the RMS residual.
+struct Reference
+{
+    long double a, b, r2, rms;
+};
+
+Reference reference(const std::vector<Couple> &p)
+{
+    long double n = p.size(), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (auto &c : p) {
+        sx += c.canal;
+        sy += c.energie;
+        sxx += (long double)c.canal * c.canal;
+        sxy += (long double)c.canal * c.energie;
+    }
+    Reference r{};
+    r.a = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    r.b = (sy - r.a * sx) / n;
+    long double my = sy / n, ssr = 0, sst = 0;
+    for (auto &c : p) {
+        long double e = c.energie - (r.a * c.canal + r.b);
+        ssr += e * e;
+        sst += (c.energie - my) * (c.energie - my);
+    }
+    r.r2 = 1 - ssr / sst;
+    r.rms = std::sqrt(ssr / n);
+    return r;
+}
+
+std::vector<std::int32_t> spectreVide() { return std::vector<std::int32_t>(CELLULES, 0); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Least-squares calibration
+// ---------------------------------------------------------------------------
+
+TEST(Etalonnage, SinglePairGoesThroughTheOrigin)
+{
+    const Etalonnage e = ajuster({{2000, 5000}});
+    ASSERT_EQ(e.issue, Issue::Droite);
+    EXPECT_DOUBLE_EQ(e.pente, 2.5);
+    EXPECT_DOUBLE_EQ(e.origine, 0);
+    ASSERT_EQ(e.calculeeMilli.size(), 1u);
+    EXPECT_EQ(e.calculeeMilli[0], 5000000);
+    EXPECT_EQ(e.ecartMilli[0], 0);
+    EXPECT_DOUBLE_EQ(e.sigma, 0);
+}
+
+TEST(Etalonnage, TwoPairsGiveTheirLine)
+{
+    const Etalonnage e = ajuster({{1000, 4000}, {2000, 6000}});
+    ASSERT_EQ(e.issue, Issue::Droite);
+    EXPECT_NEAR(e.pente, 2, 1e-12);
+    EXPECT_NEAR(e.origine, 2000, 1e-9);
+    EXPECT_NEAR(e.r2, 1, 1e-12);
+    EXPECT_DOUBLE_EQ(e.sigma, 0);
+}
+
+TEST(Etalonnage, AgreesWithTextbookLeastSquares)
+{
+    const std::vector<std::vector<Couple>> cas = {
+        {{1000, 4000}, {2000, 6100}, {3000, 7900}},
+        {{3854.25, 6288.08}, {3300.5, 5489.5}, {4026, 6778.3}, {2890, 4784.3}},
+        {{100, 210}, {200, 390}, {300, 640}, {400, 790}, {500, 1030}},
+        {{0.5, 1}, {1.5, 2.9}, {99999999, 9999999}},
+        {{2744.12, 5304.33}, {2745.87, 5306.01}},
+    };
+    for (const auto &p : cas) {
+        const Reference r = reference(p);
+        const Etalonnage e = ajuster(p);
+        ASSERT_EQ(e.issue, Issue::Droite);
+        EXPECT_NEAR(e.pente, (double)r.a, 1e-9 * std::fabs((double)r.a));
+        EXPECT_NEAR(e.origine, (double)r.b, 1e-6 * (1 + std::fabs((double)r.b)));
+        EXPECT_NEAR(e.r2, (double)r.r2, 1e-9);
+        // The gaps are those of energies truncated to the thousandth of keV.
+        EXPECT_NEAR(e.sigma, (double)r.rms, 0.0015);
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            const double ligne = e.pente * p[k].canal + e.origine;
+            EXPECT_EQ(e.calculeeMilli[k], (long long)std::trunc(1000 * ligne));
+            EXPECT_NEAR(e.ecartMilli[k] / 1000.0, std::fabs(p[k].energie - ligne), 0.0015);
+        }
+    }
+}
+
+TEST(Etalonnage, AComputedEnergyAboveTheStoredOneGivesAPositiveGap)
+{
+    const Etalonnage e = ajuster({{1000, 4000}, {2000, 6100}, {3000, 7900}});
+    ASSERT_EQ(e.issue, Issue::Droite);
+    // Line 1.95 x + 2100: at channel 1000 it gives 4050, 50 above.
+    EXPECT_EQ(e.calculeeMilli[0], 4050000);
+    EXPECT_EQ(e.ecartMilli[0], 50000);
+    for (long long g : e.ecartMilli)
+        EXPECT_GE(g, 0);
+}
+
+TEST(Etalonnage, Refusals)
+{
+    struct Cas
+    {
+        std::vector<Couple> couples;
+        Issue issue;
+    };
+    const std::vector<Cas> cas = {
+        {{}, Issue::AucunCouple},
+        {{{1000, 0}}, Issue::ValeurInvalide},
+        {{{0, 5000}}, Issue::ValeurInvalide},
+        {{{1000, 4000}, {-5, 3000}}, Issue::ValeurInvalide},
+        {{{1000, 4000}, {2000, NAN}}, Issue::ValeurInvalide},
+        {{{1000, 4000}, {1000, 6000}}, Issue::CanauxEgaux},
+        // Nearly equal: the difference is rounding, not a second channel.
+        {{{0.1 + 0.2, 4000}, {0.3, 6000}}, Issue::CanauxEgaux},
+        {{{3000.0000000001, 4000}, {3000, 5000}, {3000.0000000002, 6000}}, Issue::CanauxEgaux},
+        {{{1000, 4000}, {2000, 4000}}, Issue::EnergiesEgales},
+        {{{1000, 0.1 + 0.2}, {2000, 0.3}}, Issue::EnergiesEgales},
+        {{{1000, 6000}, {2000, 4000}}, Issue::PenteNegative},
+        // Channels and energies that vary, but not together: slope 0.
+        {{{1000, 4000}, {2000, 5000}, {3000, 4000}}, Issue::PenteNegative},
+    };
+    for (const Cas &c : cas) {
+        const Etalonnage e = ajuster(c.couples);
+        EXPECT_EQ(e.issue, c.issue) << c.couples.size();
+        EXPECT_TRUE(e.calculeeMilli.empty());
+    }
+}
+
+TEST(Etalonnage, ValuesTooLargeForThousandthsIn32BitsStayExact)
+{
+    // One pair of a seven-digit energy at channel 1: the line gives
+    // 9 999 999 keV, 9 999 999 000 thousandths.
+    const Etalonnage e = ajuster({{1, 9999999}});
+    ASSERT_EQ(e.issue, Issue::Droite);
+    EXPECT_EQ(e.calculeeMilli[0], 9999999000LL);
+    EXPECT_EQ(e.ecartMilli[0], 0);
+}
+
+// ---------------------------------------------------------------------------
+// Zone statistics
+// ---------------------------------------------------------------------------
+
+TEST(Zone, AgreesWithTheWeightedMeanAndStandardDeviation)
+{
+    struct Cas
+    {
+        std::vector<std::pair<int, int>> contenus; // channel, content
+        int l1, l2;
+    };
+    const std::vector<Cas> cas = {
+        {{{1000, 1}, {1001, 2}, {1002, 1}}, 1000, 1002},
+        {{{1000, 1}, {1001, 2}, {1002, 1}}, 1002, 1000},
+        {{{2000, 7}}, 2000, 2000},
+        {{{3000, 100}, {3001, 400}, {3002, 1000}, {3003, 380}, {3004, 90}, {3010, 5}}, 2990, 3020},
+        {{{4090, 2000000000}, {4096, 100000000}}, 4080, 4096},
+    };
+    for (const Cas &c : cas) {
+        auto s = spectreVide();
+        for (auto [canal, n] : c.contenus)
+            s[canal] = n;
+        long double w = 0, m1 = 0;
+        for (auto [canal, n] : c.contenus)
+            if (canal >= std::min(c.l1, c.l2) && canal <= std::max(c.l1, c.l2)) {
+                w += n;
+                m1 += (long double)canal * n;
+            }
+        const long double moyenne = m1 / w;
+        long double var = 0;
+        for (auto [canal, n] : c.contenus)
+            if (canal >= std::min(c.l1, c.l2) && canal <= std::max(c.l1, c.l2))
+                var += n * (canal - moyenne) * (canal - moyenne);
+        var /= w;
+        const Zone z = statistiquesZone(s.data(), c.l1, c.l2);
+        EXPECT_EQ(z.somme, (long long)w);
+        EXPECT_NEAR(z.moyenne, (double)moyenne, 1e-9);
+        EXPECT_NEAR(z.largeur, 2.36 * std::sqrt((double)var), 1e-4 + 1e-6 * 2.36 * std::sqrt((double)var));
+        EXPECT_FLOAT_EQ(z.moyenne100, std::trunc((float)(100 * (double)moyenne)));
+    }
+}
+
+TEST(Zone, OneTwoOneGivesMean1001AndWidth166)
+{
+    auto s = spectreVide();
+    s[1000] = 1;
+    s[1001] = 2;
+    s[1002] = 1;
+    const Zone z = statistiquesZone(s.data(), 1000, 1002);
+    EXPECT_EQ(z.somme, 4);
+    EXPECT_FLOAT_EQ(z.moyenne100 / 100, 1001.0f);
+    EXPECT_FLOAT_EQ(std::trunc(100.0f * z.largeur) / 100.0f, 1.66f);
+}
+
+TEST(Zone, TwoEqualNeighboursShowAWidthOf117)
+{
+    auto s = spectreVide();
+    s[500] = 9;
+    s[501] = 9;
+    const Zone z = statistiquesZone(s.data(), 500, 501);
+    EXPECT_FLOAT_EQ(z.largeur, 1.18f);
+    EXPECT_FLOAT_EQ(std::trunc(100.0f * z.largeur) / 100.0f, 1.17f);
+}
+
+TEST(Zone, EmptyZoneHasItsMiddleAsMeanAndNoWidth)
+{
+    auto s = spectreVide();
+    const Zone z = statistiquesZone(s.data(), 100, 201);
+    EXPECT_EQ(z.somme, 0);
+    EXPECT_DOUBLE_EQ(z.moyenne, 150.5);
+    EXPECT_EQ(z.largeur, 0);
+}
+
+TEST(Zone, OneChannelHasNoWidthEvenWhenRoundingWouldMakeItNegative)
+{
+    // A single full channel: the variance is exactly zero in exact arithmetic
+    // and may come out a hair below zero from the sums.
+    auto s = spectreVide();
+    for (int canal : {1, 977, 3333, 4095, 4096}) {
+        for (int n : {1, 3, 7, 1000003, 2147483647}) {
+            s.assign(CELLULES, 0);
+            s[canal] = n;
+            const Zone z = statistiquesZone(s.data(), canal, canal);
+            EXPECT_EQ(z.largeur, 0.0f) << canal << " " << n;
+            EXPECT_FALSE(std::isnan(z.largeur));
+            EXPECT_DOUBLE_EQ(z.moyenne, canal);
+        }
+    }
+}
+
+TEST(Zone, LimitsOutsideTheSpectrumAreBroughtBack)
+{
+    auto s = spectreVide();
+    s[4096] = 5;
+    s[4097] = 99; // never counted, never read
+    const Zone z = statistiquesZone(s.data(), 4090, 4097);
+    EXPECT_EQ(z.somme, 5);
+}
+
+// ---------------------------------------------------------------------------
+// Display window
+// ---------------------------------------------------------------------------
+
+TEST(Fenetre, CentringTable)
+{
+    struct Cas
+    {
+        long long centre;
+        int taille;
+        int debut, fin, pas;
+    };
+    const std::vector<Cas> cas = {
+        {3000, 512, 2744, 3256, 16},  {10, 1024, 1, 1025, 8},    {4000, 256, 3840, 4096, 32},
+        {2048, 4096, 1, 4097, 2},     {17, 4096, 1, 4097, 2},    {2048, 2048, 1024, 3072, 4},
+        {1, 64, 1, 65, 128},          {4096, 64, 4032, 4096, 128}, {4064, 64, 4032, 4096, 128},
+        {4063, 64, 4031, 4095, 128},  {33, 64, 1, 65, 128},      {34, 64, 2, 66, 128},
+        {-50000, 128, 1, 129, 64},    {99999, 128, 3968, 4096, 64}, {2000, 1024, 1488, 2512, 8},
+    };
+    for (const Cas &c : cas) {
+        const Fenetre f = centrer(c.centre, c.taille);
+        EXPECT_EQ(f.canalDebut, c.debut) << c.centre << " " << c.taille;
+        EXPECT_EQ(f.canalDebut + f.fenetre, c.fin) << c.centre << " " << c.taille;
+        EXPECT_EQ(f.pas, c.pas);
+        EXPECT_EQ(f.fenetre, c.taille);
+        // Never past the last channel but in the whole spectrum's empty bar.
+        if (c.taille < 4096) {
+            EXPECT_GE(f.canalDebut, 1);
+            EXPECT_LE(f.canalDebut + f.fenetre, 4096);
+        }
+    }
+}
+
+TEST(Fenetre, CentreIsShownMidWindowAwayFromTheEnds)
+{
+    for (int taille : {2048, 1024, 512, 256, 128, 64})
+        for (long long centre = taille / 2 + 1; centre + taille / 2 < 4096; centre += 97) {
+            const Fenetre f = centrer(centre, taille);
+            EXPECT_EQ(centre - f.canalDebut, taille / 2);
+        }
+}
+
+TEST(Curseur, IndexTableForEachWindowSize)
+{
+    // A screen 12000 twips wide: one virtual unit is one twip.
+    const float ex = 1.0f;
+    struct Cas
+    {
+        int debut, taille;
+        double x;
+        int index;
+    };
+    const std::vector<Cas> cas = {
+        {1, 4096, 1000, 244},    // channel 245
+        {1, 4096, 0, 0},         // left of the plot
+        {1, 4096, 511.9, 0},
+        {1, 4096, 512, 0},
+        {1, 4096, 8703.9, 4095}, // last full bar: channel 4096
+        {1, 4096, 8704, 4095},   // the thin bar of cell 4097: still 4096
+        {1, 4096, 11999, 4095},  // right of the plot
+        {1, 2048, 8708, 2048},   {1025, 2048, 20000, 2048},
+        {1, 1024, 515, 0},       {1, 1024, 520, 1},
+        {2744, 512, 512 + 16 * 256 + 3, 256},
+        {3840, 256, 99999, 256}, // channel 4096
+        {4032, 64, 8831, 64},    {4032, 64, 512 + 127, 0}, {4032, 64, 512 + 128, 1},
+        {1, 64, 30000, 64},      {1, 128, 30000, 128},
+    };
+    for (const Cas &c : cas) {
+        Fenetre f;
+        f.canalDebut = c.debut;
+        f.fenetre = c.taille;
+        f.pas = pasFenetre(c.taille);
+        const int i = indexCurseur(c.x, ex, f);
+        EXPECT_EQ(i, c.index) << c.debut << " " << c.taille << " " << c.x;
+        EXPECT_GE(c.debut + i, 1);
+        EXPECT_LE(c.debut + i, 4096);
+    }
+}
+
+TEST(Curseur, NeverPastChannel4096AtAnyScale)
+{
+    for (float ex : {0.8f, 1.0f, 1.28f, 1.6f, 2.4f})
+        for (int taille : {4096, 2048, 1024, 512, 256, 128, 64}) {
+            const Fenetre f = centrer(4096, taille);
+            for (double x = 0; x < 13000 * ex; x += 7.3) {
+                const int n = f.canalDebut + indexCurseur(x, ex, f);
+                ASSERT_GE(n, 1);
+                ASSERT_LE(n, 4096);
+            }
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Content scale
+// ---------------------------------------------------------------------------
+
+TEST(Echelle, StepsOfRootTwo)
+{
+    const std::int16_t u = 250;
+    float g = u;
+    EXPECT_EQ(pleineEchelle(u, g), 30);
+    bool limite = false;
+    EXPECT_FLOAT_EQ(gainMoins(g, u, &limite), 250.0f);
+    EXPECT_TRUE(limite);
+    g = gainPlus(g, u);
+    EXPECT_FLOAT_EQ(g, (float)(250 / std::sqrt(2.0)));
+    EXPECT_EQ(pleineEchelle(u, g), 42);
+    g = gainPlus(g, u);
+    // Two steps of √2 in single precision land a hair under half the scale:
+    // the truncated full scale reads 59.
+    EXPECT_EQ(pleineEchelle(u, g), 59);
+    g = gainMoins(g, u, &limite);
+    EXPECT_FALSE(limite);
+    EXPECT_EQ(pleineEchelle(u, g), 42);
+    g = gainMoins(g, u, &limite);
+    EXPECT_TRUE(limite);
+    EXPECT_FLOAT_EQ(g, 250.0f);
+}
+
+TEST(Echelle, PlusStopsAtASaneFullScale)
+{
+    for (std::int16_t u : {1, 30, 222, 294, 1000}) {
+        float g = u;
+        for (int k = 0; k < 200; ++k)
+            g = gainPlus(g, u);
+        EXPECT_GT(g, 0);
+        const long long p = pleineEchelle(u, g);
+        EXPECT_LE(p, PLEINE_ECHELLE_MAX);
+        EXPECT_GT(p, PLEINE_ECHELLE_MAX / 2);
+        EXPECT_LE(p, 2147483647LL);
+    }
+}
+
+TEST(Echelle, ResetScaleIsAtMostTheUnit)
+{
+    EXPECT_EQ(gainApresRaz(294), 200.0f);
+    EXPECT_EQ(gainApresRaz(150), 150.0f);
+    EXPECT_EQ(gainApresRaz(200), 200.0f);
+}
+
+TEST(Echelle, BarsNeverRiseAboveThePlot)
+{
+    EXPECT_FLOAT_EQ(hautBarre(9000, 250, 0, 1500), 9000.0f);
+    EXPECT_FLOAT_EQ(hautBarre(9000, 250, 10, 1500), 6500.0f);
+    EXPECT_FLOAT_EQ(hautBarre(9000, 250, 30, 1500), 1500.0f);
+    EXPECT_FLOAT_EQ(hautBarre(9000, 250, 2147483647, 1500), 1500.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Series of an acquisition
+// ---------------------------------------------------------------------------
+
+namespace {
+struct Lecteur
+{
+    std::deque<float> valeurs;
+    int lus = 0;
+    bool operator()(float &v)
+    {
+        if (valeurs.empty())
+            return false;
+        v = valeurs.front();
+        valeurs.pop_front();
+        ++lus;
+        return true;
+    }
+};
+} // namespace
+
+TEST(Serie, FirstIntervalIsTheRatesMean)
+{
+    struct Cas
+    {
+        std::int16_t activ;
+        int premier;
+    };
+    for (Cas c : std::vector<Cas>{{40, 250}, {5, 2000}, {1000, 10}}) {
+        std::int16_t t[12011] = {};
+        Lecteur l{{9999, 250, 250}};
+        construireSerie(t, 10001, c.activ, false, std::ref(l));
+        ASSERT_GE(t[0], 1);
+        EXPECT_EQ(t[1], c.premier);
+    }
+}
+
+TEST(Serie, ShortIntervalsBecomeFiveAndTheSeriesStopsAt200)
+{
+    std::int16_t t[12011] = {};
+    Lecteur l;
+    for (int k = 0; k < 400; ++k)
+        l.valeurs.push_back(k % 2 ? 0.0f : -3.0f);
+    construireSerie(t, 10001, 40, false, std::ref(l));
+    EXPECT_EQ(t[0], 200);
+    EXPECT_EQ(l.lus, 201); // one value read and dropped
+    for (int k = 2; k <= 200; ++k)
+        EXPECT_EQ(t[k], 5);
+}
+
+TEST(Serie, EndsBefore12000Microseconds)
+{
+    std::int16_t t[12011] = {};
+    Lecteur l;
+    for (int k = 0; k < 100; ++k)
+        l.valeurs.push_back(1000); // 1000 µs at 4000/s
+    construireSerie(t, 10001, 40, false, std::ref(l));
+    // 250 + 11 × 1000 = 11250; one more would reach 12250.
+    EXPECT_EQ(t[0], 12);
+    EXPECT_EQ(l.lus, 13);
+    long s = 0;
+    for (int k = 1; k <= t[0]; ++k)
+        s += t[k];
+    EXPECT_LT(s, 12000);
+}
+
+TEST(Serie, PeriodicGeneratorReadsOneValuePerInterval)
+{
+    std::int16_t t[12011] = {};
+    Lecteur l;
+    for (int k = 0; k < 100; ++k)
+        l.valeurs.push_back(3.0f + k);
+    construireSerie(t, 10001, 20, true, std::ref(l)); // 500 µs each
+    EXPECT_EQ(t[0], 23);                              // 23 × 500 = 11500
+    EXPECT_EQ(l.lus, 24);
+    for (int k = 1; k <= 23; ++k)
+        EXPECT_EQ(t[k], 500);
+}
+
+TEST(Serie, AFailedReadEndsTheSeriesAndSaysSo)
+{
+    std::int16_t t[12011] = {};
+    Lecteur l{{100, 100}};
+    EXPECT_FALSE(construireSerie(t, 10001, 40, false, std::ref(l)));
+    EXPECT_EQ(t[0], 2);
+}
+
+TEST(Serie, HugeAndOddValuesAreSafe)
+{
+    std::int16_t t[12011] = {};
+    Lecteur l{{1, 1e30f, INFINITY, NAN}};
+    EXPECT_TRUE(construireSerie(t, 10001, 40, false, std::ref(l)));
+    EXPECT_EQ(t[0], 1); // 1e30 µs ends the series
+}
+
+// ---------------------------------------------------------------------------
+// Calibration boxes
+// ---------------------------------------------------------------------------
+
+TEST(Saisie, NumbersAreReadFromTheirStart)
+{
+    struct Cas
+    {
+        const char *texte;
+        double v;
+    };
+    for (Cas c : std::vector<Cas>{{"3854.250", 3854.25}, {" 3854.25", 3854.25}, {"12.", 12}, {"", 0},
+                                  {"*", 0}, {"* 3", 0}, {" 3", 3}, {"-2.7", -2.7}, {".5", 0.5},
+                                  {"12.5.3", 12.5}, {"abc", 0}, {".", 0}})
+        EXPECT_DOUBLE_EQ(lireNombre(QString::fromUtf8(c.texte)), c.v) << c.texte;
+    EXPECT_TRUE(valeurPositive(QStringLiteral("0.01")));
+    for (const char *t : {"", "0", "0.000", "-5", ".", "*"})
+        EXPECT_FALSE(valeurPositive(QString::fromUtf8(t))) << t;
+}
+
+TEST(Saisie, KeyFilterTable)
+{
+    // Each sequence typed into an empty box, the text it leaves, and whether
+    // Enter was met.
+    struct Cas
+    {
+        Boite boite;
+        const char *touches; // \b Backspace, \r Enter
+        const char *texte;
+        bool entree;
+    };
+    const std::vector<Cas> cas = {
+        {Boite::Canal, "12,5", "12.5", false},
+        {Boite::Canal, "1.2.3", "1.23", false},
+        {Boite::Canal, "1,2,3", "1.23", false},
+        {Boite::Canal, "12a3", "123", false},
+        {Boite::Canal, "123456789", "12345678", false},
+        {Boite::Energie, "123456789", "1234567", false},
+        {Boite::Canal, "12345678.", "12345678.", false},
+        {Boite::Canal, "1234\b\b5", "125", false},
+        {Boite::Canal, "\b\b7", "7", false},
+        {Boite::Canal, "12\r3", "123", true},
+        {Boite::Energie, "6623\r", "6623", true},
+        {Boite::Energie, "-5 e+", "5", false},
+    };
+    for (const Cas &c : cas) {
+        QString texte;
+        bool entree = false;
+        for (const char *p = c.touches; *p; ++p) {
+            int code = *p == '\b' ? 8 : *p == '\r' ? 13 : *p;
+            Touche t = filtrerTouche(c.boite, texte, code);
+            entree = entree || t.entree;
+            if (t.code == 8)
+                texte.chop(1);
+            else if (t.code != 0)
+                texte += QChar(t.code);
+        }
+        EXPECT_EQ(texte, QString::fromUtf8(c.texte)) << c.touches;
+        EXPECT_EQ(entree, c.entree) << c.touches;
+    }
+}
+
+TEST(Saisie, BackspacePutsTheCaretAtTheEnd)
+{
+    EXPECT_TRUE(filtrerTouche(Boite::Canal, QStringLiteral("12"), 8).caretFin);
+    EXPECT_EQ(filtrerTouche(Boite::Canal, QString(), 8).code, 0);
+    EXPECT_EQ(filtrerTouche(Boite::Energie, QStringLiteral("1234567"), 8).code, 8);
+}
