@@ -92,8 +92,8 @@ TEST_F(Listes, LignesTellesQuEllesSontRangees)
               (QStringList{u"  Utilisation                  "_s, u"  Synoptique   "_s, u"  Détecteur "_s,
                            u"  Préamplificateur"_s, u"  Amplificateur "_s, u"  Radioactivité  "_s,
                            u"  Sources Alpha  "_s, u"  A propos   "_s}));
-    // The generator heading carries its start-up caption.
-    EXPECT_EQ(f->ENERGENE->Caption(), u"Energie en keV "_s);
+    // The generator heading: its start-up caption replaced by screen 1's row.
+    EXPECT_EQ(f->ENERGENE->Caption(), u" Energie en keV "_s);
 }
 
 // Each row's value as the applying handlers take it, against the number
