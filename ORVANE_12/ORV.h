@@ -176,8 +176,9 @@ public:
     bool RECHERCHE_FICHIER();
     void DEPART_ALEATOIRE();
     // Reads the next interval in µs into A_S by the reader's rule. Returns
-    // false when the file could not be read again from its beginning: the
-    // file is then forgotten (FICHIER_T = "") and the error panel shown.
+    // false when the file is gone when reading starts again at its end, or
+    // holds no value a run can use: the file is then forgotten
+    // (FICHIER_T = "") and the error panel shown.
     // `chaqueValeur`, when given, runs for every value read and converted
     // (A_S holding its interval), the values read past included.
     bool LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueValeur = {});

@@ -1,8 +1,8 @@
 // The interval data file: the only source of randomness of the simulator.
 // Each value, scaled by the interaction rate, is the time from one
 // interaction in the tube to the next. The file is looked for on demand,
-// read from a place taken from the time of day, and read again from its
-// a new random place when its end is reached.
+// read from a place taken from the time of day, and read on from a new such
+// place when its end is reached.
 #include "ORV.h"
 
 #include "Program.h"

@@ -179,13 +179,15 @@ public:
     // Interval data file
     // ------------------------------------------------------------------
     // Finds and opens the file, makes the random start, sets FICHIER_T and
-    // shows or hides the error panel. A file that opens but holds no usable
-    // value (nothing readable, or no value above 0) is passed over.
+    // shows or hides the error panel. A file that cannot serve (not a regular
+    // file, over 256 MB, fewer than 100 values, or no value above 0) is
+    // passed over.
     void RECHERCHE_FICHIER();
     void DEPART_ALEATOIRE();
-    // Reads the next value, starting the file again at its end, and leaves
-    // the interval in µs in A_S (value x 40 / ACTIV_I). Returns false when the
-    // file cannot be read again from its beginning (or was never opened):
+    // Reads the next value, going on from a new random place at the end of
+    // the file, and leaves the interval in µs in A_S (value x 40 / ACTIV_I).
+    // Returns false when the file is gone at that start again (or was never
+    // opened):
     // ECHEC_FICHIER has then run; the reader stops what it was doing.
     bool LECTURE_INTERVALLE();
     // File failure: the file is forgotten (closed, FICHIER_T = "") and the

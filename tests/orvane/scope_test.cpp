@@ -217,6 +217,34 @@ TEST_F(Oscillo, DiscriminatorMessageBetweenTheTwoThresholds)
                            u" Volts  est en dessous du seuil d'avalanche"_s);
 }
 
+// At 500 V the anode only tends towards the 500 V threshold: however long the
+// time since the last avalanche (here passes of 2360 µs without one, past
+// the 37 RC where the computed voltage rounds to 500 V), no pulse is drawn
+// and the no-pulse message shows on both screens, as on the detector screen.
+TEST_F(Oscillo, AtTheAvalancheThresholdNoPulseEver)
+{
+    for (int ecran : {2, 3}) {
+        auto f = demarrer(valeurs({"30000"}, 100), ecran);
+        f->HT_List->clickRow(1);
+        ASSERT_EQ(f->HT_I, 500);
+        f->CONSTANTE_List->clickRow(0);
+        const QImage avant = f->surface.picture().copy();
+        f->MEMOIRE_I = 1;
+        f->N_L = 6;
+        f->OSCILLO_I = 1;
+        if (ecran == 2)
+            f->OSCILLO_ANALOGIQUE();
+        else
+            f->OSCILLO_LOGIQUE();
+        EXPECT_GT(f->TEMPS_I, 37 * 100);
+        EXPECT_EQ(f->COMPTAGE_L, 0) << ecran;
+        EXPECT_TRUE(f->A1_T.startsWith(ecran == 2 ? u" Pas d'impulsion car"_s : u" Pas d'impulsion analogique car"_s))
+            << f->A1_T.toStdString();
+        EXPECT_NE(point(*f, 2360, 100), VERT) << ecran;
+        EXPECT_TRUE(f->surface.picture() == avant) << ecran;
+    }
+}
+
 TEST_F(Oscillo, ContinuousRunStopsOnArreterAndBringsTheBarBack)
 {
     auto f = demarrer(valeurs({"250", "90"}, 200));
