@@ -189,21 +189,31 @@ bool tirageEnergie(const Emetteur &em, float energie, Lecteur &fichier, Hasard &
 
 // ---------------------------------------------------------------------------
 
-double decroissance(std::int32_t derive, int k)
+namespace {
+
+// exp(−2.5 k / decay) for k = 0..12000, kept for the last decay constant.
+const double *tableDecroissance(std::int32_t derive)
 {
     thread_local std::int32_t pour = 0;
     thread_local std::vector<double> table;
-    if (derive <= 0)
-        derive = 1;
-    if (k < 0 || k > ECHANTILLONS)
-        return std::exp(-2.5 * static_cast<double>(static_cast<float>(k)) / static_cast<double>(derive));
     if (pour != derive || table.empty()) {
         table.resize(ECHANTILLONS + 1);
         for (int i = 0; i <= ECHANTILLONS; ++i)
             table[static_cast<std::size_t>(i)] = std::exp(-2.5 * static_cast<double>(i) / static_cast<double>(derive));
         pour = derive;
     }
-    return table[static_cast<std::size_t>(k)];
+    return table.data();
+}
+
+} // namespace
+
+double decroissance(std::int32_t derive, int k)
+{
+    if (derive <= 0)
+        derive = 1;
+    if (k < 0 || k > ECHANTILLONS)
+        return std::exp(-2.5 * static_cast<double>(k) / static_cast<double>(derive));
+    return tableDecroissance(derive)[k];
 }
 
 EtatPreampli signalPreampli(IntervallesLus intervalles, float energie, std::int32_t derive, TireurEnergie &tireur,
@@ -215,6 +225,7 @@ EtatPreampli signalPreampli(IntervallesLus intervalles, float energie, std::int3
     int impulsion = 1;
     if (derive <= 0)
         derive = 1;
+    const double *dec = tableDecroissance(derive);
     for (int s = 1; s <= ECHANTILLONS; ++s) {
         bool arrivee = false;
         if (impulsion <= n &&
@@ -241,8 +252,8 @@ EtatPreampli signalPreampli(IntervallesLus intervalles, float energie, std::int3
                 arrivee = true;
             }
         }
-        const int k = s - static_cast<int>(e.TEMPS_S);
-        e.CHARGES_S = static_cast<float>(static_cast<double>(e.CHARGE_S) * decroissance(derive, k));
+        const int k = s - static_cast<int>(e.TEMPS_S); // 0..11999
+        e.CHARGES_S = static_cast<float>(static_cast<double>(e.CHARGE_S) * dec[k]);
         signal[static_cast<std::size_t>(s)] = e.CHARGES_S;
         if (arrivee) {
             ++e.N_MESURE;
@@ -328,15 +339,28 @@ void integration(SignalLu preampli, std::int16_t rcInt, Signal intermediaire, Si
 void derivation(SignalLu integration, std::int16_t rcDer, Signal derivation)
 {
     const int wd = enEchantillons(largeurDerivation(rcDer));
-    for (int t = 1; t <= DERNIER_FILTRE; ++t)
-        derivation[static_cast<std::size_t>(t)] =
-            t > wd ? integration[static_cast<std::size_t>(t)] - integration[static_cast<std::size_t>(t - wd)] : 0.0f;
+    const float *in = integration.data();
+    float *out = derivation.data();
+    int t = 1;
+    for (; t <= DERNIER_FILTRE && t <= wd; ++t)
+        out[t] = 0.0f;
+    for (; t + 4 <= DERNIER_FILTRE + 1; t += 4)
+        ranger(out + t, charger(in + t) - charger(in + t - wd));
+    for (; t <= DERNIER_FILTRE; ++t)
+        out[t] = in[t] - in[t - wd];
 }
 
 void poleZero(SignalLu integration, SignalLu derivation, float coef, Signal poleZero)
 {
-    for (std::size_t t = 1; t <= DERNIER_FILTRE; ++t)
-        poleZero[t] = integration[t] * coef + derivation[t];
+    const float *in = integration.data();
+    const float *d = derivation.data();
+    float *out = poleZero.data();
+    const V4 c = {coef, coef, coef, coef};
+    int t = 1;
+    for (; t + 4 <= DERNIER_FILTRE + 1; t += 4)
+        ranger(out + t, charger(in + t) * c + charger(d + t));
+    for (; t <= DERNIER_FILTRE; ++t)
+        out[t] = in[t] * coef + d[t];
 }
 
 // ---------------------------------------------------------------------------
