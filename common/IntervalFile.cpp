@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -25,10 +26,12 @@ namespace {
 QStringList g_folders;
 
 // Items are separated by blanks, line ends and commas.
-inline bool isSeparator(unsigned char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ',' || c == '\f' || c == '\v';
-}
+constexpr std::array<bool, 256> kSeparator = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\n', '\r', '\t', ',', '\f', '\v'})
+        t[c] = true;
+    return t;
+}();
 
 // An item longer than this is no value (no way of writing 0..32767 needs it).
 constexpr std::int64_t LONGEST_ITEM = 64;
@@ -196,44 +199,62 @@ void IntervalFile::parsePiece(std::size_t k)
     const std::int64_t b = std::min(a + CHUNK, size_);
     const std::int64_t from = a > begin_ ? a - 1 : a;
     const std::int64_t to = std::min(b + LONGEST_ITEM + 1, size_);
-    std::vector<char> buf(static_cast<std::size_t>(to - from));
-    const std::int64_t got = readAt(fd_, buf.data(), to - from, from);
-    const char *const base = buf.data();
-    const char *q = base + (a - from);      // byte a
-    const char *const lim = base + std::min(b - from, got); // items start before this
-    const char *const end = base + got;
+    if (buf_.size() < static_cast<std::size_t>(CHUNK + LONGEST_ITEM + 2))
+        buf_.resize(static_cast<std::size_t>(CHUNK + LONGEST_ITEM + 2));
+    const std::int64_t got = readAt(fd_, buf_.data(), to - from, from);
+    const auto *const base = reinterpret_cast<const unsigned char *>(buf_.data());
+    const unsigned char *q = base + std::min(a - from, got);   // byte a
+    const unsigned char *const lim = base + std::min(b - from, got); // items start before this
+    const unsigned char *const end = base + got;
     const bool more = from + got < size_; // bytes beyond what was read
 
     // An item begun in the piece before.
-    if (q > base && !isSeparator(static_cast<unsigned char>(q[-1])))
-        while (q < lim && !isSeparator(static_cast<unsigned char>(*q)))
+    if (q > base && q < lim && !kSeparator[q[-1]])
+        while (q < lim && !kSeparator[*q])
             ++q;
 
-    p.v.reserve(static_cast<std::size_t>((lim - q) / 4 + 1));
+    // At most one item in two bytes.
+    scratch_.resize(static_cast<std::size_t>((lim - q) / 2 + 1));
+    std::int16_t *out = scratch_.data();
+    int largest = largest_;
     bool lastUnreadable = false;
     while (q < lim) {
-        if (isSeparator(static_cast<unsigned char>(*q))) {
+        if (kSeparator[*q]) {
             ++q;
             continue;
         }
-        const char *s = q;
-        while (q < end && !isSeparator(static_cast<unsigned char>(*q)))
+        const unsigned char *const s = q;
+        // The usual item: one to five digits, then a separator or the end.
+        unsigned v = 0;
+        unsigned d;
+        while (q < end && (d = static_cast<unsigned>(*q) - unsigned('0')) <= 9 && q - s < 6) {
+            v = v * 10 + d;
             ++q;
-        int v = -1;
-        const bool cut = q == end && more; // ran past what was read: too long
-        if (!cut && q - s <= LONGEST_ITEM)
-            v = itemValue(s, q);
-        if (v >= 0) {
-            p.v.push_back(static_cast<std::int16_t>(v));
-            if (v > largest_)
-                largest_ = v;
+        }
+        int value;
+        if (q - s <= 5 && (q == end ? !more : kSeparator[*q])) {
+            value = v <= static_cast<unsigned>(MAX_VALUE) ? static_cast<int>(v) : -1;
+        } else {
+            // Any other way of writing it, or no value.
+            while (q < end && !kSeparator[*q])
+                ++q;
+            const bool cut = q == end && more; // ran past what was read: too long
+            value = !cut && q - s <= LONGEST_ITEM
+                        ? itemValue(reinterpret_cast<const char *>(s), reinterpret_cast<const char *>(q))
+                        : -1;
+        }
+        if (value >= 0) {
+            *out++ = static_cast<std::int16_t>(value);
+            if (value > largest)
+                largest = value;
             lastUnreadable = false;
         } else if (!lastUnreadable) {
-            p.v.push_back(-1); // one mark for a run of unreadable items
+            *out++ = -1; // one mark for a run of unreadable items
             lastUnreadable = true;
         }
     }
-    p.v.shrink_to_fit();
+    largest_ = largest;
+    p.v.assign(scratch_.data(), out);
 }
 
 void IntervalFile::place(std::size_t k, std::size_t i)

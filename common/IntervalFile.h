@@ -147,6 +147,8 @@ private:
     const std::int16_t *cur_ = nullptr, *end_ = nullptr;
     std::size_t firstPiece_ = 0, firstIndex_ = 0; // the file's first value
     std::uint64_t turns_ = 0;
+    std::vector<char> buf_;              // text of the piece being parsed
+    std::vector<std::int16_t> scratch_;  // its items, before they are kept
 };
 
 } // namespace zc
