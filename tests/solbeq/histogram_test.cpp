@@ -372,6 +372,19 @@ TEST_F(Histogram, CursorReadsTheBarUnderThePointer)
     EXPECT_EQ(p.CANAUX_I, 2);
 }
 
+TEST_F(Histogram, ANewRunRefreshesTheCursorReadOut)
+{
+    PELDRIN &p = ecranHistogramme();
+    fichier("600\n600\n600\n600\n300\n300\n600\n"); // counts 1, 1, 2
+    lancer(0);
+    zt::hover(&p, centre(2), p.POSAXE_I - 30);
+    ASSERT_EQ(p.EFFECTIF->Caption(), QStringLiteral(" Effectif de ( 2) = 3 "));
+    lancer(1); // 20 counts more, some of them in channel 2
+    ASSERT_GT(p.HISTO_L[2], 3);
+    EXPECT_TRUE(p.EFFECTIF->Visible());
+    EXPECT_EQ(p.EFFECTIF->Caption(), QStringLiteral(" Effectif de ( 2) = %1 ").arg(p.HISTO_L[2]));
+}
+
 TEST_F(Histogram, CursorBounds)
 {
     PELDRIN &p = ecranHistogramme();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -305,8 +306,11 @@ TEST_P(PagesEcrans, SheetPanelHoldsItsLastLine)
     zt::click(p.TP);
     const zc::Label *derniere = p.Label21;
     EXPECT_LE(derniere->Top() + derniere->Height(), p.BLANCS->Height());
-    // at least the fixed count of two title heights and twenty ruler lines
-    EXPECT_GE(p.BLANCS->Height() + 1e-6, 2 * p.Label1->Height() + 20 * p.Label30->Height());
+    // the fixed count of two title heights and twenty ruler lines, taller
+    // only when the last line would otherwise be cut
+    const double fixe = 2 * p.Label1->Height() + 20 * p.Label30->Height();
+    const double basDerniere = derniere->Top() + derniere->Height();
+    EXPECT_NEAR(p.BLANCS->Height(), std::max(fixe, basDerniere), 1e-6);
     EXPECT_NEAR(p.BLANCS->Top(), (p.Height() - p.BLANCS->Height() - p.Picture1->Height()) / 5, 1e-6);
     EXPECT_NEAR(p.BLANCS->Left(), (p.Width() - p.BLANCS->Width()) / 2, 1e-6);
 }
