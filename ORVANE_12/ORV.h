@@ -310,6 +310,12 @@ public:
     // The numbered page lines as one pool (Label1 .. Label30, Label40 .. Label42).
     zc::PageLines LIGNES_PAGE;
 
+    // The rows of the lists whose clicks a run refuses (pre-time, pre-count,
+    // scope recording), as they were when the run under way started: a
+    // refused click leaves its list as it was.
+    void RETENIR_LIGNES();
+    void RENDRE_LIGNE(zc::ListBox *liste);
+
 private:
     void creerControles();
     void relierEvenements();
@@ -320,4 +326,5 @@ private:
     zc::Label *creerEntete(const QString &caption);
     zc::ListBox *creerListe();
     double tailleCommandes_ = 14;
+    int lignesAuDepart_[3] = {-1, -1, -1};
 };

@@ -105,8 +105,13 @@ void PELDRIN::LIGNE_BASE_HISTO()
 // " Arrêter " until the run ends.
 void PELDRIN::COMPT_List_Click()
 {
-    if (COMPTAGE_I != 0)
-        return; // a run is going on
+    if (COMPTAGE_I != 0) {
+        // A run is going on: the click starts nothing and the list stays as
+        // it was, with no row selected (the selection is cleared after every
+        // choice).
+        COMPT_List->setListIndex(-1);
+        return;
+    }
     const int ligne = COMPT_List->ListIndex();
     COMPT_List->setListIndex(-1);
     COMPT_List->setVisible(false);

@@ -169,6 +169,23 @@ TEST_F(Histogram, QuitDuringARunEndsTheProgram)
     EXPECT_EQ(zt::endRequests(), 1);
 }
 
+TEST_F(Histogram, ARefusedClickDuringARunLeavesTheListAsItWas)
+{
+    PELDRIN &p = ecranHistogramme();
+    int pendant = -2;
+    std::int32_t restant = 0;
+    QTimer::singleShot(0, [&] {
+        p.COMPT_List->clickRow(3);
+        pendant = p.COMPT_List->ListIndex();
+        restant = p.I_L;
+        zt::click(p.ARRETER);
+    });
+    lancer(12);
+    EXPECT_EQ(pendant, -1); // no row selected, as before the click
+    EXPECT_EQ(restant, 100000); // the click started nothing
+    EXPECT_EQ(p.SN_L, 1);
+}
+
 TEST_F(Histogram, WithoutAFileARunShowsThePanelAndStops)
 {
     zc::IntervalFile::setCandidateFolders({zt::tempFolder()});
