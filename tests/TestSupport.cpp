@@ -104,7 +104,8 @@ void closeFromWindowManager(QWidget *w)
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::_Exit(3);
     }).detach();
-    QCoreApplication::postEvent(w, new QCloseEvent);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w, &close);
 }
 
 } // namespace zt
