@@ -582,6 +582,14 @@ TEST(TempsResImage, CountsFollowTheTwoRules)
     };
     const std::vector<int> train = xs(QStringLiteral("pulse"));
     ASSERT_EQ(train.size(), 15u);
+    // each count is labelled for what it shows, top to bottom: the pulses of
+    // the first row arrive, those of the two lower rows are counted
+    QStringList etiquettes;
+    QRegularExpression etiquette(QStringLiteral("class=\"count-label\"[^>]*>([^<]+)<"));
+    for (auto it = etiquette.globalMatch(svg); it.hasNext();)
+        etiquettes << it.next().captured(1);
+    EXPECT_EQ(etiquettes, (QStringList{QString::fromUtf8("arrivées"), QString::fromUtf8("comptées"),
+                                       QString::fromUtf8("comptées")}));
     const int tr = QRegularExpression(QStringLiteral("data-tr=\"(\\d+)\"")).match(svg).captured(1).toInt();
     ASSERT_GT(tr, 0);
 
