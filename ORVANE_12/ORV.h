@@ -61,7 +61,7 @@ public:
     float ECHVERTI_S = 0;             // vertical layout unit and font scale: screen height / 9000
     float ECHHORIZ_S = 0;             // horizontal layout unit: screen width / 12000
     float PRETEMPS_S = 0;             // pre-time in s (10000000 during a pre-count run)
-    float TEMPS_COMPTAGE_S = 0;       // elapsed simulated time of a run, µs
+    double TEMPS_COMPTAGE_S = 0;      // elapsed simulated time of a run, µs (summed exactly)
     QString A1_T;                     // last no-pulse message of the scope screens
     QString A_T;                      // scratch: fitting captions, candidate paths
     QString FICHIER_T;                // full path of the open data file; "" when none

@@ -57,7 +57,7 @@ QString ORV::TEXTE_VALEUR_COMPTAGE() const
 QString ORV::TEXTE_TEMPS_COMPTAGE() const
 {
     // Seconds truncated to hundredths.
-    const float secondes = std::trunc(TEMPS_COMPTAGE_S / 10000.0f) / 100.0f;
+    const float secondes = static_cast<float>(std::trunc(TEMPS_COMPTAGE_S / 10000.0) / 100.0);
     return u"Temps du comptage ="_s + zc::FORMAT_NOMBRE(secondes) + u" s"_s;
 }
 

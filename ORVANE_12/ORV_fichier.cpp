@@ -2,7 +2,7 @@
 // Each value, scaled by the interaction rate, is the time from one
 // interaction in the tube to the next. The file is looked for on demand,
 // read from a place taken from the time of day, and read again from its
-// beginning when its end is reached.
+// a new random place when its end is reached.
 #include "ORV.h"
 
 #include "Program.h"
@@ -38,21 +38,11 @@ bool ORV::RECHERCHE_FICHIER()
     return false;
 }
 
-// Skips 0 to 100 values, as many as the whole seconds of the time of day
-// modulo 100, so that two sessions do not replay the same series.
+// Reading starts at a place of the file taken from the time of day, anywhere
+// in it, so that two sessions do not replay the same series.
 void ORV::DEPART_ALEATOIRE()
 {
-    const int n = zc::IntervalFile::randomStartCount(static_cast<float>(zc::timeOfDay()));
-    for (int i = 1; i <= n; ++i) {
-        if (FICHIER.readInt16(A_I))
-            continue;
-        // A number too large for a 16-bit integer is skipped all the same;
-        // at the end of a short file or on a word the skip stops there and
-        // the first read starts the file again.
-        float v;
-        if (!FICHIER.readSingle(v))
-            break;
-    }
+    FICHIER.randomStart(zc::timeOfDay());
     FICHIER_T = FICHIER.path();
     DISK_0->setVisible(false);
 }
@@ -70,25 +60,29 @@ bool ORV::LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueV
     if (FICHIER_T.isEmpty() || !FICHIER.isOpen())
         return abandon();
 
-    const float taux = static_cast<float>(ACTIV_I);
+    const float taux = static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);
     const bool rejette = regle != Lecteur::Serie;
     if (rejette) {
         // A file none of whose values gives 1 µs at this rate would be read
         // without end by a run that reads short intervals past.
-        float plusLong = FICHIER.largestValue() * 40.0f / taux;
-        if (regle == Lecteur::Oscillo && plusLong > INTERVALLE_MAX_OSCILLO)
-            plusLong = INTERVALLE_MAX_OSCILLO;
-        if (!(plusLong >= 1.0f))
+        int plusPetite = static_cast<int>(taux / 40.0f);
+        while (plusPetite > 0 && static_cast<float>(plusPetite - 1) * 40.0f / taux >= 1.0f)
+            --plusPetite;
+        while (static_cast<float>(plusPetite) * 40.0f / taux < 1.0f)
+            ++plusPetite;
+        if (!FICHIER.anyValueAtLeast(plusPetite))
             return abandon();
     }
-    std::size_t rejets = 0;
-    for (;;) {
-        if (!FICHIER.readSingle(A_S)) {
-            // End of the file or an item that is not a number: start again
-            // from its first value, without a new random skip.
-            if (!FICHIER.reopen() || !FICHIER.readSingle(A_S))
-                return abandon();
-        }
+    // Reads past short intervals are bounded all the same: a file holding
+    // hardly any usable value is given up like an unreadable one.
+    constexpr long REJETS_MAX = 1000000;
+    for (long rejets = 0;; ++rejets) {
+        // At the end of the file, or on an item that is not a value, reading
+        // goes on from a new random place; false when the file is gone.
+        std::uint16_t valeur = 0;
+        if (rejets > REJETS_MAX || !FICHIER.next(valeur))
+            return abandon();
+        A_S = static_cast<float>(valeur);
         if (regle == Lecteur::Serie && A_S == 0)
             A_S = 1;
         A_S = A_S * 40.0f / taux;
@@ -98,8 +92,5 @@ bool ORV::LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueV
             chaqueValeur();
         if (!rejette || A_S >= 1.0f)
             return true;
-        // Read past; a whole turn of the file without one usable value ends it.
-        if (++rejets > FICHIER.readableCount() + 1)
-            return abandon();
     }
 }

@@ -107,7 +107,9 @@ void oscillo(ORV &w, bool logique)
         const std::int32_t v = r.tension;
         const float s = echelle(w);
 
-        if (v < w.SEUIL_AVA) {
+        // No avalanche: the voltage regained is below the threshold (or the
+        // high voltage does not exceed it, and the anode only tends towards it).
+        if (!r.avalanche) {
             if (logique)
                 w.A1_T = u" Pas d'impulsion analogique car la Tension sur l'anode ="_s + zc::FORMAT_NOMBRE(v) +
                          u" Volts  est en dessous du seuil d'avalanche"_s;
@@ -116,7 +118,7 @@ void oscillo(ORV &w, bool logique)
                          u" Volts  est en dessous du seuil de déclenchement"_s;
             message(w, w.A1_T, PALETTE_16(12));
         }
-        if (logique && v >= w.SEUIL_AVA && v <= w.SEUIL_I) {
+        if (logique && r.avalanche && !r.comptee) {
             w.A1_T = u" Pas d'impulsion logique car l'amplitude de l'impulsion analogique ="_s +
                      zc::FORMAT_NOMBRE_D(v / 100.0) + u" V"_s + u" est inférieure à Vseuil ="_s +
                      zc::FORMAT_NOMBRE_D(w.SEUIL_I / 100.0) + u" V"_s;

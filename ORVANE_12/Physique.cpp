@@ -12,6 +12,8 @@ float intervalle(float valeur, std::int16_t activ)
 
 float tensionSerie(std::int32_t avalanche, std::int32_t t, std::int16_t rc, std::int16_t ht)
 {
+    if (rc <= 0) // no recovery constant: the anode is back at once
+        return static_cast<float>(ht);
     const float x = static_cast<float>(avalanche - t) / static_cast<float>(rc);
     const float v = (1.0f - std::exp(x)) * static_cast<float>(ht);
     return std::trunc(v);
@@ -19,6 +21,8 @@ float tensionSerie(std::int32_t avalanche, std::int32_t t, std::int16_t rc, std:
 
 std::int32_t tensionRun(std::int32_t depuis, std::int16_t rc, std::int16_t ht)
 {
+    if (rc <= 0) // no recovery constant: the anode is back at once
+        return ht;
     const double v = (1.0 - std::exp(-static_cast<double>(depuis) / static_cast<double>(rc))) * ht;
     return static_cast<std::int32_t>(std::trunc(v));
 }
@@ -37,8 +41,8 @@ ConstructionSerie::ConstructionSerie(TableInteractions &table) : table_(table)
 
 bool ConstructionSerie::ajouter(float d)
 {
-    const float suivant = t_ + d;
-    if (!(suivant < static_cast<float>(DUREE_SERIE)))
+    const double suivant = t_ + static_cast<double>(d);
+    if (!(suivant < static_cast<double>(DUREE_SERIE)) || !(suivant >= 0.0))
         return false;
     if (table_[0] >= MAX_INTERACTIONS)
         return false; // the table is full: the series ends at 800 interactions
@@ -97,16 +101,19 @@ int evolutionTension(const TableInteractions &inter, std::int16_t ht, std::int16
 Interaction pasCompteur(Compteur &c, float a, std::int16_t ht, std::int16_t rc, std::int16_t seuilAva,
                         std::int16_t seuil)
 {
-    c.tempsComptage += a;
+    c.tempsComptage += static_cast<double>(a);
     double somme = std::nearbyint(static_cast<double>(c.temps) + static_cast<double>(a));
-    // Far beyond any RC the anode is at full voltage: keep the sum in range.
-    if (somme > 2.0e9)
+    // Far beyond any RC the anode is at full voltage: keep the sum in range
+    // (a value that is no number counts as far beyond).
+    if (!(somme <= 2.0e9))
         somme = 2.0e9;
+    if (somme < 0)
+        somme = 0;
     c.temps = static_cast<std::int32_t>(somme);
     Interaction r;
     r.depuis = c.temps;
     r.tension = tensionRun(c.temps, rc, ht);
-    if (r.tension >= seuilAva) {
+    if (ht > seuilAva && r.tension >= seuilAva) {
         r.avalanche = true;
         c.temps = 0;
         if (r.tension > seuil) {
@@ -121,10 +128,12 @@ bool finComptage(const Compteur &c, std::int32_t precoups, float pretemps)
 {
     if (c.comptage >= precoups)
         return true;
-    const double secondes = static_cast<double>(c.tempsComptage) / 1000000.0;
+    const double secondes = c.tempsComptage / 1000000.0;
     if (secondes >= 10.0 && c.comptage == 0)
         return true;
-    return static_cast<float>(secondes) >= pretemps;
+    // Compared without rounding the time to single precision, which would
+    // end a run up to a few µs before its preset time (and show 99.99 s).
+    return c.tempsComptage >= static_cast<double>(pretemps) * 1000000.0;
 }
 
 } // namespace orv

@@ -28,7 +28,10 @@ float intervalle(float valeur, std::int16_t activ);
 float tensionSerie(std::int32_t avalanche, std::int32_t t, std::int16_t rc, std::int16_t ht);
 
 // Anode voltage `depuis` whole µs after an avalanche in the runs: integer
-// part of (1 − e^(−depuis/RC)) × HT in double precision. Whole volts.
+// part of (1 − e^(−depuis/RC)) × HT in double precision. Whole volts. The
+// voltage only tends towards HT: after about 37 RC the product rounds to HT
+// itself, which must not be mistaken for having reached it (see
+// pasCompteur).
 std::int32_t tensionRun(std::int32_t depuis, std::int16_t rc, std::int16_t ht);
 
 // Dead time of the tube in µs: the time the anode takes to climb back to the
@@ -39,7 +42,8 @@ double tempsMort(double ht, double rc, double seuilAva);
 // Building a series: the first instant is 1 + the first interval, each next
 // one the previous plus the next interval, all in single precision; an
 // instant that reaches 12000 µs ends the series. Entry 0 holds the count,
-// entries 1..n the instants in whole µs (truncated).
+// entries 1..n the instants in whole µs (truncated). The instants are summed
+// in double precision, so that no interval is lost to rounding.
 class ConstructionSerie
 {
 public:
@@ -52,7 +56,7 @@ public:
 
 private:
     TableInteractions &table_;
-    float t_ = 1.0f;
+    double t_ = 1.0;
 };
 
 // The anode voltage of every µs of a series (entries 1 to 12000; entry 0 and
@@ -67,7 +71,7 @@ int evolutionTension(const TableInteractions &interactions, std::int16_t ht, std
 struct Compteur
 {
     std::int32_t temps = 0;     // whole µs since the last avalanche
-    float tempsComptage = 0.0f; // simulated time of the run, in µs
+    double tempsComptage = 0.0; // simulated time of the run, in µs: the exact sum of the intervals
     std::int32_t comptage = 0;  // pulses above the discriminator threshold
 };
 
@@ -83,13 +87,16 @@ struct Interaction
 // the time is added, the time since the last avalanche is rounded as a sum
 // (half to even), the voltage regained decides the avalanche, and a pulse of
 // V / 100 volts at the preamplifier output is counted when V > seuil
-// (hundredths of a volt).
+// (hundredths of a volt). A high voltage at or below the avalanche threshold
+// never avalanches: the anode tends towards HT and never reaches a threshold
+// that HT does not exceed (as on the detector screen).
 Interaction pasCompteur(Compteur &c, float a, std::int16_t ht, std::int16_t rc, std::int16_t seuilAva,
                         std::int16_t seuil);
 
 // End of a counting run, tested after each interaction: the preset count is
 // reached, or 10 s of simulated time have passed without a single pulse, or
-// the preset time (in seconds) is reached.
+// the preset time (in seconds) is reached: the run ends with the first
+// interaction at or past it, so it covers the preset time within one interval.
 bool finComptage(const Compteur &c, std::int32_t precoups, float pretemps);
 
 } // namespace orv

@@ -1,7 +1,7 @@
 // The interval data file SOLBEQ_12.IVD: every interval between two pulses, in
 // the series, the counting runs and the histogram run, is read from it. The
 // file is found among its places, opened once, read from a start taken from
-// the time of day, and read again from its beginning at its end.
+// the time of day, and read on from a new such start at its end.
 #include "PELDRIN.h"
 
 #include "Program.h"
@@ -11,9 +11,9 @@
 namespace {
 const QString NOM_FICHIER = QStringLiteral("SOLBEQ_12.IVD");
 
-// A file a reader can use: at least one readable value, and one above 0 (a
-// file of zeros would never let a counting window end).
-bool utilisable(const zc::IntervalFile &f) { return f.readableCount() > 0 && f.largestValue() > 0; }
+// A file a reader can use: besides the 100 values that opening asks, one
+// above 0 (a file of zeros would never let a counting window end).
+bool utilisable(zc::IntervalFile &f) { return f.anyValueAtLeast(1); }
 } // namespace
 
 void PELDRIN::RECHERCHE_FICHIER()
@@ -41,44 +41,23 @@ void PELDRIN::RECHERCHE_FICHIER()
 
 void PELDRIN::DEPART_ALEATOIRE()
 {
-    // The whole part of the time of day brought into (0, 100] s: that many
-    // values are skipped, so each start begins at another place.
-    const int sauts = zc::IntervalFile::randomStartCount(static_cast<float>(zc::timeOfDay()));
-    for (int i = 1; i <= sauts; ++i) {
-        std::int16_t v = 0;
-        if (FICHIER.readInt16(v)) {
-            A_I = v;
-            continue;
-        }
-        // A value out of the 16-bit range is passed over like the others; at
-        // the end of the file (or on an item that is not a number) the skip
-        // stops there and the first read starts the file again.
-        float s = 0;
-        if (!FICHIER.readSingle(s))
-            break;
-    }
+    // A place of the file taken from the time of day, anywhere in it, so
+    // that each start reads another stretch of the file.
+    FICHIER.randomStart(zc::timeOfDay());
 }
 
 bool PELDRIN::LECTURE_INTERVALLE()
 {
-    float v = 0;
-    bool lu = FICHIER.readSingle(v) && std::isfinite(v) && v >= 0;
-    if (!lu) {
-        // End of the file or an item that cannot serve: start again from the
-        // first value (no new random start). A file whose first value cannot
-        // be read either would make this loop without end: it fails.
-        if (FICHIER_T.isEmpty() || !FICHIER.reopen() || !utilisable(FICHIER)) {
-            ECHEC_FICHIER();
-            return false;
-        }
-        lu = FICHIER.readSingle(v) && std::isfinite(v) && v >= 0;
-        if (!lu) {
-            ECHEC_FICHIER();
-            return false;
-        }
+    // At the end of the file, or on an item that is not a value, reading
+    // goes on from a new random place (the file is not read again); false
+    // when no file is open or the file is gone.
+    std::uint16_t v = 0;
+    if (FICHIER_T.isEmpty() || !FICHIER.next(v)) {
+        ECHEC_FICHIER();
+        return false;
     }
-    A_S = v;
-    A_S = A_S * 40.0f / static_cast<float>(ACTIV_I);
+    A_S = static_cast<float>(v);
+    A_S = A_S * 40.0f / static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);
     return true;
 }
 

@@ -16,7 +16,9 @@
 //   - the histogram windows: the fixed rule starts with no blind time (a first
 //     pulse after t = 0 counts), the extendable one measures the first
 //     interval from t = 0.
-// Times are in µs and computed in single precision, as the program shows them.
+// Intervals are in µs and single precision, as the program reads them; the
+// times that grow interval by interval are summed in double precision so that
+// no interval is lost to rounding.
 #pragma once
 
 #include <array>
@@ -47,9 +49,9 @@ using Serie = std::array<std::int16_t, SERIE_MAX + 1>; // [0] = n, [1..n] = inte
 // pulse and of the one before it (the window keeps them in its state).
 struct Lecture
 {
-    float a = 0;     // interval in µs
-    float b = 0;     // time of the current pulse
-    float temps = 0; // time of the previous pulse
+    float a = 0;      // interval in µs
+    double b = 0;     // time of the current pulse
+    double temps = 0; // time of the previous pulse
 };
 
 // Builds a series from intervals given by read(float &µs) (false: the file
@@ -67,7 +69,7 @@ bool construireSerie(Read &&read, Serie &out, Lecture &l)
     for (;;) {
         if (!read(l.a))
             return false;
-        l.b = l.a + l.temps;
+        l.b = static_cast<double>(l.a) + l.temps;
         float tr = std::trunc(l.a);
         std::int16_t v = tr > 32767.0f ? std::int16_t(32767) : tr < 0.0f ? std::int16_t(0) : static_cast<std::int16_t>(tr);
         ++n;
@@ -156,13 +158,13 @@ constexpr long LECTURES_MAX_FENETRE = 100000;
 template <class Read>
 inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &l)
 {
-    const float tmf = static_cast<float>(tm);
-    float fin = tmf;
+    const double tmf = static_cast<double>(tm);
+    double fin = tmf;
     l.temps = 0;
     for (long lues = 1;; ++lues) {
         if (lues > LECTURES_MAX_FENETRE || !read(l.a))
             return false;
-        l.b = l.a + l.temps;
+        l.b = static_cast<double>(l.a) + l.temps;
         if (l.b >= FENETRE_COMPTAGE_US)
             return true;
         ++c.vrai;
@@ -194,16 +196,16 @@ bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture
 template <class Read>
 bool fenetreHistogramme(Read &&read, int tch, std::int16_t tm, bool avecTR, Compteurs &c, Lecture &l)
 {
-    const float duree = static_cast<float>(tch) * 1000.0f;
-    const float tmf = static_cast<float>(tm);
+    const double duree = static_cast<double>(tch) * 1000.0;
+    const double tmf = static_cast<double>(tm);
     c = Compteurs{};
     l.b = 0;
     l.temps = 0;
-    float fin = 0;
+    double fin = 0;
     for (long lues = 1;; ++lues) {
         if (lues > LECTURES_MAX_FENETRE || !read(l.a))
             return false;
-        l.b = l.a + l.temps;
+        l.b = static_cast<double>(l.a) + l.temps;
         if (l.b >= duree)
             return true;
         ++c.vrai;

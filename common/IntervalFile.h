@@ -1,11 +1,27 @@
-// The interval data file of a simulator: a text file of whole numbers, each
-// the time between two interactions of a random series at 4000 per second
-// (mean 250 µs). It is found among a list of places, opened and kept open,
-// read from a place taken from the time of day, and read again from its
-// beginning when its end is reached.
+// The interval data file of a simulator: a text file of whole numbers from 0
+// to 32767, each the time between two interactions of a random series at 4000
+// per second (mean 250 µs). It is found among a list of places and opened;
+// reading starts at a place taken from the time of day, and when the end of
+// the file (or an item that is not a value) is reached it starts again at
+// another such place.
+//
+// The file is parsed once, a piece at a time as reading reaches it, into
+// 16-bit values held in memory: opening costs the same whatever the file's
+// length, and a read is then a step in an array. Starting again is an index
+// reset, never a new read of the file.
+//
+// An item is a value when it is a finite number from 0 to 32767 (taken to the
+// nearest whole number, a half to the even one); any other item (a word,
+// "inf", "nan", 1e30, -5, 40000) is unreadable and acts like the end of the
+// file. Items are separated by blanks, line ends and commas; a UTF-8
+// byte-order mark at the start is ignored.
+//
+// A file is refused (open() fails and error() says why) when it is not a
+// regular file (a folder, a named pipe, a device: it is never read, and
+// opening never blocks), when it is larger than 256 MB, or when it holds
+// fewer than 100 values.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -16,34 +32,86 @@ namespace zc {
 class IntervalFile
 {
 public:
-    // Opens a file: its text is read at once and parsed as it is read.
-    // Returns false when the file cannot be opened; nothing is then open.
+    static constexpr std::int64_t MAX_BYTES = 256LL * 1024 * 1024;
+    static constexpr std::size_t MIN_VALUES = 100;
+    static constexpr int MAX_VALUE = 32767;
+
+    enum class Error {
+        None,
+        NotFound,     // the path cannot be opened
+        NotAFile,     // a folder, a named pipe, a device...
+        TooLarge,     // more than MAX_BYTES
+        TooFewValues, // fewer than MIN_VALUES values
+        Gone          // the file was no longer there when reading started again
+    };
+
+    IntervalFile() = default;
+    ~IntervalFile();
+    IntervalFile(const IntervalFile &) = delete;
+    IntervalFile &operator=(const IntervalFile &) = delete;
+
+    // Opens a file and checks that it can serve (see above). Reading is then
+    // at its first value. On failure nothing is open and error() says why.
     bool open(const QString &path);
     void close();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return fd_ >= 0; }
     const QString &path() const { return path_; }
+    Error error() const { return error_; }
 
-    // Reads the next item as a number. False at the end of the file and on an
-    // item that is not a number (the reader then reopens).
-    bool readSingle(float &v);
-    // The same into a 16-bit integer: false also for values out of range.
-    bool readInt16(std::int16_t &v);
+    // Opens the first of the candidates that can serve; false when none can
+    // (error() then tells what the last one gave).
+    bool openFirst(const QStringList &candidates);
 
-    // Closes the file and opens the same path again: reading starts again at
-    // its first value. False when the file can no longer be opened, or when
-    // its first item cannot be read (a file that would make a reader reopen
-    // without end).
-    bool reopen();
+    // The random start: reading goes on from a place of the file taken from
+    // the whole seconds of the time of day (seconds since midnight) and the
+    // number of starts again made so far. The same time gives the same
+    // place; 0 s (midnight) gives the first value.
+    void randomStart(double secondsSinceMidnight);
+    // Reading goes on from the value at about this fraction (0 to 1) of the
+    // file's length.
+    void startAt(double fraction);
+    // Where the random start of second `wholeSeconds` and start-again number
+    // `turn` lands, as a fraction of the file in [0, 1): spread over the whole
+    // file, so that two neighbouring seconds land far apart.
+    static double startFraction(std::uint64_t wholeSeconds, std::uint64_t turn);
 
-    // Reads the next value, reopening once at the end of the file. False when
-    // the reopening fails.
-    bool readNext(float &v);
+    // The next value. At the end of the file, or on an unreadable item,
+    // reading starts again (restart()) and goes on. False only when nothing
+    // is open or the file is gone at a start again (it is then closed and
+    // error() is Gone).
+    bool next(std::uint16_t &v)
+    {
+        if (cur_ != end_) {
+            const std::int16_t x = *cur_++;
+            if (x >= 0) {
+                v = static_cast<std::uint16_t>(x);
+                return true;
+            }
+            return nextSlow(v, true);
+        }
+        return nextSlow(v, false);
+    }
+    bool next(float &v)
+    {
+        std::uint16_t i;
+        if (!next(i))
+            return false;
+        v = static_cast<float>(i);
+        return true;
+    }
 
-    // What the readable start of the file holds: its count of values and its
-    // largest value (a run that discards short intervals gives up when no
-    // value can ever pass).
-    std::size_t readableCount() const { return readable_; }
-    float largestValue() const { return largest_; }
+    // Starts again: checks that the file is still in its place (false, and
+    // closed, when it is not), then makes a new random start from the time
+    // of day and the number of starts again.
+    bool restart();
+    // Starts again made since the file was opened (by the reads or by
+    // restart()); a reader that sums values can tell from it that reading
+    // has jumped.
+    std::uint64_t restarts() const { return turns_; }
+
+    // Whether the file holds a value of at least v. Answered at once for the
+    // files delivered with the programs; parses on only as far as needed.
+    bool anyValueAtLeast(int v);
 
     // The places the file is looked for, in order: the current directory,
     // then the suite's root (the folder that holds ZELPHIA2/, found from the
@@ -52,21 +120,35 @@ public:
     static QStringList candidates(const QString &fileName);
     static void setCandidateFolders(const QStringList &folders); // empty: back to the real ones
 
-    // Number of values the random start skips for a time of day: the time is
-    // brought into (0, 100] by steps of 100 s and its integer part taken.
-    static int randomStartCount(float timeOfDay);
-
 private:
-    void scan();
+    // A piece of the file's text, CHUNK bytes long, holding the items that
+    // start in it: values 0..32767, and -1 for a run of unreadable items.
+    struct Piece
+    {
+        std::vector<std::int16_t> v;
+        bool parsed = false;
+    };
+    static constexpr std::int64_t CHUNK = 64 * 1024;
 
+    bool nextSlow(std::uint16_t &v, bool unreadable);
+    Piece &piece(std::size_t k);
+    void parsePiece(std::size_t k);
+    void place(std::size_t k, std::size_t i);
+
+    int fd_ = -1;
     QString path_;
-    std::vector<char> text_;
-    std::size_t pos_ = 0;
-    bool open_ = false;
-    std::size_t readable_ = 0;
-    float largest_ = 0;
-    QDateTime stamp_;
-    qint64 size_ = -1;
+    Error error_ = Error::None;
+    std::int64_t begin_ = 0; // first byte of the text (after a byte-order mark)
+    std::int64_t size_ = 0;  // file size when opened
+    std::vector<Piece> pieces_;
+    std::size_t parsedCount_ = 0;
+    int largest_ = -1;               // largest value of the pieces parsed
+    std::size_t piece_ = 0;          // piece being read
+    const std::int16_t *cur_ = nullptr, *end_ = nullptr;
+    std::size_t firstPiece_ = 0, firstIndex_ = 0; // the file's first value
+    std::uint64_t turns_ = 0;
+    std::vector<char> buf_;              // text of the piece being parsed
+    std::vector<std::int16_t> scratch_;  // its items, before they are kept
 };
 
 } // namespace zc

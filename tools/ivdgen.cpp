@@ -1,14 +1,17 @@
 // Writes an interval data file: whole numbers, one per line, the intervals in
 // µs between the interactions of a random series at 4000 per second
-// (exponential, mean 250), clipped to 0..32767.
+// (exponential, mean 250), rounded to the nearest whole µs and clipped to
+// 0..32767. A program reads at least 100 of them.
 //
 //   ivdgen OUTPUT COUNT SEED [MEAN]
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -16,11 +19,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: ivdgen OUTPUT COUNT SEED [MEAN]\n");
         return 2;
     }
-    const long count = std::strtol(argv[2], nullptr, 10);
+    char *fin = nullptr;
+    const long long count = std::strtoll(argv[2], &fin, 10);
+    const bool countOk = fin != argv[2] && *fin == '\0';
     const unsigned long long seed = std::strtoull(argv[3], nullptr, 10);
     const double mean = argc > 4 ? std::strtod(argv[4], nullptr) : 250.0;
-    if (count <= 0 || !(mean > 0)) {
-        std::fprintf(stderr, "ivdgen: bad count or mean\n");
+    if (!countOk || count < 100 || count > 50000000 || !(mean > 0) || !(mean < 32767)) {
+        std::fprintf(stderr, "ivdgen: COUNT must be 100 to 50000000 and MEAN within (0, 32767)\n");
         return 2;
     }
     std::FILE *f = std::fopen(argv[1], "wb");
@@ -30,15 +35,28 @@ int main(int argc, char **argv)
     }
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    for (long i = 0; i < count; ++i) {
-        double x = -mean * std::log(1.0 - u(rng)); // 1 - u lies in (0, 1]
+    std::vector<char> buf;
+    buf.reserve(1 << 20);
+    bool ok = true;
+    for (long long i = 0; i < count && ok; ++i) {
+        const double x = -mean * std::log(1.0 - u(rng)); // 1 - u lies in (0, 1]
         long v = std::lround(x);
         if (v > 32767)
             v = 32767;
-        std::fprintf(f, "%ld\n", v);
+        char num[16];
+        const auto r = std::to_chars(num, num + sizeof num, v);
+        buf.insert(buf.end(), num, r.ptr);
+        buf.push_back('\n');
+        if (buf.size() >= (1u << 20) - 16) {
+            ok = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
+            buf.clear();
+        }
     }
-    if (std::fclose(f) != 0) {
+    if (ok && !buf.empty())
+        ok = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
+    if (std::fclose(f) != 0 || !ok) {
         std::perror(argv[1]);
+        std::remove(argv[1]);
         return 1;
     }
     return 0;

@@ -39,7 +39,7 @@ void BoucleNue(benchmark::State &state)
         orv::Compteur c;
         float v;
         for (;;) {
-            if (!f.readNext(v))
+            if (!f.next(v))
                 break;
             const float a = orv::intervalle(v, kTaux);
             if (a < 1.0f)

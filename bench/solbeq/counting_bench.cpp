@@ -52,7 +52,7 @@ static void KernelCount100s(benchmark::State &state)
     long lus = 0;
     auto lire = [&](float &a) {
         float v;
-        if (!file.readNext(v))
+        if (!file.next(v))
             return false;
         ++lus;
         a = solbeq::intervalleMicros(v, kActiv);
@@ -78,7 +78,7 @@ static void BareLoop100s(benchmark::State &state)
     }
     std::vector<float> v;
     float x;
-    while (file.readSingle(x))
+    while (file.next(x) && file.restarts() == 0)
         v.push_back(x);
     long lus = 0;
     for (auto _ : state) {

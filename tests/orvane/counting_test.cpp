@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -181,7 +183,9 @@ TEST_F(Comptage, ExactRunsOnRegularIntervals)
 TEST_F(Comptage, NoAvalancheOrNoPulseStopsAfterTenSeconds)
 {
     struct Cas { int ligneHT; int ligneSeuil; };
-    for (Cas c : {Cas{0, 0}, Cas{2, 6}}) { // 450 V; 525 V with 6.00 V
+    // 450 V; 500 V, where the anode only tends towards the avalanche
+    // threshold; 525 V with 6.00 V
+    for (Cas c : {Cas{0, 0}, Cas{1, 0}, Cas{2, 6}}) {
         auto f = demarrerExponentiel(30000, 4);
         f->HT_List->clickRow(c.ligneHT);
         f->SEUILS_List->clickRow(c.ligneSeuil);
@@ -193,6 +197,94 @@ TEST_F(Comptage, NoAvalancheOrNoPulseStopsAfterTenSeconds)
         EXPECT_EQ(f->TEXTE_VALEUR_COMPTAGE(), u"Valeur du comptage = 0"_s);
         barreRevenue(*f);
     }
+}
+
+// The scatter of counts that ought to be independent, against the law of a
+// dead-time counter: N / (1 + n tau) counts of variance N / (1 + n tau)^2.
+// The sample standard deviation of k counts lies, at the 0.1 % level, between
+// sqrt(chi2(k - 1, 0.001) / (k - 1)) and sqrt(chi2(k - 1, 0.999) / (k - 1))
+// times sigma; a replayed stream gives nearly equal counts instead.
+struct Dispersion
+{
+    double moyenne = 0, ecartType = 0;
+};
+Dispersion dispersion(const std::vector<double> &v)
+{
+    Dispersion d;
+    for (double x : v)
+        d.moyenne += x;
+    d.moyenne /= static_cast<double>(v.size());
+    for (double x : v)
+        d.ecartType += (x - d.moyenne) * (x - d.moyenne);
+    d.ecartType = std::sqrt(d.ecartType / static_cast<double>(v.size() - 1));
+    return d;
+}
+
+TEST_F(Comptage, TenStartsAtTenTimesOfDayGiveIndependentCounts)
+{
+    // times a whole number of 100 s apart (the same place of the file for a
+    // start taken modulo 100 s) and neighbouring seconds
+    placerExponentiel(400000, 5);
+    const double n = 2000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
+    const double attendu = 10 * n / (1 + n * tau);
+    const double sigma = std::sqrt(attendu) / (1 + n * tau);
+    std::vector<double> comptes;
+    for (double heure : {32400.2, 32500.2, 36000.2, 39600.2, 43200.2, 32401.7, 32402.7, 32403.7, 50000.9, 61234.5}) {
+        zc::setTimeOfDay([heure] { return heure; });
+        auto f = lancer();
+        f->COMPTAGE_Click();
+        f->PRE_TEMPS_List->clickRow(3); // 10 s
+        comptes.push_back(f->COMPTAGE_L);
+    }
+    const Dispersion d = dispersion(comptes);
+    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(10.0));
+    // chi2(9) at 0.1 % and 99.9 %: 1.15 and 27.9
+    EXPECT_GT(d.ecartType, std::sqrt(1.15 / 9) * sigma);
+    EXPECT_LT(d.ecartType, std::sqrt(27.9 / 9) * sigma);
+}
+
+TEST_F(Comptage, ConsecutiveCountsAtTheTopRateScatterAsIndependentCounts)
+{
+    // the file delivered with the program; 10 s counts at 32000 interactions
+    // per second, one after the other in the same window
+    zc::IntervalFile::setCandidateFolders({QFileInfo(zt::suiteFile(orvtest::NOM_FICHIER)).absolutePath()});
+    zc::setTimeOfDay([] { return 40000.0; });
+    auto f = lancer();
+    f->COMPTAGE_Click();
+    f->INTERACT_List2->clickRow(22); // 32000
+    ASSERT_EQ(f->ACTIV_I, 320);
+    const double n = 32000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
+    const double attendu = 10 * n / (1 + n * tau);
+    const double sigma = std::sqrt(attendu) / (1 + n * tau);
+    std::vector<double> comptes;
+    for (int k = 0; k < 20; ++k) {
+        zt::hover(f->PRE_TEMPS);
+        f->PRE_TEMPS_List->clickRow(3);
+        ASSERT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
+        comptes.push_back(f->COMPTAGE_L);
+    }
+    const Dispersion d = dispersion(comptes);
+    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(20.0));
+    // chi2(19) at 0.1 % and 99.9 %: 5.4 and 43.8
+    EXPECT_GT(d.ecartType, std::sqrt(5.4 / 19) * sigma);
+    EXPECT_LT(d.ecartType, std::sqrt(43.8 / 19) * sigma);
+}
+
+TEST_F(Comptage, APreTimeCountCoversItsTimeWithinOneInterval)
+{
+    // 1000 s at 2000 interactions per second: two million intervals summed
+    // exactly (a single-precision sum drifts by tens of ms over this time)
+    auto f = demarrerExponentiel(30000, 6);
+    const float avant = 1000.0f;
+    f->PRETEMPS_S = avant;
+    f->PRECOUPS_L = 10000000;
+    f->TEMPS_COMPTAGE_S = 0;
+    f->COMPTAGE_L = 0;
+    f->OSCILLO_I = 1;
+    f->COMPTER();
+    EXPECT_GE(f->TEMPS_COMPTAGE_S, 1e9);
+    EXPECT_LT(f->TEMPS_COMPTAGE_S, 1e9 + 32767 * 40.0 / 20);
+    EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 1000 s"_s);
 }
 
 TEST_F(Comptage, LargePreCountAtTheLowestRate)

@@ -11,8 +11,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using Lecteur = ORV::Lecteur;
@@ -21,21 +27,22 @@ namespace {
 
 const QString NOM = u"ORVANE_12.IVD"_s;
 
+// The values in turn, repeated to the 100 values a file holds at least.
 QByteArray valeurs(const std::vector<int> &v)
 {
     QByteArray t;
-    for (int x : v)
-        t += QByteArray::number(x) + '\n';
+    for (std::size_t i = 0; i < std::max<std::size_t>(v.size(), 100); ++i)
+        t += QByteArray::number(v[i % v.size()]) + '\n';
     return t;
 }
 
 // 1, 2, 3, ... n: the value read tells how many were skipped.
 QByteArray suite(int n)
 {
-    std::vector<int> v;
+    QByteArray t;
     for (int i = 1; i <= n; ++i)
-        v.push_back(i);
-    return valeurs(v);
+        t += QByteArray::number(i) + '\n';
+    return t;
 }
 
 class Fichier : public ::testing::Test
@@ -106,50 +113,102 @@ TEST_F(Fichier, MissingFileShowsThePanelUntilTheFileIsPlaced)
     EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
 }
 
-struct Depart
+// Where the random start of a time of day lands in a file, by the reader.
+int departDe(const QString &chemin, double heure)
 {
-    double heure;
-    float premiere; // first value read: the skipped count + 1
-};
-
-class DepartAleatoire : public Fichier, public ::testing::WithParamInterface<Depart>
-{
-};
-
-TEST_P(DepartAleatoire, SkipsTheWholeSecondsOfTheTimeBroughtBelow100)
-{
-    place(suite(300));
-    heure(GetParam().heure);
-    f->CONTROLE();
-    ASSERT_FALSE(f->FICHIER_T.isEmpty());
-    EXPECT_EQ(lire(Lecteur::Serie), GetParam().premiere);
+    zc::IntervalFile g;
+    EXPECT_TRUE(g.open(chemin));
+    g.randomStart(heure);
+    std::uint16_t v = 0;
+    EXPECT_TRUE(g.next(v));
+    return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Heures, DepartAleatoire,
-                         ::testing::Values(Depart{45.6, 46}, Depart{145.6, 46}, Depart{100.0, 101},
-                                           Depart{3600.0, 101}, Depart{0.5, 1}, Depart{3600.5, 1},
-                                           Depart{0.0, 1}, Depart{86399.9, 100}));
+TEST_F(Fichier, TheRandomStartLandsAnywhereInTheFile)
+{
+    // 20000 values 1 .. 20000: the value read tells the place
+    place(suite(20000));
+    const QString chemin = QDir(dossier).filePath(NOM);
+    std::vector<float> premieres;
+    for (double h : {0.5, 45.6, 145.6, 3600.0, 3601.0, 36000.2, 36100.2, 50000.0, 86399.9, 7200.0}) {
+        heure(h);
+        f->CONTROLE();
+        ASSERT_FALSE(f->FICHIER_T.isEmpty());
+        const float v = lire(Lecteur::Serie);
+        EXPECT_EQ(v, departDe(chemin, h)) << h;
+        premieres.push_back(v);
+    }
+    // before one second past midnight, the first value
+    EXPECT_EQ(premieres[0], 1);
+    // times a multiple of 100 s apart, and neighbouring seconds, start far apart
+    std::sort(premieres.begin(), premieres.end());
+    EXPECT_EQ(std::unique(premieres.begin(), premieres.end()), premieres.end());
+    EXPECT_GT(premieres.back() - premieres.front(), 10000);
+    // the same time, the same place
+    heure(36000.2);
+    f->CONTROLE();
+    const float une = lire(Lecteur::Serie);
+    f->CONTROLE();
+    EXPECT_EQ(lire(Lecteur::Serie), une);
+}
 
-TEST_F(Fichier, AtTheEndReadingStartsAgainWithoutANewSkip)
+TEST_F(Fichier, AtTheEndReadingGoesOnFromANewRandomPlace)
 {
     place(suite(110));
-    heure(100.0);
+    heure(0.5);
     f->CONTROLE();
     std::vector<float> lus;
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 112; ++i)
         lus.push_back(lire(Lecteur::Comptage));
-    const std::vector<float> attendu = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 1, 2, 3};
-    EXPECT_EQ(lus, attendu);
+    EXPECT_EQ(lus[0], 1);
+    EXPECT_EQ(lus[109], 110);
+    // the start again of this time of day
+    zc::IntervalFile g;
+    ASSERT_TRUE(g.open(QDir(dossier).filePath(NOM)));
+    g.startAt(zc::IntervalFile::startFraction(0, 1));
+    std::uint16_t v = 0;
+    ASSERT_TRUE(g.next(v));
+    EXPECT_EQ(lus[110], v);
+    EXPECT_EQ(lus[111], lus[110] == 110 ? lus[111] : lus[110] + 1);
+    EXPECT_EQ(f->FICHIER.restarts(), 1u);
     EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
 }
 
-TEST_F(Fichier, ShortFileEndsDuringTheRandomStart)
+// A file the program cannot use shows the panel at the search, at once.
+TEST_F(Fichier, FilesThatCannotServeShowThePanel)
 {
-    place(valeurs({7, 8, 9}));
-    heure(45.6);
+    struct Cas
+    {
+        const char *nom;
+        std::function<void(const QString &)> faire;
+    };
+    const Cas cas[] = {
+        {"99 values", [](const QString &p) { zt::writeFile(QFileInfo(p).path(), NOM, suite(99)); }},
+        {"a folder", [](const QString &p) { QDir().mkpath(p); }},
+        {"a named pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
+        {"a link to /dev/zero", [](const QString &p) { ::symlink("/dev/zero", QFile::encodeName(p).constData()); }},
+        {"over 256 MB",
+         [](const QString &p) {
+             zt::writeFile(QFileInfo(p).path(), NOM, suite(300));
+             ASSERT_EQ(::truncate(QFile::encodeName(p).constData(), 300LL * 1024 * 1024), 0);
+         }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        dossier = zt::tempFolder();
+        zc::IntervalFile::setCandidateFolders({dossier});
+        c.faire(QDir(dossier).filePath(NOM));
+        f->CONTROLE();
+        EXPECT_TRUE(f->FICHIER_T.isEmpty());
+        EXPECT_TRUE(f->DISK_0->isVisibleTo(f.get()));
+        EXPECT_FALSE(f->LECTURE_INTERVALLE(Lecteur::Comptage));
+    }
+    // 100 values, after a byte-order mark, serve
+    place("\xEF\xBB\xBF" + suite(100));
     f->CONTROLE();
     EXPECT_FALSE(f->FICHIER_T.isEmpty());
-    EXPECT_EQ(lire(Lecteur::Serie), 7);
+    EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
+    EXPECT_EQ(lire(Lecteur::Serie), 1);
 }
 
 struct Regle
@@ -243,36 +302,65 @@ INSTANTIATE_TEST_SUITE_P(
                       Mauvais{"words", "deux\ntrois\nquatre\n", Lecteur::Serie, 20},
                       Mauvais{"words", "deux\ntrois\nquatre\n", Lecteur::Comptage, 320},
                       Mauvais{"word first", "abc\n12\n13\n", Lecteur::Oscillo, 20},
-                      Mauvais{"no value of 8 at the top rate", "0\n3\n7\n5\n", Lecteur::Comptage, 320},
-                      Mauvais{"no value of 8 at the top rate", "0\n3\n7\n5\n", Lecteur::Oscillo, 320},
+                      Mauvais{"no value of 8 at the top rate", valeurs({0, 3, 7, 5}), Lecteur::Comptage, 320},
+                      Mauvais{"no value of 8 at the top rate", valeurs({0, 3, 7, 5}), Lecteur::Oscillo, 320},
+                      Mauvais{"99 values", suite(99), Lecteur::Serie, 20},
                       Mauvais{"negative values", "-5\n-250\n", Lecteur::Comptage, 20},
                       Mauvais{"zeros", QByteArray("0\n").repeated(500), Lecteur::Comptage, 1}));
 
-TEST_F(Fichier, OddValuesAreReadWithoutHanging)
+TEST_F(Fichier, ItemsWrittenOtherwiseAreWholeValues)
 {
-    // out of range for the random start, fractions, commas, blanks
-    place("99999\n-40000\n 12.5 , 7\n1e3\n250\n");
-    heure(3.2);
+    place(" +12 , 7\r\n1e3\t12.5 0250 13.5\n" + valeurs({250}));
     f->CONTROLE();
     ASSERT_FALSE(f->FICHIER_T.isEmpty());
-    EXPECT_FLOAT_EQ(lire(Lecteur::Serie), 7.0f);
-    EXPECT_FLOAT_EQ(lire(Lecteur::Serie), 1000.0f);
-    EXPECT_FLOAT_EQ(lire(Lecteur::Serie), 250.0f);
-    EXPECT_FLOAT_EQ(lire(Lecteur::Serie), 99999.0f);
-    // the series builder keeps a negative interval as it is; the runs read past it
-    EXPECT_FLOAT_EQ(lire(Lecteur::Serie), -40000.0f);
-    EXPECT_FLOAT_EQ(lire(Lecteur::Comptage), 12.5f);
+    std::vector<float> lus;
+    for (int i = 0; i < 7; ++i)
+        lus.push_back(lire(Lecteur::Serie));
+    EXPECT_EQ(lus, (std::vector<float>{12, 7, 1000, 12, 250, 14, 250}));
+}
+
+// Items that are not values from 0 to 32767 act like the end of the file:
+// reading goes on from a new random place, and none of them is ever used.
+TEST_F(Fichier, ItemsThatAreNotValuesActLikeTheEndOfTheFile)
+{
+    for (const char *mauvais : {"inf", "nan", "1e30", "-5", "40000"}) {
+        SCOPED_TRACE(mauvais);
+        place(suite(150) + mauvais + "\n" + suite(150));
+        heure(0.5);
+        f->CONTROLE();
+        for (int i = 1; i <= 150; ++i)
+            ASSERT_EQ(lire(Lecteur::Serie), i);
+        EXPECT_EQ(f->FICHIER.restarts(), 0u);
+        const float v = lire(Lecteur::Serie);
+        EXPECT_EQ(f->FICHIER.restarts(), 1u);
+        EXPECT_TRUE(v >= 1 && v <= 150);
+    }
+}
+
+TEST_F(Fichier, CountingTimeStaysFiniteWithBadItems)
+{
+    // a 10 s count over a file holding infinities, huge and negative values
+    QByteArray t;
+    for (int i = 0; i < 3000; ++i)
+        t += (i % 97 == 50) ? QByteArray("inf\n") : (i % 89 == 3) ? QByteArray("1e30\n-5\n") : QByteArray("250\n");
+    place(t);
+    zt::setScreen(800, 600);
+    auto w = std::make_unique<ORV>();
+    w->Form_Load();
+    w->COMPTAGE_Click();
+    w->PRE_TEMPS_List->clickRow(3);
+    EXPECT_EQ(w->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
+    EXPECT_FALSE(w->DISK_0->Visible());
 }
 
 TEST_F(Fichier, FileGoneBeforeItsEndIsForgottenWithThePanel)
 {
-    place(suite(3));
+    place(suite(100));
     f->CONTROLE();
     ASSERT_FALSE(f->FICHIER_T.isEmpty());
     QFile::remove(QDir(dossier).filePath(NOM));
-    EXPECT_EQ(lire(Lecteur::Comptage), 1);
-    EXPECT_EQ(lire(Lecteur::Comptage), 2);
-    EXPECT_EQ(lire(Lecteur::Comptage), 3);
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_EQ(lire(Lecteur::Comptage), i);
     EXPECT_FALSE(f->LECTURE_INTERVALLE(Lecteur::Comptage));
     EXPECT_TRUE(f->FICHIER_T.isEmpty());
     EXPECT_TRUE(f->DISK_0->isVisibleTo(f.get()));

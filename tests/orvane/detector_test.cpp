@@ -185,12 +185,16 @@ TEST_F(Detecteur, MissingFileShowsThePanelAndDrawsNothing)
 
 TEST_F(Detecteur, FileThatCannotBeReadAgainLeavesTheSeriesAsItWas)
 {
-    // 30 values: the first series reads 24, the next one reaches the end.
-    auto f = demarrer(valeurs(250, 30));
+    // 100 values: each series reads 24, the fifth one reaches the end.
+    auto f = demarrer(valeurs(250, 100));
     ASSERT_EQ(f->INTERACTIONS_I[0], 23);
     const auto avant = serie(*f);
     const QImage image = f->surface.picture().copy();
     QFile::remove(chemin);
+    for (int i = 0; i < 3; ++i) {
+        f->NOUVELLES_Click();
+        ASSERT_FALSE(f->DISK_0->Visible());
+    }
     f->NOUVELLES_Click();
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(f->DISK_0->Visible());

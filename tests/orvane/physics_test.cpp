@@ -31,7 +31,7 @@ Compteur compterFichier(const QString &path, std::int16_t activ, float secondes,
     EXPECT_TRUE(f.open(path));
     Compteur c;
     float v;
-    while (f.readNext(v)) {
+    while (f.next(v)) {
         float a = intervalle(v, activ);
         if (a < 1.0f)
             continue;
@@ -164,6 +164,27 @@ TEST(Physique, AtOrBelowTheThresholdTheVoltageIsFlat)
     }
 }
 
+// The runs follow the detector screen: a high voltage that does not exceed
+// the avalanche threshold never fires the tube, however long the wait (the
+// recovery 1 - e^(-t/RC) rounds to 1 after about 37 RC, the anode voltage to
+// HT itself).
+TEST(Physique, AtOrBelowTheThresholdTheRunsNeverAvalanche)
+{
+    for (std::int16_t ht : {std::int16_t(450), std::int16_t(500)}) {
+        for (std::int16_t rc : {std::int16_t(100), std::int16_t(500), std::int16_t(1000)}) {
+            Compteur c;
+            for (float a : {1.0f, 347.0f, 18500.0f, 40000.0f, 1310680.0f, 1310680.0f}) {
+                const Interaction r = pasCompteur(c, a, ht, rc, 500, 480);
+                EXPECT_FALSE(r.avalanche) << ht << " V, RC " << rc << ", " << r.depuis << " us";
+            }
+            EXPECT_EQ(c.comptage, 0);
+        }
+    }
+    // just above it, the tube fires once the anode is back above 500 V
+    Compteur c;
+    EXPECT_TRUE(pasCompteur(c, 40000.0f, 501, 500, 500, 480).avalanche);
+}
+
 TEST(Physique, FullTableIsNeverReadPastItsEnd)
 {
     TableInteractions t{};
@@ -186,7 +207,7 @@ TEST(Physique, CountingStepRoundsTheSumHalfToEven)
     EXPECT_EQ(c.temps, 4);
     pasCompteur(c, 1.5f, 1000, 500, 500, 480); // 5.5 -> 6
     EXPECT_EQ(c.temps, 6);
-    EXPECT_FLOAT_EQ(c.tempsComptage, 2.5f + 1.0f + 1.5f + 1.5f);
+    EXPECT_EQ(c.tempsComptage, 2.5 + 1.0 + 1.5 + 1.5);
 }
 
 TEST(Physique, RunAvalanchesOnce347usHavePassed)

@@ -44,7 +44,7 @@ protected:
             f->DISCRI_Click();
         // The first series of start-up read the start of the file: the runs
         // of these tests read it again from its first value.
-        f->FICHIER.reopen();
+        f->FICHIER.startAt(0);
         return f;
     }
     // Twips per anode volt of the scope.
@@ -199,21 +199,21 @@ TEST_F(Oscillo, WipeLeavesNothingOfTheEarlierPulsesOnEitherScreen)
 
 TEST_F(Oscillo, DiscriminatorMessageBetweenTheTwoThresholds)
 {
-    // 179.5 at 2000 int/s: 359 µs, 512 V, under a 6.00 V threshold.
-    auto f = demarrer(valeurs({"179.5"}, 100), 3);
+    // 180 at 2000 int/s: 360 µs, 513 V, under a 6.00 V threshold.
+    auto f = demarrer(valeurs({"180"}, 100), 3);
     f->SEUILS_List->clickRow(6);
     ASSERT_EQ(f->SEUIL_I, 600);
     f->ENREGIST_List->clickRow(0);
     EXPECT_EQ(f->COMPTAGE_L, 0);
-    EXPECT_EQ(f->A1_T, u" Pas d'impulsion logique car l'amplitude de l'impulsion analogique = 5.12 V"
+    EXPECT_EQ(f->A1_T, u" Pas d'impulsion logique car l'amplitude de l'impulsion analogique = 5.13 V"
                        u" est inférieure à Vseuil = 6 V"_s);
-    EXPECT_EQ(point(*f, 359, 300), VERT);
-    EXPECT_EQ(point(*f, 359, 900), BLANC);
+    EXPECT_EQ(point(*f, 360, 300), VERT);
+    EXPECT_EQ(point(*f, 360, 900), BLANC);
     // Below the avalanche threshold, the screen-3 message.
     f->HT_List->clickRow(0);
     f->ENREGIST_List->clickRow(0);
     EXPECT_EQ(f->A1_T, u" Pas d'impulsion analogique car la Tension sur l'anode ="_s +
-                           zc::FORMAT_NOMBRE(orv::tensionRun(359, 500, 450)) +
+                           zc::FORMAT_NOMBRE(orv::tensionRun(360, 500, 450)) +
                            u" Volts  est en dessous du seuil d'avalanche"_s);
 }
 
@@ -254,18 +254,18 @@ TEST_F(Oscillo, ContinuousRunStopsOnArreterAndBringsTheBarBack)
 
 TEST_F(Oscillo, FileLostDuringARunIsForgottenWithThePanel)
 {
-    auto f = demarrer(valeurs({"250"}, 30));
+    auto f = demarrer(valeurs({"250"}, 100));
     QTimer::singleShot(0, [&] { QFile::remove(chemin); });
     f->ENREGIST_List->clickRow(1);
     EXPECT_TRUE(f->FICHIER_T.isEmpty());
     EXPECT_TRUE(f->DISK_0->Visible());
     EXPECT_EQ(zt::endRequests(), 0);
-    EXPECT_GT(f->N_L, 999900);
+    EXPECT_GE(f->N_L, 999900); // at most the 100 values of the file read
     EXPECT_TRUE(f->FIN->Visible());
     EXPECT_FALSE(f->ARRET->Visible());
     EXPECT_EQ(f->OSCILLO_I, 0);
     // the next pass searches again
-    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, valeurs({"250"}, 30));
+    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, valeurs({"250"}, 100));
     f->ENREGIST_List->clickRow(0);
     EXPECT_FALSE(f->DISK_0->Visible());
     EXPECT_EQ(f->N_L, 0);

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A file whose n values tell their place: value k = 10 x k.
@@ -18,6 +21,13 @@ QByteArray valeursNumerotees(int n)
     for (int k = 1; k <= n; ++k)
         t += QByteArray::number(10 * k) + '\n';
     return t;
+}
+
+// The text repeated to the 100 values a file holds at least.
+QByteArray cent(const QByteArray &texte)
+{
+    const int n = static_cast<int>(texte.count('\n'));
+    return texte.repeated(n > 0 ? (100 + n - 1) / n : 1);
 }
 
 std::vector<float> lire(PELDRIN &p, int n)
@@ -55,7 +65,7 @@ protected:
 TEST_F(DataFileTest, FirstPlaceIsUsedBeforeTheOthers)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray("111\n"), QByteArray("222\n")});
+    places({cent("111\n"), cent("222\n")});
     p.FICHIER_T.clear();
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(0));
@@ -67,7 +77,7 @@ TEST_F(DataFileTest, FirstPlaceIsUsedBeforeTheOthers)
 TEST_F(DataFileTest, LastPlaceIsFoundLast)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray(), QByteArray(), QByteArray("333\n")});
+    places({QByteArray(), QByteArray(), cent("333\n")});
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(2));
 }
@@ -84,7 +94,7 @@ TEST_F(DataFileTest, MissingFileShowsThePanelAndALaterSearchHidesIt)
     EXPECT_FALSE(p.LECTURE_INTERVALLE());
     EXPECT_EQ(zt::endRequests(), 0);
 
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "250\n");
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("250\n"));
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(0));
     EXPECT_FALSE(p.DISK_0->Visible());
@@ -136,39 +146,56 @@ TEST_F(DataFileTest, ErrorPanelLines)
     }
 }
 
-struct Depart
-{
-    double heure;
-    float premiere; // first value read after the random start
-};
-
-TEST_F(DataFileTest, RandomStartFromTheTimeOfDay)
+TEST_F(DataFileTest, RandomStartFromTheTimeOfDayAnywhereInTheFile)
 {
     PELDRIN &p = demarrer();
-    places({valeursNumerotees(300)});
-    const Depart cas[] = {{0.5, 10}, {1.0, 20}, {100.0, 1010}, {100.2, 10}, {250.7, 510}, {3600.0, 1010}};
-    for (const Depart &c : cas) {
-        SCOPED_TRACE(c.heure);
-        zc::setTimeOfDay([h = c.heure] { return h; });
+    places({valeursNumerotees(3000)});
+    p.ACTIV_I = 40;
+    std::vector<float> premieres;
+    for (double h : {0.5, 1.0, 100.0, 100.2, 250.7, 3600.0, 3700.0, 50000.5}) {
+        SCOPED_TRACE(h);
+        zc::setTimeOfDay([h] { return h; });
         p.RECHERCHE_FICHIER();
         ASSERT_TRUE(p.LECTURE_INTERVALLE());
-        EXPECT_FLOAT_EQ(p.A_S, c.premiere);
+        // the place the reader gives this time
+        zc::IntervalFile g;
+        ASSERT_TRUE(g.open(chemin(0)));
+        g.randomStart(h);
+        std::uint16_t v = 0;
+        ASSERT_TRUE(g.next(v));
+        EXPECT_FLOAT_EQ(p.A_S, v);
+        premieres.push_back(p.A_S);
     }
+    EXPECT_FLOAT_EQ(premieres[0], 10); // before one second past midnight: the first value
+    EXPECT_NE(premieres[1], premieres[0]); // the next second, elsewhere
+    EXPECT_NE(premieres[2], premieres[5]); // 3500 s apart
+    EXPECT_EQ(premieres[2], premieres[3]);  // the same whole second
 }
 
-TEST_F(DataFileTest, EndOfFileStartsAgainWithoutANewRandomStart)
+TEST_F(DataFileTest, EndOfFileGoesOnFromANewRandomStart)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray("10\n20\n30\n40\n50\n")});
-    zc::setTimeOfDay([] { return 2.5; }); // two values skipped
+    places({valeursNumerotees(100)});
+    zc::setTimeOfDay([] { return 0.5; });
+    p.ACTIV_I = 40;
     p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 8), (std::vector<float>{30, 40, 50, 10, 20, 30, 40, 50}));
+    const std::vector<float> v = lire(p, 102);
+    ASSERT_EQ(v.size(), 102u);
+    EXPECT_FLOAT_EQ(v[0], 10);
+    EXPECT_FLOAT_EQ(v[99], 1000);
+    zc::IntervalFile g;
+    ASSERT_TRUE(g.open(chemin(0)));
+    g.startAt(zc::IntervalFile::startFraction(0, 1));
+    std::uint16_t x = 0;
+    ASSERT_TRUE(g.next(x));
+    EXPECT_FLOAT_EQ(v[100], x);
+    EXPECT_EQ(p.FICHIER.restarts(), 1u);
 }
 
 TEST_F(DataFileTest, ValueBecomesAnIntervalAtTheRate)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray("250\n250\n250\n333\n")});
+    places({QByteArray("250\n250\n250\n333\n") + cent("250\n")});
     p.RECHERCHE_FICHIER();
     p.ACTIV_I = 40;
     ASSERT_TRUE(p.LECTURE_INTERVALLE());
@@ -199,9 +226,11 @@ TEST_F(DataFileTest, UnusableFilesShowThePanel)
         {"empty", QByteArray("")},
         {"blank lines", QByteArray("\n\n   \n")},
         {"words", QByteArray("abc\ndef\n")},
-        {"zeros", QByteArray("0\n0\n0\n")},
-        {"negative", QByteArray("-5\n-3\n")},
+        {"zeros", cent("0\n0\n0\n")},
+        {"negative", cent("-5\n-3\n")},
         {"word first", QByteArray("abc\n250\n")},
+        {"99 values", valeursNumerotees(99)},
+        {"infinities and huge values", cent("inf\nnan\n1e30\n40000\n")},
     };
     for (const Mauvais &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -217,58 +246,89 @@ TEST_F(DataFileTest, UnusableFilesShowThePanel)
 TEST_F(DataFileTest, UnusableFileIsPassedOverForAUsableOne)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray("abc\n"), QByteArray("0\n0\n"), QByteArray("250\n")});
+    places({cent("abc\n"), cent("0\n0\n"), cent("250\n")});
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(2));
     EXPECT_FALSE(p.DISK_0->Visible());
 }
 
-TEST_F(DataFileTest, BadItemsInsideAFileStartItAgain)
+TEST_F(DataFileTest, BadItemsInsideAFileActLikeItsEnd)
 {
     PELDRIN &p = demarrer();
-    // a word ends the readable part: the file starts again at its first value
-    places({QByteArray("100\n200\nabc\n300\n")});
+    p.ACTIV_I = 40;
+    // a word, an infinity, a negative or too large value: reading goes on
+    // from a new random place, and the item is never an interval
+    for (const char *mauvais : {"abc", "inf", "-5", "40000", "1e30"}) {
+        SCOPED_TRACE(mauvais);
+        places({valeursNumerotees(120) + mauvais + "\n" + valeursNumerotees(120)});
+        p.RECHERCHE_FICHIER();
+        const std::vector<float> v = lire(p, 121);
+        ASSERT_EQ(v.size(), 121u);
+        EXPECT_FLOAT_EQ(v[119], 1200);
+        EXPECT_EQ(p.FICHIER.restarts(), 1u);
+        EXPECT_TRUE(v[120] >= 10 && v[120] <= 1200);
+    }
+    // commas separate items as line breaks do; fractions are taken to the
+    // nearest whole value, a half to the even one
+    places({QByteArray("12.5,7\n3 13.5\n") + cent("250\n")});
     p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 6), (std::vector<float>{100, 200, 100, 200, 100, 200}));
-    // a negative value is treated like an unreadable item
-    places({QByteArray("100\n-5\n300\n")});
+    EXPECT_EQ(lire(p, 5), (std::vector<float>{12, 7, 3, 14, 250}));
+    // a byte-order mark is passed over
+    places({"\xEF\xBB\xBF" + cent("260\n")});
     p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 3), (std::vector<float>{100, 100, 100}));
-    // commas separate items as line breaks do, decimals are kept
-    places({QByteArray("12.5,7\n3\n")});
-    p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 4), (std::vector<float>{12.5f, 7, 3, 12.5f}));
+    EXPECT_EQ(lire(p, 1), (std::vector<float>{260}));
     EXPECT_EQ(zt::endRequests(), 0);
 }
 
-TEST_F(DataFileTest, RandomStartPastTheEndOrOverLargeValues)
+TEST_F(DataFileTest, NamedPipesDevicesAndHugeFilesAreRefusedAtOnce)
 {
     PELDRIN &p = demarrer();
-    // fewer values than the skip: the skip stops at the end, reading starts again
-    places({QByteArray("10\n20\n30\n")});
-    zc::setTimeOfDay([] { return 50.5; });
+    places({QByteArray()});
+    const QByteArray f = QFile::encodeName(chemin(0));
+    ASSERT_EQ(::mkfifo(f.constData(), 0600), 0);
+    p.RECHERCHE_FICHIER(); // would wait for a writer for ever if it opened the pipe
+    EXPECT_TRUE(p.DISK_0->Visible());
+    places({QByteArray()});
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(chemin(0)).constData()), 0);
     p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 2), (std::vector<float>{10, 20}));
-    // a value out of the 16-bit range among the skipped ones is passed over
-    places({QByteArray("100000\n5\n6\n7\n")});
-    zc::setTimeOfDay([] { return 1.5; });
+    EXPECT_TRUE(p.DISK_0->Visible());
+    places({cent("250\n")});
+    ASSERT_EQ(::truncate(QFile::encodeName(chemin(0)).constData(), 257LL * 1024 * 1024), 0);
     p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 1), (std::vector<float>{5}));
+    EXPECT_TRUE(p.DISK_0->Visible());
+    EXPECT_EQ(p.FICHIER_T, QString());
+}
+
+// A short file read over and over at the highest rate: the counting run, the
+// one-second test and the histogram run end quickly (reading starts again by
+// an index reset, not by reading the file again).
+TEST_F(DataFileTest, AShortFileNeverFreezesTheRuns)
+{
+    places({cent("250\n")});
+    PELDRIN &p = demarrer();
+    zt::click(p.COMPTAGE);
+    zt::hover(p.TAUX_IMPULSIONS);
+    p.MODIFTAUX_List->clickRow(p.MODIFTAUX_List->ListCount() - 1);
+    zt::hover(p.DUREE);
+    p.DUREE_List->clickRow(6); // 100 s
+    EXPECT_GT(p.NVRAI_L, 1000000);
+    EXPECT_GT(p.FICHIER.restarts(), 10000u);
+    EXPECT_FALSE(p.DISK_0->Visible());
 }
 
 TEST_F(DataFileTest, FileGoneAtItsEndShowsThePanelAndKeepsTheWindow)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray("10\n20\n")});
+    places({cent("10\n20\n")});
     p.RECHERCHE_FICHIER();
-    ASSERT_EQ(lire(p, 2).size(), 2u);
+    ASSERT_EQ(lire(p, 100).size(), 100u);
     QFile::remove(chemin(0));
     EXPECT_FALSE(p.LECTURE_INTERVALLE());
     EXPECT_TRUE(p.DISK_0->Visible());
     EXPECT_EQ(p.FICHIER_T, QString());
     EXPECT_EQ(zt::endRequests(), 0);
     // the next series searches again
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "30\n");
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("30\n"));
     p.RECHERCHE_FICHIER();
     EXPECT_FALSE(p.DISK_0->Visible());
     EXPECT_EQ(lire(p, 1), (std::vector<float>{30}));
@@ -303,7 +363,7 @@ TEST_F(DataFileTest, ListsOpenOverTheErrorPanel)
     p.MODIFTAUX_List->clickRow(0);
     EXPECT_EQ(p.ACTIV_I, 5);
     EXPECT_TRUE(p.DISK_0->Visible());
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "250\n300\n");
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("250\n300\n"));
     zt::hover(p.TAUX_IMPULSIONS);
     p.MODIFTAUX_List->clickRow(1);
     EXPECT_FALSE(p.DISK_0->Visible());
@@ -347,17 +407,19 @@ TEST_F(DataFileTest, ReadersStopWithThePanelWhenTheFileIsMissing)
 
 TEST_F(DataFileTest, SeriesWhoseFileVanishesStopsWithThePanel)
 {
-    places({QByteArray("250\n250\n250\n")});
-    PELDRIN &p = demarrer();
+    places({cent("250\n")});
+    PELDRIN &p = demarrer(); // 48 values read of 100
     ASSERT_FALSE(p.DISK_0->Visible());
     QFile::remove(chemin(0));
-    zt::click(p.NOUVELLES); // about 48 reads: the file must start again and cannot
+    zt::click(p.NOUVELLES); // 48 more
+    ASSERT_FALSE(p.DISK_0->Visible());
+    zt::click(p.NOUVELLES); // the file must start again and cannot
     EXPECT_TRUE(p.DISK_0->Visible());
     EXPECT_EQ(p.FICHIER_T, QString());
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(p.NOUVELLES->Visible());
     // the file back: the next series finds it and hides the panel
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), "250\n");
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("250\n"));
     zt::click(p.NOUVELLES);
     EXPECT_FALSE(p.DISK_0->Visible());
     EXPECT_GT(p.INTERVALLES_SERIE_I[0], 40);
@@ -365,7 +427,7 @@ TEST_F(DataFileTest, SeriesWhoseFileVanishesStopsWithThePanel)
 
 TEST_F(DataFileTest, HistogramRunWhoseFileVanishesStopsWithThePanel)
 {
-    places({QByteArray("250\n250\n250\n")});
+    places({cent("250\n")});
     PELDRIN &p = demarrer();
     zt::click(p.HISTOGRAMMES);
     QFile::remove(chemin(0));

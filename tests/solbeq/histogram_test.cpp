@@ -34,10 +34,14 @@ protected:
         EXPECT_TRUE(f->COMPT_List->Visible());
         f->COMPT_List->clickRow(ligne);
     }
-    // From here on the window reads this text as its data file.
+    // From here on the window reads this text as its data file, repeated
+    // to 2000 values at least (a file holds at least 100) so that the runs
+    // of these tests never reach its end.
     void fichier(const QByteArray &texte)
     {
-        QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("SOLBEQ_12.IVD"), texte);
+        const int valeurs = static_cast<int>(texte.count('\n'));
+        const QByteArray long_ = texte.repeated(valeurs > 0 ? (2000 + valeurs - 1) / valeurs : 1);
+        QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("SOLBEQ_12.IVD"), long_);
         ASSERT_TRUE(f->FICHIER.open(chemin));
         f->FICHIER_T = chemin;
     }
@@ -207,15 +211,16 @@ TEST_F(Histogram, WithoutAFileARunShowsThePanelAndStops)
 TEST_F(Histogram, AFileThatDisappearsKeepsTheHistogram)
 {
     PELDRIN &p = ecranHistogramme();
-    QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("P.IVD"), "600\n600\n600\n600\n");
+    // 100 values: the windows of 1 ms read two each
+    QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("P.IVD"), QByteArray("600\n").repeated(100));
     ASSERT_TRUE(p.FICHIER.open(chemin));
     p.FICHIER_T = chemin;
     ASSERT_TRUE(QFile::remove(chemin));
-    lancer(3); // 100 counts: two from the text read, then the file is gone
+    lancer(3); // 100 counts: 50 from the values read, then the file is gone
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(p.DISK_0->Visible());
-    EXPECT_EQ(p.SN_L, 2);
-    EXPECT_EQ(p.HISTO_L[1], 2);
+    EXPECT_EQ(p.SN_L, 50);
+    EXPECT_EQ(p.HISTO_L[1], 50);
     EXPECT_TRUE(p.FICHIER_T.isEmpty());
     // a new series searches the file again and finds the real one
     zt::click(p.SERIES);

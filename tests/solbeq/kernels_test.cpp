@@ -38,7 +38,7 @@ struct Fichier
     bool operator()(float &a)
     {
         float v;
-        if (!f.readNext(v))
+        if (!f.next(v))
             return false;
         ++lus;
         a = intervalleMicros(v, activ);
@@ -127,9 +127,32 @@ TEST(Kernels, CountingStopsWhenTheFileFailsKeepingWhatWasCounted)
     EXPECT_EQ(n.fixe, 3);
 }
 
+// The time of a window grows by the intervals without losing any to rounding:
+// a value of 1 at 30000 pulses per second, 2/15 µs, 75000 times to 10 ms (in
+// single precision the sum drifts by hundreds of pulses).
+TEST(Kernels, WindowTimeIsSummedExactly)
+{
+    const float a = intervalleMicros(1, 300);
+    auto lire = [a](float &x) {
+        x = a;
+        return true;
+    };
+    std::int32_t attendu = 0;
+    for (double t = a; t < 10000.0; t += a)
+        ++attendu;
+    Compteurs n;
+    Lecture l;
+    ASSERT_TRUE(comptage(lire, 1, 0, n, l));
+    EXPECT_EQ(n.vrai, attendu);
+    EXPECT_NEAR(n.vrai, 10000.0 / a, 1.0);
+    Compteurs h;
+    ASSERT_TRUE(fenetreHistogramme(lire, 10, 0, false, h, l));
+    EXPECT_EQ(h.vrai, attendu);
+}
+
 TEST(Kernels, VanishingIntervalsNeverHangAWindow)
 {
-    // 0.0001 us never carries a single-precision time past a window's end
+    // 0.0001 us would take 100 million reads to end a window
     long lues = 0;
     auto minuscule = [&](float &a) {
         ++lues;

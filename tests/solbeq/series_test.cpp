@@ -171,10 +171,11 @@ TEST_F(Series, WithoutAFileTheWindowOpensEmptyUnderThePanel)
 
 TEST_F(Series, AFileThatCannotBeReadAgainKeepsTheWindowAndItsSeries)
 {
-    // 20 values of 250 µs: a series needs the file again from its start
+    // 100 values of 250 µs: a series reads 48 of them, the third one needs
+    // the file again from a new start
     QString d = zt::tempFolder();
     QByteArray texte;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 100; ++i)
         texte += "250\n";
     QString chemin = zt::writeFile(d, QStringLiteral("SOLBEQ_12.IVD"), texte);
     zc::IntervalFile::setCandidateFolders({d});
@@ -182,6 +183,8 @@ TEST_F(Series, AFileThatCannotBeReadAgainKeepsTheWindowAndItsSeries)
     ASSERT_GT(p.INTERVALLES_SERIE_I[0], 40);
     auto avant = p.INTERVALLES_SERIE_I;
     ASSERT_TRUE(QFile::remove(chemin));
+    zt::click(p.NOUVELLES);
+    EXPECT_FALSE(p.DISK_0->Visible());
     zt::click(p.NOUVELLES);
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(p.DISK_0->Visible());
