@@ -314,6 +314,8 @@ public:
     // scope recording), as they were when the run under way started: a
     // refused click leaves its list as it was.
     void RETENIR_LIGNES();
+    // Clears the window to the white ground of the screens.
+    void FOND_ECRAN();
     void RENDRE_LIGNE(zc::ListBox *liste);
 
 private:

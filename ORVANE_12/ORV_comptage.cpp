@@ -64,7 +64,7 @@ QString ORV::TEXTE_TEMPS_COMPTAGE() const
 void ORV::EFFACE_Click()
 {
     EFFACEMENT();
-    surface.Cls();
+    FOND_ECRAN();
     TEMPS_COMPTAGE_S = 0;
     COMPTAGE_L = 0;
     PRETEMPS_S = 0;
