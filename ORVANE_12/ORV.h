@@ -311,6 +311,14 @@ public:
     // The numbered page lines as one pool (Label1 .. Label30, Label40 .. Label42).
     zc::PageLines LIGNES_PAGE;
 
+    // The rows of the lists whose clicks a run refuses (pre-time, pre-count,
+    // scope recording), as they were when the run under way started: a
+    // refused click leaves its list as it was.
+    void RETENIR_LIGNES();
+    // Clears the window to the white ground of the screens.
+    void FOND_ECRAN();
+    void RENDRE_LIGNE(zc::ListBox *liste);
+
 private:
     void creerControles();
     void relierEvenements();
@@ -321,4 +329,5 @@ private:
     zc::Label *creerEntete(const QString &caption);
     zc::ListBox *creerListe();
     double tailleCommandes_ = 14;
+    int lignesAuDepart_[3] = {-1, -1, -1};
 };

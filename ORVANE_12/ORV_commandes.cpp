@@ -3,6 +3,8 @@
 // shows and hides, and the four screen switches.
 #include "ORV.h"
 
+#include "Numbers.h"
+
 #include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
@@ -277,6 +279,20 @@ void ORV::ORVANE_Click()
     NOUVELLES_Click();
 }
 
+// Clears the window for a screen. The first drawing of the detector screen
+// sets the white ground and the plots' top reference that every screen uses;
+// after a start without a readable data file it has not run (the ground is
+// still the blue of the error panel), and both are set here as it sets them.
+void ORV::FOND_ECRAN()
+{
+    if (BackColor() != zc::PALETTE_16(15)) {
+        REPERE_HAUT->Move((LARGEUR_I - REPERE_HAUT->Width()) / 2, NOUVELLES->Top() + NOUVELLES->Height());
+        setBackColor(zc::PALETTE_16(15)); // clears too
+    } else {
+        surface.Cls();
+    }
+}
+
 void ORV::PREAMPLIFI_Click()
 {
     TITRE->setCaption(u"ORVANE : PREAMPLI  Relevé des intervalles de temps  Mesure du Temps Mort"_s);
@@ -285,13 +301,13 @@ void ORV::PREAMPLIFI_Click()
     ECRAN_I = 2;
     COMMANDES();
     EFFACEMENT();
-    surface.Cls();
+    FOND_ECRAN();
     SIGNAL();
 }
 
 void ORV::DISCRI_Click()
 {
-    surface.Cls();
+    FOND_ECRAN();
     TITRE->setCaption(u" ORVANE : DISCRIMINATEUR    Mesure du Temps de Résolution "_s);
     EFFACEMENT();
     ECRAN_I = 3;
@@ -303,7 +319,7 @@ void ORV::DISCRI_Click()
 
 void ORV::COMPTAGE_Click()
 {
-    surface.Cls();
+    FOND_ECRAN();
     TITRE->setCaption(u" ORVANE : COMPTAGE  en prétemps ou en précompte "_s);
     ECRAN_I = 4;
     EFFACEMENT();

@@ -64,7 +64,7 @@ QString ORV::TEXTE_TEMPS_COMPTAGE() const
 void ORV::EFFACE_Click()
 {
     EFFACEMENT();
-    surface.Cls();
+    FOND_ECRAN();
     TEMPS_COMPTAGE_S = 0;
     COMPTAGE_L = 0;
     PRETEMPS_S = 0;
@@ -81,8 +81,10 @@ void ORV::EFFACE_Click()
 void ORV::PRE_TEMPS_List_Click()
 {
     // While a run goes on, nothing starts another one inside it.
-    if (OSCILLO_I != 0)
+    if (OSCILLO_I != 0) {
+        RENDRE_LIGNE(PRE_TEMPS_List);
         return;
+    }
     const int r = PRE_TEMPS_List->ListIndex();
     TEMPS_COMPTAGE_S = 0;
     COMPTAGE_L = 0;
@@ -96,6 +98,7 @@ void ORV::PRE_TEMPS_List_Click()
     PRE_TEMPS_List->setVisible(false);
     PRE_COMPTE_List->setVisible(false);
     OSCILLO_I = 1;
+    RETENIR_LIGNES();
     ARRET->setVisible(true);
     COMPTER();
     OSCILLO_I = 0;
@@ -111,9 +114,12 @@ void ORV::PRE_TEMPS_List_Click()
 void ORV::PRE_COMPTE_List_Click()
 {
     // The pre-count list and the mode sub-commands stay on screen during a
-    // pre-count run: a click on them starts nothing while it goes on.
-    if (OSCILLO_I != 0)
+    // pre-count run: a click on them starts nothing while it goes on, and
+    // the list keeps the row of the run.
+    if (OSCILLO_I != 0) {
+        RENDRE_LIGNE(PRE_COMPTE_List);
         return;
+    }
     const int r = PRE_COMPTE_List->ListIndex();
     TEMPS_COMPTAGE_S = 0;
     COMPTAGE_L = 0;
@@ -125,6 +131,7 @@ void ORV::PRE_COMPTE_List_Click()
         l->setVisible(false);
     PRE_TEMPS_List->setVisible(false);
     OSCILLO_I = 1;
+    RETENIR_LIGNES();
     ARRET->setVisible(true);
     COMPTER();
     OSCILLO_I = 0;
@@ -132,6 +139,21 @@ void ORV::PRE_COMPTE_List_Click()
         l->setVisible(true);
     ARRET->setVisible(false);
     setPointer(zc::Pointer::Arrow);
+}
+
+void ORV::RETENIR_LIGNES()
+{
+    const zc::ListBox *listes[] = {PRE_TEMPS_List, PRE_COMPTE_List, ENREGIST_List};
+    for (int i = 0; i < 3; ++i)
+        lignesAuDepart_[i] = listes[i]->ListIndex();
+}
+
+void ORV::RENDRE_LIGNE(zc::ListBox *liste)
+{
+    const zc::ListBox *listes[] = {PRE_TEMPS_List, PRE_COMPTE_List, ENREGIST_List};
+    for (int i = 0; i < 3; ++i)
+        if (liste == listes[i] && liste->ListIndex() != lignesAuDepart_[i])
+            liste->setListIndex(lignesAuDepart_[i]);
 }
 
 void ORV::ARRET_Click()

@@ -264,8 +264,12 @@ void ORV::SIGNAL()
 
 void ORV::ENREGIST_List_Click()
 {
-    // A click during a run (the list cannot be reached then) starts nothing.
-    if (OSCILLO_I != 0 || (ECRAN_I != 2 && ECRAN_I != 3))
+    // A click during a run starts nothing and leaves the list as it was.
+    if (OSCILLO_I != 0) {
+        RENDRE_LIGNE(ENREGIST_List);
+        return;
+    }
+    if (ECRAN_I != 2 && ECRAN_I != 3)
         return;
     const int r = ENREGIST_List->ListIndex();
     if (r < 0 || r > 2)
@@ -273,6 +277,7 @@ void ORV::ENREGIST_List_Click()
     ENREGIST_List->setVisible(false);
     if (r == 0) {
         OSCILLO_I = 1;
+        RETENIR_LIGNES();
         N_L = 1;
         ENREGIST_List->setVisible(true);
         if (ECRAN_I == 2)
@@ -290,6 +295,7 @@ void ORV::ENREGIST_List_Click()
         l->setVisible(false);
     N_L = 1000000;
     OSCILLO_I = 1;
+    RETENIR_LIGNES();
     INTERVALLE->setVisible(false);
     if (ECRAN_I == 2)
         OSCILLO_ANALOGIQUE();

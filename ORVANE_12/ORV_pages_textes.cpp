@@ -260,9 +260,9 @@ const Page &AVALANCHE_TXT()
             {10, 1, 0, C::Noir, K::Gauche, false,
              "  Ce nouvel électron est à son tour accéléré vers l'anode : le processus d'avalanche est amorcé."},
             {11, 1, 0, C::Noir, K::Gauche, false,
-             "  Le détecteur s'ionise comme un tube à gaz ; le potentiel d'anode chute brutalement vers le potentiel"},
+             "  Le gaz du détecteur s'ionise comme dans un tube à décharge ; le potentiel d'anode chute brutalement"},
             {12, 1, 0, C::Noir, K::Gauche, false,
-             "  d'ionisation du gaz. La résistance R placée entre la haute tension et l'anode, étant trop grande,"},
+             "  vers le potentiel d'ionisation du gaz. La résistance R, entre la haute tension et l'anode, étant trop grande,"},
             {13, 1, 0, C::Noir, K::Gauche, false,
              "  ne laisse pas passer un courant suffisant pour entretenir cette ionisation ; l'ionisation"},
             {14, 1, 0, C::Noir, K::Gauche, false,
@@ -272,7 +272,7 @@ const Page &AVALANCHE_TXT()
             {16, 1, 0, C::Noir, K::Gauche, false,
              "  Pour qu'une nouvelle avalanche se produise, le potentiel d'anode doit dépasser une tension de seuil"},
             {17, 1, 0, C::Noir, K::Gauche, false,
-             "  qui dépend des caractéristiques du détecteur (géométrie, nature du gaz …)."},
+             "  qui dépend des caractéristiques du détecteur (géométrie, nature du gaz, etc.)."},
             {18, 1, 0, C::Noir, K::Gauche, false,
              "  Dans ORVANE, cette tension de seuil a été fixée, arbitrairement, à 500 volts."},
         }};
@@ -288,7 +288,7 @@ const Page &TP1_TXT()
             {2, 1, 2, C::Bleu, K::Gauche, false,
              "Constante de temps RC"},
             {3, 1, 0, C::Noir, K::Gauche, false,
-             "  Déterminez la valeur de RC à l'aide des données fournies pour la position de la souris :"},
+             "  Déterminez la valeur de RC à l'aide des données au curseur :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
              "    - avec un RC connu, pour maîtriser la méthode ;"},
             {5, 1, 0, C::Noir, K::Gauche, false,
@@ -319,12 +319,12 @@ const Page &TP2_TXT()
 {
     static const Page page{
         "T.P. 2", 11, 0.5, 1, 2, 5,
-        "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données fournies par la souris :  ",
+        "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données au curseur :  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche, false,
              "Temps Mort du détecteur"},
             {3, 1, 0, C::Noir, K::Gauche, false,
-             "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données fournies par la souris :"},
+             "  Déterminez la valeur du temps mort du détecteur (T.M.) à l'aide des données au curseur :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
              "    - pour une H.T. donnée, en fonction de RC ;"},
             {5, 1, 0, C::Noir, K::Gauche, false,
@@ -337,12 +337,12 @@ const Page &TP3_TXT()
 {
     static const Page page{
         "T.P. 3", 11, 0.5, 1, 2, 6,
-        "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données fournies par la souris :  ",
+        "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données au curseur :  ",
         {
             {2, 1, 2, C::Bleu, K::Gauche, false,
              "Temps de Résolution de la chaîne de comptage"},
             {3, 1, 0, C::Noir, K::Gauche, false,
-             "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données fournies par la souris :"},
+             "  Déterminez la valeur du temps de résolution de la chaîne (T.R.) à l'aide des données au curseur :"},
             {4, 1, 0, C::Noir, K::Gauche, false,
              "    - pour une H.T. et un RC donnés, en fonction du Seuil ;"},
             {5, 1, 0, C::Noir, K::Gauche, false,
@@ -357,7 +357,7 @@ const Page &TP4_TXT()
 {
     static const Page page{
         "T.P. 4", 11, 0.5, 1, 2, 24,
-        "  Sachant que pour un T.R. de type FIXE ,  nc = ni / (1 + ni . TR), déterminez la valeur expérimentale du TR.xxxxxx",
+        "         - pour la même durée, relevez les comptages de « Int/s 1 » et « Int/s 2 » et déduisez-en leurs taux d'interactions.",
         {
             {2, 1, 3, C::Bleu, K::Gauche, false,
              "Comptage en fonction de la H.T. ou tracé du plateau du détecteur"},
@@ -394,15 +394,15 @@ const Page &TP4_TXT()
             {18, 1, 0, C::Noir, K::Gauche, false,
              "  Réglez la H.T. à 1000 Volts, la constante de temps RC à 500 µs et le seuil à 5.40 Volts."},
             {19, 1, 2, C::Noir, K::Gauche, false,
-             "- à temps constant, relevez le comptage en fonction du taux des interactions ;"},
+             "- pour une même durée de comptage, relevez le comptage en fonction du taux des interactions ;"},
             {20, 1, 2, C::Noir, K::Gauche, false,
-             "- pour le même temps, relevez le comptage des sources « Int/s 1 » et « Int/s 2 » et trouvez leurs valeurs."},
+             "- pour la même durée, relevez les comptages de « Int/s 1 » et « Int/s 2 » et déduisez-en leurs taux d'interactions."},
             {21, 1, 0, C::Noir, K::Gauche, false,
              "  Réglez la H.T. à 1000 Volts, la constante de temps RC à 500 µs et le seuil à 4.80 Volts."},
             {22, 1, 2, C::Noir, K::Gauche, false,
-             "- à temps constant, relevez le comptage en fonction du taux des interactions ;"},
+             "- pour une même durée de comptage, relevez le comptage en fonction du taux des interactions ;"},
             {23, 1, 2, C::Noir, K::Gauche, false,
-             "- pour le même temps, relevez le comptage des sources « Int/s 1 » et « Int/s 2 » et trouvez leurs valeurs."},
+             "- pour la même durée, relevez les comptages de « Int/s 1 » et « Int/s 2 » et déduisez-en leurs taux d'interactions."},
         }};
     return page;
 }
@@ -426,11 +426,11 @@ const Page &PREAMPLF_TXT()
             {15, 2, 1, C::Noir, K::Gauche, false,
              "La durée de l'impulsion doit être inférieure au temps mort du détecteur."},
             {16, 1, 1, C::Noir, K::Gauche, false,
-             "Le Temps Mort du détecteur se détermine en mesurant le plus petit écart entre deux"},
+             "Le temps mort du détecteur se détermine en mesurant le plus petit écart entre deux"},
             {7, 1, 0, C::Noir, K::Gauche, false,
              " impulsions."},
             {8, 2, 1, C::Noir, K::Gauche, false,
-             "Le temps mort (T.M.) dépend de la Haute Tension appliquée au détecteur, de la constante"},
+             "Le temps mort (T.M.) dépend de la haute tension appliquée au détecteur, de la constante"},
             {9, 1, 0, C::Noir, K::Gauche, false,
              " de temps RC et de la tension de seuil du détecteur ( 500 V pour ORVANE_12)."},
             {10, 2, 1, C::Noir, K::Gauche, false,
@@ -464,7 +464,7 @@ const Page &DISCRIMINI_TXT()
             {15, 1, 1, C::Noir, K::Gauche, false,
              "Un temps de résolution (T.R.) de la chaîne de comptage est alors déterminé"},
             {16, 1, 0, C::Noir, K::Gauche, false,
-             "  en mesurant le plus petit temps entre deux impulsions comptées."},
+             "  en mesurant le plus petit intervalle de temps entre deux impulsions comptées."},
             {7, 2, 1, C::Noir, K::Gauche, false,
              "Le type du T.R. dépend de la valeur du seuil :"},
             {8, 1, 1, C::Noir, K::Gauche, false,

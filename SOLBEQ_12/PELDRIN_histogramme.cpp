@@ -55,10 +55,8 @@ void pausePassage()
     const double duree = PAUSE_PASSAGE_S * zc::waitScale();
     if (!(duree > 0))
         return;
-    const double fin = zc::elapsedSeconds() + duree;
-    // bounded, whatever the clock does
-    for (int i = 0; i < 200 && zc::elapsedSeconds() < fin; ++i)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // One sleep, bounded whatever the scale: the processor is free meanwhile.
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(duree, 0.02)));
 }
 
 } // namespace
@@ -74,6 +72,19 @@ static void ecrire(zc::Surface &s, double x, double y, const QString &texte)
     s.CurrentX = x;
     s.CurrentY = y;
     s.PrintOpaque(texte, zc::PALETTE_16(15));
+}
+
+// The cursor's read-out: channel CANAUX_I and its content, under its bar, kept
+// half its height short of the "Nombre de comptages =" text.
+static void lectureCurseur(PELDRIN &f)
+{
+    const auto canal = static_cast<std::size_t>(std::clamp<int>(f.CANAUX_I, 0, 80));
+    f.EFFECTIF->setCaption(T_EFFECTIF + zc::FORMAT_NOMBRE(static_cast<int>(canal)) + T_EFFECTIF2 +
+                           zc::FORMAT_NOMBRE(static_cast<long long>(f.HISTO_L[canal])) + T_BLANC);
+    double gauche = f.D1_I + static_cast<double>(canal) * f.DECAL1_I - f.DECAL1_I / 2.0;
+    if (gauche + f.EFFECTIF->Width() > f.SOMME->Left() - f.EFFECTIF->Height() / 2)
+        gauche = f.SOMME->Left() - f.EFFECTIF->Width() - f.EFFECTIF->Height() / 2;
+    f.EFFECTIF->setLeft(gauche);
 }
 
 // The bar of channel i, from the base line up, in colour k; its top at
@@ -94,8 +105,13 @@ void PELDRIN::LIGNE_BASE_HISTO()
 // " Arrêter " until the run ends.
 void PELDRIN::COMPT_List_Click()
 {
-    if (COMPTAGE_I != 0)
-        return; // a run is going on
+    if (COMPTAGE_I != 0) {
+        // A run is going on: the click starts nothing and the list stays as
+        // it was, with no row selected (the selection is cleared after every
+        // choice).
+        COMPT_List->setListIndex(-1);
+        return;
+    }
     const int ligne = COMPT_List->ListIndex();
     COMPT_List->setListIndex(-1);
     COMPT_List->setVisible(false);
@@ -237,6 +253,9 @@ void PELDRIN::COMPTAGES()
     // A run stopped by the file before its first count leaves the screen as
     // it was: no statistics to show.
     const bool chiffres = SN_L > 0;
+    // The cursor's read-out tells what its channel holds now.
+    if (chiffres)
+        lectureCurseur(*this);
     MOYENNE->setVisible(chiffres);
     VARIANCE->setVisible(chiffres);
     EFFECTIF->setVisible(chiffres);
@@ -434,12 +453,7 @@ void PELDRIN::Form_MouseMove(int, int, double x, double y)
     BARRES_DESSINEES[static_cast<std::size_t>(CANAUX_I)] = std::numeric_limits<double>::quiet_NaN();
     LIGNE_BASE_HISTO();
 
-    EFFECTIF->setCaption(T_EFFECTIF + zc::FORMAT_NOMBRE(static_cast<int>(CANAUX_I)) + T_EFFECTIF2
-                         + zc::FORMAT_NOMBRE(static_cast<long long>(HISTO_L[static_cast<std::size_t>(CANAUX_I)])) + T_BLANC);
-    double gauche = D1_I + static_cast<double>(CANAUX_I) * DECAL1_I - DECAL1_I / 2.0;
-    if (gauche + EFFECTIF->Width() > SOMME->Left() - EFFECTIF->Height() / 2)
-        gauche = SOMME->Left() - EFFECTIF->Width() - EFFECTIF->Height() / 2;
-    EFFECTIF->setLeft(gauche);
+    lectureCurseur(*this);
 }
 
 // A click on the window closes the open lists; on the histogram screen it

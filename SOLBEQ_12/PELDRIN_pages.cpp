@@ -372,10 +372,10 @@ void PELDRIN::TP1_TXT()
     LIGNES_PAGE(TP1_PAGE, A_I, W);
 
     BLANCS->setFont(zc::kPageFace, Label30->FontSize());
-    // Two title heights and twenty ruler lines, or more when the lines are
-    // taller than the ruler's: the panel always holds the last line.
+    // Two title heights and twenty ruler lines; taller only where the last
+    // line would otherwise be cut (lines taller than the ruler's).
     const zc::Label *derniere = PAGE_LIGNES[static_cast<std::size_t>(TP1_PAGE.lines.back().label)];
-    const double hauteur = std::max(2 * hTitre + 20 * Label30->Height(), derniere->Top() + 2 * derniere->Height());
+    const double hauteur = std::max(2 * hTitre + 20 * Label30->Height(), derniere->Top() + derniere->Height());
     const double haut = (Height() - hauteur - Picture1->Height()) / 5;
     BLANCS->Move((Width() - W) / 2, haut, W, hauteur);
     MONTRER_PAGE();

@@ -122,7 +122,7 @@ static const Line TP1_LINES[] = {
     {6, Style::Step, LeftRule::Units, 2, 1, "  Puis le comptage \tC12\t avec les sources \tS1 et S2\t   ( taux des interactions \tni12\t )"},
     {8, Style::Step, LeftRule::Units, 2, 1, "- Exprimer les comptages C1, C2 et C12 en taux de comptage nc1, nc2 et nc12."},
     {9, Style::Remark, LeftRule::OwnCentre, 0, 1, " Remarque : ni12 = ni1 + ni2   alors que  nc12 < nc1 + nc2 "},
-    {10, Style::Instruction, LeftRule::Units, 1, 1, "Sachant que pour un T.R. fixe  nc = ni / (1 + ni . TR) , déterminer la valeur du T.R. à l'aide"},
+    {10, Style::Instruction, LeftRule::Units, 1, 1, "Sachant que, pour un T.R. fixe, nc = ni / (1 + ni . TR), déterminer la valeur du T.R. à l'aide"},
     {11, Style::Instruction, LeftRule::Units, 1, 1, "des taux de comptage des trois mesures."},
     {12, Style::Instruction, LeftRule::Units, 1, 1, "Avec les comptages du type RECONDUCTIBLE, déterminer le nouveau T.R. par le même calcul."},
     {14, Style::SheetHeading, LeftRule::Units, 3, 2, "Pertes de comptage en fonction du taux des interactions"},
@@ -136,7 +136,7 @@ static const Line TP1_LINES[] = {
 };
 const Page TP1_PAGE = {
     "T.P. 1",
-    "Sachant que pour un T.R. fixe  nc = ni / (1 + ni . TR) , déterminer la valeur expérimentale du TR.xxxxxxx",
+    "Sachant que, pour un T.R. fixe, nc = ni / (1 + ni . TR), déterminer la valeur expérimentale du TR.xxxxxxx",
     TP1_LINES,
 };
 

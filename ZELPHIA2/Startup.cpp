@@ -21,24 +21,9 @@ const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
-// The suite icon at the sizes a window manager asks for, drawn from its SVG.
-QIcon suiteIcon()
-{
-    QIcon icon;
-    QSvgRenderer svg(QStringLiteral(":/zelphia2/ZELPHIA2.svg"));
-    if (!svg.isValid())
-        return icon;
-    for (int s : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pm(s, s);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p, QRectF(0, 0, s, s));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
+// The suite icon, drawn from its SVG at the size a window manager asks for
+// when it asks (nothing is drawn at start-up).
+QIcon suiteIcon() { return QIcon(QStringLiteral(":/zelphia2/ZELPHIA2.svg")); }
 } // namespace
 
 ZELPHIA2_form::ZELPHIA2_form() : zc::Form(false)

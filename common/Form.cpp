@@ -1,6 +1,9 @@
 #include "Form.h"
 
+#include "Program.h"
 #include "Twips.h"
+
+#include <QCloseEvent>
 
 namespace zc {
 
@@ -20,6 +23,14 @@ void Form::fillScreen()
     QSizeF s = screenTwips();
     Move(0, 0, s.width(), s.height());
     surface.resizeTo(size());
+}
+
+void Form::closeEvent(QCloseEvent *e)
+{
+    // The program ends here, also from inside a run's yield: the run's loop
+    // is never returned to.
+    e->accept();
+    endProgram();
 }
 
 } // namespace zc

@@ -1,5 +1,11 @@
 // The window of a program: one top-level widget that fills the screen, with a
 // drawing surface that keeps its picture and mouse events in twips.
+//
+// Closing the window from outside (the window manager's close button, Alt+F4,
+// a close from the desktop) ends the program at once through endProgram(),
+// as its own quit command does, whatever runs: a run that yields to events
+// never goes on in a hidden window. Nothing to bind: every window built on
+// Form behaves so.
 #pragma once
 
 #include "Controls.h"
@@ -18,6 +24,9 @@ public:
 
     // Places the window at (0, 0) with the size of the screen in twips.
     void fillScreen();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
 };
 
 } // namespace zc

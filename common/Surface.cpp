@@ -14,23 +14,76 @@ Surface::Surface(QWidget *owner) : owner_(owner)
     resizeTo(owner->size());
 }
 
+void Surface::follow() const
+{
+    if (owner_ && owner_->size() != size_)
+        const_cast<Surface *>(this)->resizeTo(owner_->size());
+}
+
+void Surface::makeImage() const
+{
+    follow();
+    if (!image_.isNull())
+        return;
+    image_ = QImage(size_, QImage::Format_RGB32);
+    image_.fill(BackColor);
+}
+
 void Surface::resizeTo(const QSize &px)
 {
     QSize s(std::max(1, px.width()), std::max(1, px.height()));
-    if (image_.size() == s)
+    if (size_ == s)
         return;
-    QImage img(s, QImage::Format_RGB32);
-    img.fill(BackColor);
-    QImage ov(s, QImage::Format_ARGB32_Premultiplied);
-    ov.fill(Qt::transparent);
+    size_ = s;
     if (!image_.isNull()) {
+        // What was drawn is kept, the rest is of the back colour.
+        QImage img(s, QImage::Format_RGB32);
+        img.fill(BackColor);
         QPainter p(&img);
         p.drawImage(0, 0, image_);
-        QPainter q(&ov);
-        q.drawImage(0, 0, overlay_);
+        p.end();
+        image_ = img;
     }
-    image_ = img;
-    overlay_ = ov;
+    if (!overlay_.isNull()) {
+        const QRect kept = overlayRect_ & QRect(QPoint(0, 0), s);
+        if (kept.isEmpty()) {
+            overlay_ = QImage();
+            overlayRect_ = QRect();
+        } else if (kept != overlayRect_) {
+            overlay_ = overlay_.copy(kept.translated(-overlayRect_.topLeft()));
+            overlayRect_ = kept;
+        }
+    }
+}
+
+QImage &Surface::layerFor(const QRect &r, QPoint &origin)
+{
+    follow();
+    if (AutoRedraw) {
+        makeImage();
+        origin = QPoint(0, 0);
+        return image_;
+    }
+    // The transient layer grows to hold the drawing's rectangle.
+    const QRect want = (r.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), size_)) | overlayRect_;
+    if (!want.isEmpty() && want != overlayRect_) {
+        QImage grown(want.size(), QImage::Format_ARGB32_Premultiplied);
+        grown.fill(Qt::transparent);
+        if (!overlay_.isNull()) {
+            QPainter p(&grown);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(overlayRect_.topLeft() - want.topLeft(), overlay_);
+        }
+        overlay_ = grown;
+        overlayRect_ = want;
+    }
+    if (overlay_.isNull()) {
+        overlay_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        overlay_.fill(Qt::transparent);
+        overlayRect_ = QRect(0, 0, 1, 1);
+    }
+    origin = overlayRect_.topLeft();
+    return overlay_;
 }
 
 void Surface::damage(const QRect &r)
@@ -59,8 +112,10 @@ void Surface::flushRepaint()
 
 void Surface::Cls()
 {
-    image_.fill(BackColor);
-    overlay_.fill(Qt::transparent);
+    if (!image_.isNull())
+        image_.fill(BackColor);
+    overlay_ = QImage();
+    overlayRect_ = QRect();
     CurrentX = 0;
     CurrentY = 0;
     if (owner_)
@@ -72,36 +127,55 @@ static QPointF toPx(double x, double y)
     return QPointF(x / twipsPerPixelX(), y / twipsPerPixelY());
 }
 
+static QRect boxPx(double x1, double y1, double x2, double y2)
+{
+    QPointF a = toPx(x1, y1), b = toPx(x2, y2);
+    return QRect(QPoint(static_cast<int>(std::lround(std::min(a.x(), b.x()))),
+                        static_cast<int>(std::lround(std::min(a.y(), b.y())))),
+                 QPoint(static_cast<int>(std::lround(std::max(a.x(), b.x()))),
+                        static_cast<int>(std::lround(std::max(a.y(), b.y())))));
+}
+
 void Surface::Line(double x1, double y1, double x2, double y2, const QColor &c)
 {
     QPointF a = toPx(x1, y1), b = toPx(x2, y2);
     QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
     QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
+    const int w = std::max(1, DrawWidth);
+    const QRect r = QRect(ia, ib).normalized();
     {
-        QPainter p(&target());
-        p.setPen(QPen(c, std::max(1, DrawWidth)));
+        QPoint o;
+        QPainter p(&layerFor(r.adjusted(-w, -w, w, w), o));
+        p.translate(-o);
+        p.setPen(QPen(c, w));
         p.drawLine(ia, ib);
     }
     CurrentX = x2;
     CurrentY = y2;
-    damage(QRect(ia, ib).normalized());
+    damage(r);
 }
 
 void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
 {
     if (twips.isEmpty())
         return;
+    const int w = std::max(1, DrawWidth);
+    QList<QLine> px;
+    px.reserve(twips.size());
     QRect touche;
+    for (const QLineF &l : twips) {
+        QPointF a = toPx(l.x1(), l.y1()), b = toPx(l.x2(), l.y2());
+        QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
+        QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
+        px.append(QLine(ia, ib));
+        touche |= QRect(ia, ib).normalized();
+    }
     {
-        QPainter p(&target());
-        p.setPen(QPen(c, std::max(1, DrawWidth)));
-        for (const QLineF &l : twips) {
-            QPointF a = toPx(l.x1(), l.y1()), b = toPx(l.x2(), l.y2());
-            QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
-            QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
-            p.drawLine(ia, ib);
-            touche |= QRect(ia, ib).normalized();
-        }
+        QPoint o;
+        QPainter p(&layerFor(touche.adjusted(-w, -w, w, w), o));
+        p.translate(-o);
+        p.setPen(QPen(c, w));
+        p.drawLines(px);
     }
     CurrentX = twips.back().x2();
     CurrentY = twips.back().y2();
@@ -110,13 +184,11 @@ void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
 
 void Surface::Box(double x1, double y1, double x2, double y2, const QColor &c)
 {
-    QPointF a = toPx(x1, y1), b = toPx(x2, y2);
-    QRect r(QPoint(static_cast<int>(std::lround(std::min(a.x(), b.x()))),
-                   static_cast<int>(std::lround(std::min(a.y(), b.y())))),
-            QPoint(static_cast<int>(std::lround(std::max(a.x(), b.x()))),
-                   static_cast<int>(std::lround(std::max(a.y(), b.y())))));
+    const QRect r = boxPx(x1, y1, x2, y2);
     {
-        QPainter p(&target());
+        QPoint o;
+        QPainter p(&layerFor(r, o));
+        p.translate(-o);
         p.fillRect(r, c);
     }
     CurrentX = x2;
@@ -128,9 +200,11 @@ void Surface::PSet(double x, double y, const QColor &c)
 {
     QPointF a = toPx(x, y);
     QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
-    if (QRect(QPoint(0, 0), image_.size()).contains(ia)) {
-        QImage &t = target();
-        t.setPixelColor(ia, c);
+    follow();
+    if (QRect(QPoint(0, 0), size_).contains(ia)) {
+        QPoint o;
+        QImage &t = layerFor(QRect(ia, QSize(1, 1)), o);
+        t.setPixelColor(ia - o, c);
     }
     CurrentX = x;
     CurrentY = y;
@@ -139,15 +213,17 @@ void Surface::PSet(double x, double y, const QColor &c)
 
 void Surface::ClearTransient(double x1, double y1, double x2, double y2)
 {
-    QPointF a = toPx(x1, y1), b = toPx(x2, y2);
-    QRect r(QPoint(static_cast<int>(std::lround(std::min(a.x(), b.x()))),
-                   static_cast<int>(std::lround(std::min(a.y(), b.y())))),
-            QPoint(static_cast<int>(std::lround(std::max(a.x(), b.x()))),
-                   static_cast<int>(std::lround(std::max(a.y(), b.y())))));
-    {
-        QPainter p(&overlay_);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(r, Qt::transparent);
+    const QRect r = boxPx(x1, y1, x2, y2);
+    if (!overlay_.isNull()) {
+        if ((r | overlayRect_) == r) {
+            overlay_ = QImage(); // all of it wiped
+            overlayRect_ = QRect();
+        } else {
+            QPainter p(&overlay_);
+            p.translate(-overlayRect_.topLeft());
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.fillRect(r, Qt::transparent);
+        }
     }
     damage(r);
 }
@@ -180,7 +256,10 @@ void Surface::PrintOpaque(const QString &text, const QColor &back, bool newline)
     int h = static_cast<int>(std::ceil(fm.height()));
     QRect r(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())), w, h);
     {
-        QPainter p(&target());
+        QPoint o;
+        // Letters may stand a little outside their advance (italics, accents).
+        QPainter p(&layerFor(r.adjusted(-h / 2, 0, h / 2, 0), o));
+        p.translate(-o);
         if (back.isValid())
             p.fillRect(r, back);
         p.setFont(font_);
@@ -198,18 +277,48 @@ void Surface::PrintOpaque(const QString &text, const QColor &back, bool newline)
 
 void Surface::paint(QPainter &p, const QRect &rect) const
 {
-    p.drawImage(rect, image_, rect);
-    p.drawImage(rect, overlay_, rect);
+    follow();
+    if (image_.isNull())
+        p.fillRect(rect, BackColor);
+    else
+        p.drawImage(rect, image_, rect);
+    const QRect t = rect & overlayRect_;
+    if (!overlay_.isNull() && !t.isEmpty())
+        p.drawImage(t, overlay_, t.translated(-overlayRect_.topLeft()));
+}
+
+const QImage &Surface::picture() const
+{
+    makeImage();
+    return image_;
+}
+
+QImage Surface::transient() const
+{
+    follow();
+    QImage all(size_, QImage::Format_ARGB32_Premultiplied);
+    all.fill(Qt::transparent);
+    if (!overlay_.isNull()) {
+        QPainter p(&all);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(overlayRect_.topLeft(), overlay_);
+    }
+    return all;
 }
 
 QColor Surface::pixelAt(double x, double y) const
 {
     QPoint ia(pxX(x), pxY(y));
-    if (!QRect(QPoint(0, 0), image_.size()).contains(ia))
+    follow();
+    if (!QRect(QPoint(0, 0), size_).contains(ia))
         return QColor();
-    QColor ov = overlay_.pixelColor(ia);
-    if (ov.alpha() > 0)
-        return ov;
+    if (!overlay_.isNull() && overlayRect_.contains(ia)) {
+        QColor ov = overlay_.pixelColor(ia - overlayRect_.topLeft());
+        if (ov.alpha() > 0)
+            return ov;
+    }
+    if (image_.isNull())
+        return BackColor;
     return image_.pixelColor(ia);
 }
 

@@ -1,6 +1,11 @@
 // A drawing surface that keeps its picture between repaints: everything is
 // drawn into an image the size of the widget, and paintEvent copies only what
 // changed. Coordinates are twips, y growing downwards.
+//
+// Memory: the picture is one 32-bit image, made the first time something is
+// drawn; a surface that is only ever cleared to its back colour (a flat panel)
+// holds no image and paints its colour. The transient layer covers only the
+// band its drawings took.
 #pragma once
 
 #include <QColor>
@@ -66,18 +71,31 @@ public:
     void holdRepaint(bool hold);
     void flushRepaint();
 
-    const QImage &picture() const { return image_; }
-    const QImage &transient() const { return overlay_; }
+    // The persistent picture at the surface's size (made on demand: the back
+    // colour where nothing was drawn).
+    const QImage &picture() const;
+    // The transient layer at the surface's size, transparent where nothing is.
+    QImage transient() const;
+    // Whether the surface holds an image (something was drawn since it was made).
+    bool holdsImage() const { return !image_.isNull(); }
     // The colour of the composed picture at a point in twips (for tests).
     QColor pixelAt(double x, double y) const;
 
 private:
-    QImage &target() { return AutoRedraw ? image_ : overlay_; }
+    // A painter on the layer the drawing goes to, placed so that it draws in
+    // the surface's pixels; r is the pixel rectangle the drawing may touch.
+    QImage &layerFor(const QRect &r, QPoint &origin);
+    void makeImage() const;
+    // Follows the owner's size, also while it is hidden (its resize events
+    // then wait until it shows).
+    void follow() const;
     void damage(const QRect &r);
 
     QWidget *owner_;
-    QImage image_;
-    QImage overlay_;
+    QSize size_{0, 0};
+    mutable QImage image_;
+    QImage overlay_;      // the transient layer over overlayRect_ only
+    QRect overlayRect_;
     QFont font_;
     bool hold_ = false;
     QRect pending_;

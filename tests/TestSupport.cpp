@@ -4,14 +4,19 @@
 #include "Program.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace zt {
 
@@ -91,6 +96,16 @@ void hover(QWidget *w, double x, double y)
 void click(QWidget *w, double x, double y)
 {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at(w, x, y));
+}
+
+void closeFromWindowManager(QWidget *w)
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::_Exit(3);
+    }).detach();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w, &close);
 }
 
 } // namespace zt

@@ -29,4 +29,10 @@ QString suiteFile(const QString &name);
 void hover(QWidget *w, double xTwips = -1, double yTwips = -1);
 void click(QWidget *w, double xTwips = -1, double yTwips = -1);
 
+// What the window manager's close does to a window (its close button, Alt+F4):
+// a close event, delivered now (called from a timer, it arrives inside the
+// run's yield). For death tests only: a watchdog ends the process with code 3 if it still runs one
+// second later.
+void closeFromWindowManager(QWidget *w);
+
 } // namespace zt

@@ -106,17 +106,19 @@ def main():
       f'fill="{MAGENTA}">TR</text>')
 
     # Captions under the rows, each in its colour, and the counts at the right.
+    # Each count has its own label above it: the pulses of the top row
+    # arrive, those of the two lower rows are counted.
     captions = (
-        ("train", "Impulsions arrivant sur la chaîne", BLACK, "n-train", len(PULSES)),
-        ("fixe", "Après un T.R. de type FIXE", MAGENTA, "n-fixe", len(fixe)),
-        ("cumul", "Après un T.R. de type CUMULATIF", RED, "n-cumul", len(cumul)),
+        ("train", "Impulsions arrivant sur la chaîne", BLACK, "n-train", len(PULSES), "arrivées"),
+        ("fixe", "Après un T.R. de type FIXE", MAGENTA, "n-fixe", len(fixe), "comptées"),
+        ("cumul", "Après un T.R. de type CUMULATIF", RED, "n-cumul", len(cumul), "comptées"),
     )
-    o(f'<text x="{(X1 + W) // 2}" y="20" font-family="{FONT}" font-size="12" '
-      f'text-anchor="middle" fill="{BLACK}">comptées</text>')
-    for row, text, colour, ident, n in captions:
+    for row, text, colour, ident, n, what in captions:
         y = ROWS[row]
         o(f'<text x="{X0 - 6}" y="{y + 17}" font-family="{FONT}" font-size="14" '
           f'fill="{colour}">{text}</text>')
+        o(f'<text class="count-label" x="{(X1 + W) // 2}" y="{y - 36}" font-family="{FONT}" font-size="12" '
+          f'text-anchor="middle" fill="{colour}">{what}</text>')
         o(f'<text id="{ident}" x="{(X1 + W) // 2}" y="{y - 8}" font-family="{FONT}" '
           f'font-size="24" font-weight="bold" text-anchor="middle" fill="{colour}">{n}</text>')
 

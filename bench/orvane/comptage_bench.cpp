@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -87,7 +88,10 @@ void CompteurFenetre(benchmark::State &state)
 }
 BENCHMARK(CompteurFenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Wall time from a click on " Arrêter " to the end of the run.
+// Wall time from a click on " Arrêter " to the end of the run: the press and
+// release are posted to the event queue as the user's click arrives, so the
+// time counts the wait for the run's next yield, the stop handler and the
+// end of the run.
 void ArretPendantLeComptage(benchmark::State &state)
 {
     auto f = fenetreComptage();
@@ -96,8 +100,13 @@ void ArretPendantLeComptage(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer horloge;
         QTimer::singleShot(30, [&] {
+            const QPointF centre = QRectF(f->ARRET->rect()).center();
+            const QPointF global = f->ARRET->mapToGlobal(centre);
             horloge.start();
-            f->ARRET_Click();
+            QCoreApplication::postEvent(f->ARRET, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(f->ARRET, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         });
         f->PRE_TEMPS_List->clickRow(kLigne100s);
         const double ms = horloge.nsecsElapsed() / 1e6;

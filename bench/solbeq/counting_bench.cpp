@@ -1,7 +1,7 @@
 // A count of 100 s at 30 000 pulses per second (about 3 million intervals),
 // the longest run of the counting screen, which does not yield: through the
 // window's own procedure, through the counting kernel reading the data file,
-// and the bare loop that only walks the same intervals in memory.
+// and the bare loop doing the same parse, reads and rules without the window.
 #include "IntervalFile.h"
 #include "PELDRIN.h"
 #include "Program.h"
@@ -68,7 +68,11 @@ static void KernelCount100s(benchmark::State &state)
 }
 BENCHMARK(KernelCount100s)->Unit(benchmark::kMillisecond);
 
-// The bare loop: the same number of intervals from memory, windows cut, no rule.
+// The bare loop: what the window's run does without the window. The file is
+// parsed as the window parses it (once, when it opens it, before any run),
+// every interval goes through the same reader and the same scaling, and the
+// three rules are applied as the window applies them: a like-for-like floor
+// for the window's run.
 static void BareLoop100s(benchmark::State &state)
 {
     zc::IntervalFile file;
@@ -76,30 +80,40 @@ static void BareLoop100s(benchmark::State &state)
         state.SkipWithError("no data file");
         return;
     }
-    std::vector<float> v;
-    float x;
-    while (file.next(x) && file.restarts() == 0)
-        v.push_back(x);
     long lus = 0;
+    solbeq::Compteurs total;
     for (auto _ : state) {
-        std::size_t i = 0;
-        long n = 0;
-        for (long k = 0; k < kFenetres; ++k) {
-            float t = 0;
-            for (;;) {
-                if (i == v.size())
-                    i = 0;
-                float b = t + v[i++] * 40.0f / kActiv;
-                ++lus;
-                if (b >= 10000.0f)
+        solbeq::Compteurs c;
+        const double tm = 100.0;
+        bool ok = true;
+        for (long k = 0; k < kFenetres && ok; ++k) {
+            double temps = 0, fin = tm;
+            for (long lues = 1;; ++lues) {
+                float v;
+                if (lues > solbeq::LECTURES_MAX_FENETRE || !file.next(v)) {
+                    ok = false;
                     break;
-                ++n;
-                t = b;
+                }
+                ++lus;
+                const float a = solbeq::intervalleMicros(v, kActiv);
+                const double b = static_cast<double>(a) + temps;
+                if (b >= solbeq::FENETRE_COMPTAGE_US)
+                    break;
+                ++c.vrai;
+                if (a > tm)
+                    ++c.reconductible;
+                if (b > fin) {
+                    fin = tm + b;
+                    ++c.fixe;
+                }
+                temps = b;
             }
         }
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(c);
+        total = c;
     }
     state.SetItemsProcessed(lus);
+    state.counters["pulses"] = total.vrai;
 }
 BENCHMARK(BareLoop100s)->Unit(benchmark::kMillisecond);
 

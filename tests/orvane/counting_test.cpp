@@ -4,6 +4,7 @@
 #include "OrvaneFixture.h"
 
 #include "Numbers.h"
+#include "ORV_listes.h"
 #include "Physique.h"
 #include "Program.h"
 #include "Twips.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -132,6 +134,29 @@ TEST_F(Comptage, PreCountRunLeavesQuitAndItsListShown)
     EXPECT_TRUE(liste);
     EXPECT_FALSE(autre);
     EXPECT_FALSE(modes);
+    barreRevenue(*f);
+}
+
+TEST_F(Comptage, ARefusedClickDuringARunLeavesTheListAsItWas)
+{
+    auto f = demarrer(valeurs(5000, 100));
+    f->show();
+    f->PRE_COMPTE->setVisible(true);
+    f->PRE_COMPTE_List->setVisible(true);
+    zc::ListBox *l = f->PRE_COMPTE_List;
+    int pendant = -2, lancements = 0;
+    pendantLaMesure([&] {
+        // a real click on another row of the list shown during the run
+        l->scrollToItem(l->item(3));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(3)).center());
+        pendant = l->ListIndex();
+        lancements = f->PRECOUPS_L == orv::VALEURS_PRECOMPTE[3] ? 2 : 1;
+        f->ARRET_Click();
+    });
+    l->clickRow(4); // 40000 counts: the run is under way at the click
+    EXPECT_EQ(pendant, 4);
+    EXPECT_EQ(lancements, 1);
+    EXPECT_EQ(l->ListIndex(), 4);
     barreRevenue(*f);
 }
 

@@ -326,7 +326,8 @@ TEST_F(Pages, RulersGiveThePageWidth)
     w->COMPAGE_TXT();
     EXPECT_EQ(w->BLANCS->Width(), largeurDe(QString(103, u'x')));
     w->TP4_TXT();
-    EXPECT_EQ(w->Label30->Caption().size(), 115);
+    // the sheet's widest line, at two steps, with the blanks of its indent
+    EXPECT_TRUE(w->Label30->Caption().endsWith(w->Label20->Caption()));
     EXPECT_EQ(w->BLANCS->Width(), largeurDe(w->Label30->Caption()));
     EXPECT_FALSE(w->Label30->Visible());
     // Page 3: the ruler is shown again as the last line, the width kept.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -368,3 +370,31 @@ TEST_F(Demarrage, WideScreensBeyond16BitTwips)
 }
 
 } // namespace
+
+// Started without a readable data file, the window keeps the blue ground of
+// its error panel; once the file is back, screens 2 to 4 look exactly as they
+// do after a normal start.
+TEST_F(OrvaneTest, ScreensAfterTheFileIsBackLookAsAfterANormalStart)
+{
+    for (int n : {2, 3, 4}) {
+        SCOPED_TRACE(n);
+        QFile::remove(chemin);
+        auto sansFichier = lancer();
+        ASSERT_TRUE(sansFichier->FICHIER_T.isEmpty());
+        placerExponentiel(2000, 3);
+        auto normal = lancer();
+        ASSERT_FALSE(normal->FICHIER_T.isEmpty());
+        orvtest::ecran(*normal, n);
+        orvtest::ecran(*sansFichier, n);
+        const QImage &a = sansFichier->surface.picture(), &b = normal->surface.picture();
+        ASSERT_EQ(a.size(), b.size());
+        QRect diff;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    diff |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(diff.isEmpty()) << "differs in " << diff.x() << "," << diff.y() << " " << diff.width() << "x"
+                                    << diff.height();
+        EXPECT_EQ(sansFichier->BackColor(), normal->BackColor());
+    }
+}

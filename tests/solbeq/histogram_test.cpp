@@ -173,6 +173,23 @@ TEST_F(Histogram, QuitDuringARunEndsTheProgram)
     EXPECT_EQ(zt::endRequests(), 1);
 }
 
+TEST_F(Histogram, ARefusedClickDuringARunLeavesTheListAsItWas)
+{
+    PELDRIN &p = ecranHistogramme();
+    int pendant = -2;
+    std::int32_t restant = 0;
+    QTimer::singleShot(0, [&] {
+        p.COMPT_List->clickRow(3);
+        pendant = p.COMPT_List->ListIndex();
+        restant = p.I_L;
+        zt::click(p.ARRETER);
+    });
+    lancer(12);
+    EXPECT_EQ(pendant, -1); // no row selected, as before the click
+    EXPECT_EQ(restant, 100000); // the click started nothing
+    EXPECT_EQ(p.SN_L, 1);
+}
+
 TEST_F(Histogram, WithoutAFileARunShowsThePanelAndStops)
 {
     zc::IntervalFile::setCandidateFolders({zt::tempFolder()});
@@ -375,6 +392,19 @@ TEST_F(Histogram, CursorReadsTheBarUnderThePointer)
     p.Form_Click();
     EXPECT_EQ(barre(2, 30), PALETTE_16(10));
     EXPECT_EQ(p.CANAUX_I, 2);
+}
+
+TEST_F(Histogram, ANewRunRefreshesTheCursorReadOut)
+{
+    PELDRIN &p = ecranHistogramme();
+    fichier("600\n600\n600\n600\n300\n300\n600\n"); // counts 1, 1, 2
+    lancer(0);
+    zt::hover(&p, centre(2), p.POSAXE_I - 30);
+    ASSERT_EQ(p.EFFECTIF->Caption(), QStringLiteral(" Effectif de ( 2) = 3 "));
+    lancer(1); // 20 counts more, some of them in channel 2
+    ASSERT_GT(p.HISTO_L[2], 3);
+    EXPECT_TRUE(p.EFFECTIF->Visible());
+    EXPECT_EQ(p.EFFECTIF->Caption(), QStringLiteral(" Effectif de ( 2) = %1 ").arg(p.HISTO_L[2]));
 }
 
 TEST_F(Histogram, CursorBounds)

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -305,8 +306,11 @@ TEST_P(PagesEcrans, SheetPanelHoldsItsLastLine)
     zt::click(p.TP);
     const zc::Label *derniere = p.Label21;
     EXPECT_LE(derniere->Top() + derniere->Height(), p.BLANCS->Height());
-    // at least the fixed count of two title heights and twenty ruler lines
-    EXPECT_GE(p.BLANCS->Height() + 1e-6, 2 * p.Label1->Height() + 20 * p.Label30->Height());
+    // the fixed count of two title heights and twenty ruler lines, taller
+    // only when the last line would otherwise be cut
+    const double fixe = 2 * p.Label1->Height() + 20 * p.Label30->Height();
+    const double basDerniere = derniere->Top() + derniere->Height();
+    EXPECT_NEAR(p.BLANCS->Height(), std::max(fixe, basDerniere), 1e-6);
     EXPECT_NEAR(p.BLANCS->Top(), (p.Height() - p.BLANCS->Height() - p.Picture1->Height()) / 5, 1e-6);
     EXPECT_NEAR(p.BLANCS->Left(), (p.Width() - p.BLANCS->Width()) / 2, 1e-6);
 }
@@ -578,6 +582,14 @@ TEST(TempsResImage, CountsFollowTheTwoRules)
     };
     const std::vector<int> train = xs(QStringLiteral("pulse"));
     ASSERT_EQ(train.size(), 15u);
+    // each count is labelled for what it shows, top to bottom: the pulses of
+    // the first row arrive, those of the two lower rows are counted
+    QStringList etiquettes;
+    QRegularExpression etiquette(QStringLiteral("class=\"count-label\"[^>]*>([^<]+)<"));
+    for (auto it = etiquette.globalMatch(svg); it.hasNext();)
+        etiquettes << it.next().captured(1);
+    EXPECT_EQ(etiquettes, (QStringList{QString::fromUtf8("arrivées"), QString::fromUtf8("comptées"),
+                                       QString::fromUtf8("comptées")}));
     const int tr = QRegularExpression(QStringLiteral("data-tr=\"(\\d+)\"")).match(svg).captured(1).toInt();
     ASSERT_GT(tr, 0);
 

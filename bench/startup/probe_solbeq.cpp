@@ -1,0 +1,38 @@
+// SOLBEQ_12 started as its main() starts it; the tour shows its screens, a
+// count, a histogram run and its pages.
+#include "Probe.h"
+
+#include "IntervalFile.h"
+#include "PELDRIN.h"
+#include "Program.h"
+
+int main(int argc, char **argv)
+{
+    PELDRIN *f = nullptr;
+    return probe::run(
+        argc, argv,
+        [&] {
+            zc::IntervalFile::setCandidateFolders({QStringLiteral(ZELPHIA2_SUITE_DIR)});
+            f = new PELDRIN;
+            f->Form_Load();
+            f->show();
+            return static_cast<QWidget *>(f);
+        },
+        [&](QWidget *) {
+            zc::setWaitScale(0);
+            f->SERIES_Click();
+            f->NOUVELLES_Click();
+            f->COMPTAGE_Click();
+            f->DUREE_List->setListIndex(0);
+            f->DUREE_List_Click();
+            f->TP1_TXT();
+            QCoreApplication::processEvents();
+            f->FERMETURE_PAGE();
+            f->HISTOGRAMMES_Click();
+            f->COMPT_List->setListIndex(3);
+            f->COMPT_List_Click();
+            f->LICENCE();
+            QCoreApplication::processEvents();
+            f->FERMETURE_PAGE();
+        });
+}
