@@ -11,17 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void montrer(std::initializer_list<QWidget *> ws)
-{
-    for (QWidget *w : ws)
-        w->setVisible(true);
-}
-
-void cacher(std::initializer_list<QWidget *> ws)
-{
-    for (QWidget *w : ws)
-        w->setVisible(false);
-}
+using zc::cacher;
+using zc::montrer;
 
 } // namespace
 

@@ -62,4 +62,16 @@ double FontProps::RealisedFontSize() const
     return realisedPointSize(designFont(fontName_, fontSize_, bold_, italic_));
 }
 
+void montrer(std::initializer_list<QWidget *> ws)
+{
+    for (QWidget *w : ws)
+        w->setVisible(true);
+}
+
+void cacher(std::initializer_list<QWidget *> ws)
+{
+    for (QWidget *w : ws)
+        w->setVisible(false);
+}
+
 } // namespace zc

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QSvgRenderer;
@@ -289,5 +290,10 @@ private:
 int buttonOf(Qt::MouseButton b);
 int buttonsOf(Qt::MouseButtons b);
 int shiftOf(Qt::KeyboardModifiers m);
+
+// Shows or hides a set of controls at once (a command row, a panel's
+// contents).
+void montrer(std::initializer_list<QWidget *> ws);
+void cacher(std::initializer_list<QWidget *> ws);
 
 } // namespace zc

@@ -5,6 +5,7 @@
 #include "IntervalFile.h"
 #include "MIRTALE.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,42 +44,8 @@ inline void rangee(MIRTALE &f, int n)
 
 } // namespace mirtest
 
-class MirtaleTest : public ::testing::Test
+class MirtaleTest : public zt::WindowTest<MIRTALE>
 {
 protected:
-    // A set environment and an empty folder as the only place of the file.
-    void SetUp() override
-    {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zc::IntervalFile::setCandidateFolders({dossier});
-    }
-
-    // The data file placed with this content.
-    QString placer(const QByteArray &contenu)
-    {
-        return chemin = zt::writeFile(dossier, mirtest::NOM_FICHIER, contenu);
-    }
-    // The data file placed with n exponential intervals (mean 250 µs).
-    QString placerExponentiel(int n, unsigned graine)
-    {
-        return chemin = zt::writeExponentialFile(dossier, mirtest::NOM_FICHIER, n, graine);
-    }
-
-    // The window built and its start-up run, on the screen set now.
-    static std::unique_ptr<MIRTALE> lancer()
-    {
-        auto w = std::make_unique<MIRTALE>();
-        w->Form_Load();
-        return w;
-    }
-    // The same on a screen of l x h pixels.
-    static std::unique_ptr<MIRTALE> lancer(int l, int h)
-    {
-        zt::setScreen(l, h);
-        return lancer();
-    }
-
-    QString dossier;
-    QString chemin; // the data file placed, if any
+    MirtaleTest() : WindowTest(mirtest::NOM_FICHIER) {}
 };

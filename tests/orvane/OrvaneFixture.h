@@ -5,6 +5,7 @@
 #include "IntervalFile.h"
 #include "ORV.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,36 +35,8 @@ inline void ecran(ORV &f, int n)
 
 } // namespace orvtest
 
-class OrvaneTest : public ::testing::Test
+class OrvaneTest : public zt::WindowTest<ORV>
 {
 protected:
-    // A set environment and an empty folder as the only place of the file.
-    void SetUp() override
-    {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zc::IntervalFile::setCandidateFolders({dossier});
-    }
-
-    // The data file placed with this content.
-    QString placer(const QByteArray &contenu)
-    {
-        return chemin = zt::writeFile(dossier, orvtest::NOM_FICHIER, contenu);
-    }
-    // The data file placed with n exponential intervals (mean 250 µs).
-    QString placerExponentiel(int n, unsigned graine)
-    {
-        return chemin = zt::writeExponentialFile(dossier, orvtest::NOM_FICHIER, n, graine);
-    }
-
-    // The window built and its start-up run, on the screen set now.
-    static std::unique_ptr<ORV> lancer()
-    {
-        auto w = std::make_unique<ORV>();
-        w->Form_Load();
-        return w;
-    }
-
-    QString dossier;
-    QString chemin; // the data file placed, if any
+    OrvaneTest() : WindowTest(orvtest::NOM_FICHIER) {}
 };
