@@ -4,6 +4,7 @@
 // loop: the same series, shaping and conversion with no window. Counts per
 // second of wall time.
 #include "ChaineAlpha.h"
+#include "ChaineBanc.h"
 #include "IntervalFile.h"
 #include "MIRTALE.h"
 #include "Program.h"
@@ -22,43 +23,18 @@
 
 namespace {
 
-const QString kDossier = QStringLiteral(ZELPHIA2_SUITE_DIR);
-const QString kFichier = kDossier + QStringLiteral("/MIRTALE_12.IVD");
-const float kGain = std::bit_cast<float>(0x3BE55A04u);
+using banc::kDossier;
+using banc::kFichier;
+using banc::kGain;
+using banc::LecteurFichier;
+using banc::Tireur;
+
 constexpr long kComptes = 100000;
-
-class LecteurFichier : public mir::Lecteur
-{
-public:
-    explicit LecteurFichier(zc::IntervalFile &f) : f_(f) {}
-    bool suivante(float &v) override { return f_.next(v); }
-
-private:
-    zc::IntervalFile &f_;
-};
 
 class Hasard : public mir::Hasard
 {
 public:
     float tirage() override { return zc::rnd(); }
-};
-
-class Tireur : public mir::TireurEnergie
-{
-public:
-    explicit Tireur(mir::Lecteur &l) : l_(l), em_(mir::emetteur("220 Rn")) {}
-    bool tirer(float &v) override
-    {
-        const bool ok = mir::tirageEnergie(em_, 6228.0f, l_, h_, t_);
-        v = t_.VARIANCE_S;
-        return ok;
-    }
-
-private:
-    mir::Lecteur &l_;
-    mir::Emetteur em_;
-    Hasard h_;
-    mir::Tirage t_;
 };
 
 // The chain with no window: series of the acquisition, shaping, conversion
@@ -71,7 +47,8 @@ void BoucleNue(benchmark::State &state)
         return;
     }
     LecteurFichier l(f);
-    Tireur tireur(l);
+    Hasard hasard;
+    Tireur tireur(l, hasard);
     mir::TableEntiers intervalles{}, dates{};
     mir::TableSignal pre{}, deriv{}, integ{}, pz{};
     std::vector<std::int32_t> spectre(4099, 0);

@@ -6,6 +6,7 @@
 // a bare loop doing the same arithmetic on plain arrays, and the same pass
 // through the window.
 #include "ChaineAlpha.h"
+#include "ChaineBanc.h"
 
 #include "IntervalFile.h"
 #include "MIRTALE.h"
@@ -24,41 +25,15 @@
 
 namespace {
 
-const QString kFichier = QStringLiteral(ZELPHIA2_SUITE_DIR) + QStringLiteral("/MIRTALE_12.IVD");
-const float kGain = std::bit_cast<float>(0x3BE55A04u);
-
-class LecteurFichier : public mir::Lecteur
-{
-public:
-    explicit LecteurFichier(zc::IntervalFile &f) : f_(f) {}
-    bool suivante(float &v) override { return f_.next(v); }
-
-private:
-    zc::IntervalFile &f_;
-};
+using banc::kFichier;
+using banc::kGain;
+using banc::LecteurFichier;
+using banc::Tireur;
 
 class Demi : public mir::Hasard
 {
 public:
     float tirage() override { return 0.5f; }
-};
-
-class Tireur : public mir::TireurEnergie
-{
-public:
-    Tireur(mir::Lecteur &l) : l_(l), em_(mir::emetteur("220 Rn")) {}
-    bool tirer(float &v) override
-    {
-        const bool ok = mir::tirageEnergie(em_, 6228.0f, l_, h_, t_);
-        v = t_.VARIANCE_S;
-        return ok;
-    }
-
-private:
-    mir::Lecteur &l_;
-    mir::Emetteur em_;
-    Demi h_;
-    mir::Tirage t_;
 };
 
 void Chaine(benchmark::State &state)
@@ -69,7 +44,8 @@ void Chaine(benchmark::State &state)
         return;
     }
     LecteurFichier l(f);
-    Tireur tireur(l);
+    Demi hasard;
+    Tireur tireur(l, hasard);
     mir::TableEntiers intervalles{}, dates{};
     mir::TableSignal pre{}, deriv{}, integ{}, pz{};
     std::vector<std::int32_t> spectre(4099, 0);
