@@ -54,6 +54,7 @@ static void ReaderFirstParse(benchmark::State &state)
     std::int64_t n = 0;
     for (auto _ : state) {
         zc::IntervalFile f;
+        f.setReadInOrder(true);
         if (!f.open(QString::fromUtf8(kFile))) {
             state.SkipWithError("no data file");
             return;
@@ -123,6 +124,7 @@ static void ArrayStep(benchmark::State &state)
     }
     std::vector<std::int16_t> a;
     std::uint16_t v = 0;
+    f.setReadInOrder(true);
     while (f.next(v) && f.restarts() == 0)
         a.push_back(static_cast<std::int16_t>(v));
     std::size_t i = 0;

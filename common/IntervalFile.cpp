@@ -110,6 +110,7 @@ void IntervalFile::close()
     cur_ = end_ = nullptr;
     firstPiece_ = firstIndex_ = 0;
     turns_ = 0;
+    seconds_ = 0;
     begin_ = size_ = 0;
 }
 
@@ -282,6 +283,7 @@ void IntervalFile::randomStart(double t)
     std::uint64_t s = 0;
     if (t >= 1.0) // also false for nan
         s = t < 86400.0 ? static_cast<std::uint64_t>(std::floor(t)) : 86399;
+    seconds_ = s;
     startAt(startFraction(s, turns_));
 }
 
@@ -326,23 +328,23 @@ bool IntervalFile::nextSlow(std::uint16_t &v, bool unreadable)
     if (fd_ < 0)
         return false;
     // A start again that meets no value a few times in a row (a file that is
-    // mostly unreadable items) falls back on the file's first value, which
-    // open() has found: a read always ends.
+    // mostly blanks or unreadable items) falls back on the file's first
+    // value, which open() has found: a read always ends.
     int startsAgain = 0;
     for (;;) {
-        if (!unreadable) {
-            // The end of this piece: the next one, or the end of the file.
-            if (piece_ + 1 < pieces_.size()) {
-                place(piece_ + 1, 0);
-                if (cur_ == end_)
-                    continue; // a piece of blanks
+        if (!unreadable && inOrder_ && piece_ + 1 < pieces_.size()) {
+            place(piece_ + 1, 0);
+        } else {
+            if (unreadable || piece_ + 1 >= pieces_.size()) {
+                // The end of the file, or an item that is no value.
+                if (!restart())
+                    return false;
             } else {
-                unreadable = true; // the end of the file acts the same
+                // The end of a run: the next one starts at a new random place,
+                // from the second of the last start and the new turn.
+                ++turns_;
+                startAt(startFraction(seconds_, turns_));
             }
-        }
-        if (unreadable) {
-            if (!restart())
-                return false;
             if (++startsAgain > 8)
                 place(firstPiece_, firstIndex_);
             unreadable = false;

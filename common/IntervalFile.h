@@ -5,6 +5,14 @@
 // the file (or an item that is not a value) is reached it starts again at
 // another such place.
 //
+// A long file is read in runs of one piece (64 KB of text, about 10 000
+// values): each run goes on in the file's order from a random place to the
+// end of its piece, and the next run starts at a new random place. A count
+// that reads most of the file then draws its values afresh, as an
+// experiment draws new interactions, instead of reading again the same
+// stream in the same order as the count before it; the values keep the
+// file's distribution. A file of one piece is read in order to its end.
+//
 // The file is parsed once, a piece at a time as reading reaches it, into
 // 16-bit values held in memory: opening costs the same whatever the file's
 // length, and a read is then a step in an array. Starting again is an index
@@ -104,10 +112,14 @@ public:
     // closed, when it is not), then makes a new random start from the time
     // of day and the number of starts again.
     bool restart();
-    // Starts again made since the file was opened (by the reads or by
-    // restart()); a reader that sums values can tell from it that reading
-    // has jumped.
+    // Starts again made since the file was opened (by the reads, at the end
+    // of a run or of the file, or by restart()); a reader that sums values
+    // can tell from it that reading has jumped.
     std::uint64_t restarts() const { return turns_; }
+
+    // Reads the whole file in its order, piece after piece, and starts again
+    // only at its end (a check of every value of a file); off by default.
+    void setReadInOrder(bool inOrder) { inOrder_ = inOrder; }
 
     // Whether the file holds a value of at least v. Answered at once for the
     // files delivered with the programs; parses on only as far as needed.
@@ -147,6 +159,8 @@ private:
     const std::int16_t *cur_ = nullptr, *end_ = nullptr;
     std::size_t firstPiece_ = 0, firstIndex_ = 0; // the file's first value
     std::uint64_t turns_ = 0;
+    std::uint64_t seconds_ = 0; // the whole second of the last random start
+    bool inOrder_ = false;
     std::vector<char> buf_;              // text of the piece being parsed
     std::vector<std::int16_t> scratch_;  // its items, before they are kept
 };

@@ -244,6 +244,50 @@ TEST_F(IntervalFileTest, AtTheEndReadingGoesOnFromANewRandomPlaceWithoutReadingT
     EXPECT_GT(places.size(), 15u);
 }
 
+// A long file is read in runs: each goes on in the file's order up to the end
+// of its piece of text, and the next starts at a new random place, so that
+// reading the length of the file does not read it again in the same order.
+TEST_F(IntervalFileTest, ALongFileIsReadInRunsFromRandomPlaces)
+{
+    zc::setTimeOfDay([] { return 43210.0; });
+    // 30000 values each told by its place, in 29 pieces of text; a second
+    // reader at the same time of day reads the same
+    QByteArray t;
+    for (int i = 0; i < 30000; ++i)
+        t += QByteArray::number(i) + QByteArray(16 - QByteArray::number(i).size(), ' ') + '\n';
+    const QString p = write(t);
+    IntervalFile f, g;
+    ASSERT_TRUE(f.open(p));
+    ASSERT_TRUE(g.open(p));
+    const std::vector<int> a = readN(f, 240000);
+    ASSERT_EQ(a.size(), 240000u);
+    EXPECT_EQ(readN(g, 240000), a);
+    std::vector<int> runStarts{a[0]}, runLengths{1};
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        if (a[i] == a[i - 1] + 1) {
+            ++runLengths.back();
+        } else {
+            runStarts.push_back(a[i]);
+            runLengths.push_back(1);
+        }
+    }
+    // every run ends at the end of a piece (or of the file)
+    for (std::size_t r = 0; r + 1 < runStarts.size(); ++r) {
+        const int last = runStarts[r] + runLengths[r] - 1;
+        EXPECT_TRUE(17 * last / 65536 != 17 * (last + 1) / 65536 || last == 29999) << last;
+    }
+    // a run is half a piece (3855 values) long on average: about 125 runs
+    EXPECT_GT(runStarts.size(), 90u);
+    EXPECT_LT(runStarts.size(), 180u);
+    EXPECT_EQ(f.restarts() + 1, runStarts.size());
+    // the runs start anywhere: each tenth of the file holds some of them
+    std::vector<int> tenths(10, 0);
+    for (int s : runStarts)
+        ++tenths[static_cast<std::size_t>(s / 3000)];
+    for (int n : tenths)
+        EXPECT_GE(n, 4);
+}
+
 TEST_F(IntervalFileTest, TheFileGoneWhenReadingStartsAgainIsAFailure)
 {
     const QString p = write(numbered(100));
@@ -303,6 +347,7 @@ TEST_F(IntervalFileTest, ReadingPieceByPieceGivesEveryItemInOrder)
         expected.push_back(v);
     }
     IntervalFile f;
+    f.setReadInOrder(true);
     ASSERT_TRUE(f.open(write(t)));
     std::uint16_t v = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -326,6 +371,7 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
         t += QByteArray(100, '7') + "\n"; // 100 digits: no value
         t += numbered(200, 1000);
         IntervalFile f;
+        f.setReadInOrder(true);
         ASSERT_TRUE(f.open(write(t)));
         EXPECT_EQ(readN(f, 200).back(), 199);
         std::uint16_t v;
@@ -339,6 +385,7 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
         t += "12345\n"; // its first `cut` digits in the first piece
         t += numbered(200, 1000);
         IntervalFile f;
+        f.setReadInOrder(true);
         ASSERT_TRUE(f.open(write(t)));
         std::vector<int> e;
         for (int i = 0; i < 200; ++i)
@@ -353,6 +400,7 @@ TEST(GeneratedFiles, FourMillionExponentialIntervalsOfMean250)
 {
     for (const char *name : {"ORVANE_12.IVD", "SOLBEQ_12.IVD", "MIRTALE_12.IVD"}) {
         IntervalFile f;
+        f.setReadInOrder(true);
         ASSERT_TRUE(f.open(zt::suiteFile(name))) << name;
         double sum = 0, n = 0, atLeast8 = 0, above1000 = 0;
         std::uint16_t v;

@@ -204,6 +204,11 @@ TEST_F(Comptage, NoAvalancheOrNoPulseStopsAfterTenSeconds)
 // The sample standard deviation of k counts lies, at the 0.1 % level, between
 // sqrt(chi2(k - 1, 0.001) / (k - 1)) and sqrt(chi2(k - 1, 0.999) / (k - 1))
 // times sigma; a replayed stream gives nearly equal counts instead.
+// Interaction instants are held to the microsecond: at 32000 per second the
+// counter's dead time is then a fraction of a microsecond longer than the
+// continuous law, and the mean count a few parts in 10^4 lower.
+constexpr double BIAIS_MODELE = 3e-4;
+
 struct Dispersion
 {
     double moyenne = 0, ecartType = 0;
@@ -264,10 +269,48 @@ TEST_F(Comptage, ConsecutiveCountsAtTheTopRateScatterAsIndependentCounts)
         comptes.push_back(f->COMPTAGE_L);
     }
     const Dispersion d = dispersion(comptes);
-    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(20.0));
+    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(20.0) + BIAIS_MODELE * attendu);
     // chi2(19) at 0.1 % and 99.9 %: 5.4 and 43.8
     EXPECT_GT(d.ecartType, std::sqrt(5.4 / 19) * sigma);
     EXPECT_LT(d.ecartType, std::sqrt(43.8 / 19) * sigma);
+}
+
+// Counts of 100 s at 32000 interactions per second each read 3.2 million
+// values, most of the delivered file: one after the other, they must still
+// scatter as independent counts, not replay the stream of the count before.
+TEST_F(Comptage, ConsecutiveLongCountsAtTheTopRateAreIndependent)
+{
+    zc::IntervalFile::setCandidateFolders({QFileInfo(zt::suiteFile(orvtest::NOM_FICHIER)).absolutePath()});
+    zc::setTimeOfDay([] { return 40000.0; });
+    auto f = lancer();
+    f->COMPTAGE_Click();
+    f->INTERACT_List2->clickRow(22); // 32000
+    ASSERT_EQ(f->ACTIV_I, 320);
+    const double n = 32000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
+    const double attendu = 100 * n / (1 + n * tau);
+    const double sigma = std::sqrt(attendu) / (1 + n * tau);
+    std::vector<double> comptes, ecarts;
+    for (int k = 0; k < 12; ++k) {
+        zt::hover(f->PRE_TEMPS);
+        f->PRE_TEMPS_List->clickRow(6);
+        ASSERT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 100 s"_s);
+        comptes.push_back(f->COMPTAGE_L);
+        if (k % 2 == 1)
+            ecarts.push_back(comptes[k] - comptes[k - 1]);
+    }
+    const Dispersion d = dispersion(comptes);
+    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(12.0) + BIAIS_MODELE * attendu);
+    // chi2(11) at 0.1 % and 99.9 %: 1.83 and 31.3
+    EXPECT_GT(d.ecartType, std::sqrt(1.83 / 11) * sigma);
+    EXPECT_LT(d.ecartType, std::sqrt(31.3 / 11) * sigma);
+    // the differences of two consecutive counts: sigma sqrt(2) each, and
+    // their mean square (chi2(6) / 6 at 0.1 % and 99.9 %: 0.38 / 6, 22.5 / 6)
+    double carres = 0;
+    for (double e : ecarts)
+        carres += e * e;
+    carres /= static_cast<double>(ecarts.size());
+    EXPECT_GT(carres, 2 * sigma * sigma * 0.38 / 6);
+    EXPECT_LT(carres, 2 * sigma * sigma * 22.5 / 6);
 }
 
 TEST_F(Comptage, APreTimeCountCoversItsTimeWithinOneInterval)
