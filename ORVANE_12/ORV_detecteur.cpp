@@ -125,10 +125,13 @@ void ORV::EVOLUTION_HT()
     // Marks of the interactions, from the axis up to the frame's title line.
     const int n = std::clamp<int>(INTERACTIONS_I[0], 0, orv::MAX_INTERACTIONS);
     const double hautMarques = REPERE_HAUT->Top() + REPERE_HAUT->Height() + h;
+    QList<QLineF> marques;
+    marques.reserve(n);
     for (int k = 1; k <= n; ++k) {
         const double x = INTERACTIONS_I[k] * ECHELLEX_S;
-        surface.Line(x, AXE_INTER_I, x, hautMarques, PALETTE_16(9));
+        marques.append(QLineF(x, AXE_INTER_I, x, hautMarques));
     }
+    surface.Lines(marques, PALETTE_16(9));
 
     // The anode voltage of every µs.
     orv::TableInteractions serie;
@@ -145,13 +148,14 @@ void ORV::EVOLUTION_HT()
     const float kV = static_cast<float>((AXE_DETECTEUR_I - AXE_INTER_I - 4 * h) / 1000);
     // One bar per µs from the baseline: the µs that fall on one column of
     // pixels are drawn as the tallest of them, which covers the others.
-    const QColor vert = PALETTE_16(10);
+    QList<QLineF> barres;
+    barres.reserve(zc::pxX(orv::DUREE_SERIE * ECHELLEX_S) + 2);
     int colonne = -1;
     double xColonne = 0;
     float vColonne = -1;
     auto tracer = [&] {
         if (colonne >= 0)
-            surface.Line(xColonne, AXE_DETECTEUR_I, xColonne, AXE_DETECTEUR_I - vColonne * kV, vert);
+            barres.append(QLineF(xColonne, AXE_DETECTEUR_I, xColonne, AXE_DETECTEUR_I - vColonne * kV));
     };
     for (int t = 1; t <= orv::DUREE_SERIE; ++t) {
         const double x = t * ECHELLEX_S;
@@ -167,6 +171,7 @@ void ORV::EVOLUTION_HT()
         }
     }
     tracer();
+    surface.Lines(barres, PALETTE_16(10));
 
     // The avalanche threshold.
     const double ySeuil = AXE_DETECTEUR_I - SEUIL_AVA * kV;

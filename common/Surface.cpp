@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 namespace zc {
 
@@ -20,12 +23,55 @@ void Surface::follow() const
         const_cast<Surface *>(this)->resizeTo(owner_->size());
 }
 
+namespace {
+
+// A picture as large as a screen is 8 MB: its memory is asked of the system
+// in large pages where the system offers them, so that filling it costs a
+// few page faults instead of two thousand (the first picture is drawn while
+// the program starts).
+struct Mapping
+{
+    void *base;
+    std::size_t length;
+};
+
+void releasePixels(void *info)
+{
+    auto *m = static_cast<Mapping *>(info);
+    ::munmap(m->base, m->length);
+    delete m;
+}
+
+QImage screenImage(const QSize &size)
+{
+    constexpr std::size_t LARGE = 2u << 20;
+    const std::size_t line = static_cast<std::size_t>(size.width()) * 4;
+    const std::size_t pixels = line * static_cast<std::size_t>(size.height());
+    if (pixels < LARGE)
+        return QImage(size, QImage::Format_RGB32);
+    // Large pages must start on a multiple of their size: a page more is
+    // mapped, and the pixels start at the first such multiple in it.
+    const std::size_t length = (pixels + LARGE - 1) / LARGE * LARGE + LARGE;
+    void *base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return QImage(size, QImage::Format_RGB32);
+    const auto at = (reinterpret_cast<std::uintptr_t>(base) + LARGE - 1) / LARGE * LARGE;
+    auto *pixels0 = reinterpret_cast<uchar *>(at);
+#ifdef MADV_HUGEPAGE
+    ::madvise(pixels0, length - (at - reinterpret_cast<std::uintptr_t>(base)), MADV_HUGEPAGE);
+#endif
+    return QImage(pixels0, size.width(), size.height(), static_cast<qsizetype>(line), QImage::Format_RGB32,
+                  releasePixels, new Mapping{base, length});
+}
+
+} // namespace
+
 void Surface::makeImage() const
 {
     follow();
     if (!image_.isNull())
         return;
-    image_ = QImage(size_, QImage::Format_RGB32);
+    image_ = screenImage(size_);
     image_.fill(BackColor);
 }
 
@@ -37,7 +83,7 @@ void Surface::resizeTo(const QSize &px)
     size_ = s;
     if (!image_.isNull()) {
         // What was drawn is kept, the rest is of the back colour.
-        QImage img(s, QImage::Format_RGB32);
+        QImage img = screenImage(s);
         img.fill(BackColor);
         QPainter p(&img);
         p.drawImage(0, 0, image_);
