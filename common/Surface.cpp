@@ -182,6 +182,33 @@ static QRect boxPx(double x1, double y1, double x2, double y2)
                         static_cast<int>(std::lround(std::max(a.y(), b.y())))));
 }
 
+// A line one pixel wide, upright or level, in an opaque colour on the kept
+// picture: its pixels are written directly, both ends included, as the
+// painter draws them (a run of drawn bars costs a store per pixel, not a
+// span of the painter's rasteriser each).
+bool Surface::straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w)
+{
+    if (w != 1 || !AutoRedraw || c.alpha() != 255 || (a.x() != b.x() && a.y() != b.y()))
+        return false;
+    makeImage();
+    const int x0 = std::max(std::min(a.x(), b.x()), 0);
+    const int x1 = std::min(std::max(a.x(), b.x()), image_.width() - 1);
+    const int y0 = std::max(std::min(a.y(), b.y()), 0);
+    const int y1 = std::min(std::max(a.y(), b.y()), image_.height() - 1);
+    if (x0 > x1 || y0 > y1)
+        return true;
+    const QRgb px = c.rgb() | 0xFF000000u;
+    const qsizetype step = image_.bytesPerLine() / 4;
+    auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y0)) + x0;
+    if (x0 == x1) {
+        for (int y = y0; y <= y1; ++y, row += step)
+            *row = px;
+    } else {
+        std::fill(row, row + (x1 - x0 + 1), px);
+    }
+    return true;
+}
+
 void Surface::Line(double x1, double y1, double x2, double y2, const QColor &c)
 {
     QPointF a = toPx(x1, y1), b = toPx(x2, y2);
@@ -189,7 +216,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, const QColor &c)
     QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
     const int w = std::max(1, DrawWidth);
     const QRect r = QRect(ia, ib).normalized();
-    {
+    if (!straightLine(ia, ib, c, w)) {
         QPoint o;
         QPainter p(&layerFor(r.adjusted(-w, -w, w, w), o));
         p.translate(-o);
@@ -207,16 +234,16 @@ void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
         return;
     const int w = std::max(1, DrawWidth);
     QList<QLine> px;
-    px.reserve(twips.size());
     QRect touche;
     for (const QLineF &l : twips) {
         QPointF a = toPx(l.x1(), l.y1()), b = toPx(l.x2(), l.y2());
         QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
         QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
-        px.append(QLine(ia, ib));
+        if (!straightLine(ia, ib, c, w))
+            px.append(QLine(ia, ib));
         touche |= QRect(ia, ib).normalized();
     }
-    {
+    if (!px.isEmpty()) {
         QPoint o;
         QPainter p(&layerFor(touche.adjusted(-w, -w, w, w), o));
         p.translate(-o);

@@ -85,6 +85,7 @@ private:
     // A painter on the layer the drawing goes to, placed so that it draws in
     // the surface's pixels; r is the pixel rectangle the drawing may touch.
     QImage &layerFor(const QRect &r, QPoint &origin);
+    bool straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w);
     void makeImage() const;
     // Follows the owner's size, also while it is hidden (its resize events
     // then wait until it shows).

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <vector>
+
 TEST(SurfaceMemory, AFlatPanelHoldsNoImage)
 {
     zc::Form form(true);
@@ -59,4 +62,46 @@ TEST(SurfaceMemory, TheTransientLayerKeepsItsDrawingsAndIsWipedByACls)
     EXPECT_EQ(form.surface.pixelAt(6150, 4650), QColor(Qt::blue));
     form.surface.Cls();
     EXPECT_EQ(form.surface.pixelAt(6150, 4650), QColor(Qt::white));
+}
+
+// Upright and level lines are written straight into the picture: the same
+// pixels as the painter draws, both ends included, whichever way a line
+// runs and wherever it leaves the surface; other lines still go through the
+// painter.
+TEST(SurfaceLines, UprightAndLevelLinesHaveThePaintersPixels)
+{
+    zc::Form form(true);
+    form.Move(0, 0, 64 * zc::twipsPerPixelX(), 48 * zc::twipsPerPixelY());
+    form.setBackColor(Qt::white);
+    const QColor vert(0, 128, 0);
+    struct Cas
+    {
+        int x1, y1, x2, y2;
+    };
+    const Cas cas[] = {{10, 5, 10, 30},  {10, 30, 10, 5},   {3, 7, 50, 7},    {50, 7, 3, 7},  {20, 20, 20, 20},
+                       {-5, 10, 70, 10}, {30, -9, 30, 60},  {63, 0, 63, 47},  {0, 47, 63, 47}, {-4, -2, -4, 20},
+                       {70, 3, 70, 9},   {5, 50, 40, 50},   {12, 40, 33, 11}, {7, 7, 9, 30}};
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(testing::Message() << c.x1 << ',' << c.y1 << " - " << c.x2 << ',' << c.y2);
+        const auto tw = [](int x, int y) { return QPointF(x * zc::twipsPerPixelX(), y * zc::twipsPerPixelY()); };
+        form.surface.Cls();
+        form.surface.Line(tw(c.x1, c.y1).x(), tw(c.x1, c.y1).y(), tw(c.x2, c.y2).x(), tw(c.x2, c.y2).y(), vert);
+        QImage attendu(form.surface.picture().size(), QImage::Format_RGB32);
+        attendu.fill(Qt::white);
+        {
+            QPainter p(&attendu);
+            p.setPen(QPen(vert, 1));
+            p.drawLine(c.x1, c.y1, c.x2, c.y2);
+        }
+        EXPECT_EQ(form.surface.picture(), attendu);
+        // the same line among others drawn at once
+        form.surface.Cls();
+        form.surface.Lines({QLineF(tw(c.x1, c.y1), tw(c.x2, c.y2)), QLineF(tw(1, 1), tw(1, 3))}, vert);
+        {
+            QPainter p(&attendu);
+            p.setPen(QPen(vert, 1));
+            p.drawLine(1, 1, 1, 3);
+        }
+        EXPECT_EQ(form.surface.picture(), attendu);
+    }
 }
