@@ -226,7 +226,9 @@ private:
     QWidget *frame_ = nullptr;
 };
 
-// A stored picture shown stretched to the control (SVG stays sharp).
+// A stored picture shown stretched to the control (SVG stays sharp). A
+// picture is read from its resource when it is first shown or asked about,
+// so that the pictures of pages not yet opened cost nothing at start-up.
 class Image : public QWidget, public TwipGeometry
 {
 public:
@@ -248,8 +250,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    std::unique_ptr<QSvgRenderer> svg_;
-    QImage image_;
+    void load() const;
+
+    mutable QString pending_; // a resource not read yet
+    mutable std::unique_ptr<QSvgRenderer> svg_;
+    mutable QImage image_;
     bool border_ = false;
     bool pressed_ = false;
 };

@@ -19,27 +19,42 @@ void Image::setPicture(const QString &resourcePath)
 {
     svg_.reset();
     image_ = QImage();
-    if (resourcePath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        svg_ = std::make_unique<QSvgRenderer>(resourcePath);
+    pending_ = resourcePath;
+    update();
+}
+
+void Image::load() const
+{
+    if (pending_.isEmpty())
+        return;
+    const QString path = pending_;
+    pending_.clear();
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        svg_ = std::make_unique<QSvgRenderer>(path);
         if (!svg_->isValid())
             svg_.reset();
     } else {
-        image_.load(resourcePath);
+        image_.load(path);
     }
-    update();
 }
 
 void Image::setPicture(const QImage &img)
 {
+    pending_.clear();
     svg_.reset();
     image_ = img;
     update();
 }
 
-bool Image::hasPicture() const { return svg_ || !image_.isNull(); }
+bool Image::hasPicture() const
+{
+    load();
+    return svg_ || !image_.isNull();
+}
 
 void Image::paintEvent(QPaintEvent *)
 {
+    load();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
