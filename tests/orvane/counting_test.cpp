@@ -50,6 +50,27 @@ bool toutUni(const QImage &img)
 class Comptage : public OrvaneTest
 {
 protected:
+    // Counts one after the other in the same window, on the file delivered with
+    // the program, at 32000 interactions per second: `nombre` pre-time counts of
+    // the row `ligne` of the list, whose time line reads `temps`.
+    std::vector<double> comptesAuTauxMaximal(int ligne, const QString &temps, int nombre)
+    {
+        zc::IntervalFile::setCandidateFolders({QFileInfo(zt::suiteFile(orvtest::NOM_FICHIER)).absolutePath()});
+        zc::setTimeOfDay([] { return 40000.0; });
+        auto f = lancer();
+        f->COMPTAGE_Click();
+        f->INTERACT_List2->clickRow(22); // 32000
+        EXPECT_EQ(f->ACTIV_I, 320);
+        std::vector<double> comptes;
+        for (int k = 0; k < nombre; ++k) {
+            zt::hover(f->PRE_TEMPS);
+            f->PRE_TEMPS_List->clickRow(ligne);
+            EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), temps);
+            comptes.push_back(f->COMPTAGE_L);
+        }
+        return comptes;
+    }
+
     // Start-up, then to the counting screen the way a user goes there.
     std::unique_ptr<ORV> demarrer(const QByteArray &contenu)
     {
@@ -83,9 +104,8 @@ TEST_F(Comptage, TenSecondsAtTheDefaultsFollowTheDeadTimeLaw)
     f->PRE_TEMPS_List->clickRow(3); // 10 s
     // n / (1 + n tau), tau = RC ln(HT / (HT - 500)); a dead-time counter's
     // counts vary as N / (1 + n tau)^2.
-    const double n = 2000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
-    const double attendu = 10 * n / (1 + n * tau);
-    const double sigma = std::sqrt(attendu) / (1 + n * tau);
+    const Loi loi = loiTempsMort(2000, 10);
+    const double attendu = loi.attendu, sigma = loi.sigma;
     EXPECT_NEAR(f->COMPTAGE_L, attendu, 4 * sigma);
     EXPECT_GE(f->TEMPS_COMPTAGE_S, 1e7f);
     EXPECT_LT(f->TEMPS_COMPTAGE_S, 1e7f + 20000);
@@ -225,14 +245,26 @@ Dispersion dispersion(const std::vector<double> &v)
     return d;
 }
 
+// The dead-time counter's law for `secondes` of counting at n interactions
+// per second at the defaults (1000 V, RC 500 µs).
+struct Loi
+{
+    double attendu, sigma;
+};
+Loi loiTempsMort(double n, double secondes)
+{
+    const double tau = orv::tempsMort(1000, 500, 500) * 1e-6;
+    const double attendu = secondes * n / (1 + n * tau);
+    return {attendu, std::sqrt(attendu) / (1 + n * tau)};
+}
+
 TEST_F(Comptage, TenStartsAtTenTimesOfDayGiveIndependentCounts)
 {
     // times a whole number of 100 s apart (the same place of the file for a
     // start taken modulo 100 s) and neighbouring seconds
     placerExponentiel(400000, 5);
-    const double n = 2000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
-    const double attendu = 10 * n / (1 + n * tau);
-    const double sigma = std::sqrt(attendu) / (1 + n * tau);
+    const Loi loi = loiTempsMort(2000, 10);
+    const double attendu = loi.attendu, sigma = loi.sigma;
     std::vector<double> comptes;
     for (double heure : {32400.2, 32500.2, 36000.2, 39600.2, 43200.2, 32401.7, 32402.7, 32403.7, 50000.9, 61234.5}) {
         zc::setTimeOfDay([heure] { return heure; });
@@ -250,29 +282,13 @@ TEST_F(Comptage, TenStartsAtTenTimesOfDayGiveIndependentCounts)
 
 TEST_F(Comptage, ConsecutiveCountsAtTheTopRateScatterAsIndependentCounts)
 {
-    // the file delivered with the program; 10 s counts at 32000 interactions
-    // per second, one after the other in the same window
-    zc::IntervalFile::setCandidateFolders({QFileInfo(zt::suiteFile(orvtest::NOM_FICHIER)).absolutePath()});
-    zc::setTimeOfDay([] { return 40000.0; });
-    auto f = lancer();
-    f->COMPTAGE_Click();
-    f->INTERACT_List2->clickRow(22); // 32000
-    ASSERT_EQ(f->ACTIV_I, 320);
-    const double n = 32000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
-    const double attendu = 10 * n / (1 + n * tau);
-    const double sigma = std::sqrt(attendu) / (1 + n * tau);
-    std::vector<double> comptes;
-    for (int k = 0; k < 20; ++k) {
-        zt::hover(f->PRE_TEMPS);
-        f->PRE_TEMPS_List->clickRow(3);
-        ASSERT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
-        comptes.push_back(f->COMPTAGE_L);
-    }
+    const std::vector<double> comptes = comptesAuTauxMaximal(3, u"Temps du comptage = 10 s"_s, 20);
+    const Loi loi = loiTempsMort(32000, 10);
     const Dispersion d = dispersion(comptes);
-    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(20.0) + BIAIS_MODELE * attendu);
+    EXPECT_NEAR(d.moyenne, loi.attendu, 4 * loi.sigma / std::sqrt(20.0) + BIAIS_MODELE * loi.attendu);
     // chi2(19) at 0.1 % and 99.9 %: 5.4 and 43.8
-    EXPECT_GT(d.ecartType, std::sqrt(5.4 / 19) * sigma);
-    EXPECT_LT(d.ecartType, std::sqrt(43.8 / 19) * sigma);
+    EXPECT_GT(d.ecartType, std::sqrt(5.4 / 19) * loi.sigma);
+    EXPECT_LT(d.ecartType, std::sqrt(43.8 / 19) * loi.sigma);
 }
 
 // Counts of 100 s at 32000 interactions per second each read 3.2 million
@@ -280,37 +296,22 @@ TEST_F(Comptage, ConsecutiveCountsAtTheTopRateScatterAsIndependentCounts)
 // scatter as independent counts, not replay the stream of the count before.
 TEST_F(Comptage, ConsecutiveLongCountsAtTheTopRateAreIndependent)
 {
-    zc::IntervalFile::setCandidateFolders({QFileInfo(zt::suiteFile(orvtest::NOM_FICHIER)).absolutePath()});
-    zc::setTimeOfDay([] { return 40000.0; });
-    auto f = lancer();
-    f->COMPTAGE_Click();
-    f->INTERACT_List2->clickRow(22); // 32000
-    ASSERT_EQ(f->ACTIV_I, 320);
-    const double n = 32000, tau = orv::tempsMort(1000, 500, 500) * 1e-6;
-    const double attendu = 100 * n / (1 + n * tau);
-    const double sigma = std::sqrt(attendu) / (1 + n * tau);
-    std::vector<double> comptes, ecarts;
-    for (int k = 0; k < 12; ++k) {
-        zt::hover(f->PRE_TEMPS);
-        f->PRE_TEMPS_List->clickRow(6);
-        ASSERT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 100 s"_s);
-        comptes.push_back(f->COMPTAGE_L);
-        if (k % 2 == 1)
-            ecarts.push_back(comptes[k] - comptes[k - 1]);
-    }
+    const std::vector<double> comptes = comptesAuTauxMaximal(6, u"Temps du comptage = 100 s"_s, 12);
+    const Loi loi = loiTempsMort(32000, 100);
     const Dispersion d = dispersion(comptes);
-    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(12.0) + BIAIS_MODELE * attendu);
+    EXPECT_NEAR(d.moyenne, loi.attendu, 4 * loi.sigma / std::sqrt(12.0) + BIAIS_MODELE * loi.attendu);
     // chi2(11) at 0.1 % and 99.9 %: 1.83 and 31.3
-    EXPECT_GT(d.ecartType, std::sqrt(1.83 / 11) * sigma);
-    EXPECT_LT(d.ecartType, std::sqrt(31.3 / 11) * sigma);
-    // the differences of two consecutive counts: sigma sqrt(2) each, and
+    EXPECT_GT(d.ecartType, std::sqrt(1.83 / 11) * loi.sigma);
+    EXPECT_LT(d.ecartType, std::sqrt(31.3 / 11) * loi.sigma);
+    // the differences of counts 1 and 2, 3 and 4...: sigma sqrt(2) each, and
     // their mean square (chi2(6) / 6 at 0.1 % and 99.9 %: 0.38 / 6, 22.5 / 6)
     double carres = 0;
-    for (double e : ecarts)
-        carres += e * e;
-    carres /= static_cast<double>(ecarts.size());
-    EXPECT_GT(carres, 2 * sigma * sigma * 0.38 / 6);
-    EXPECT_LT(carres, 2 * sigma * sigma * 22.5 / 6);
+    for (std::size_t k = 1; k < comptes.size(); k += 2)
+        carres += (comptes[k] - comptes[k - 1]) * (comptes[k] - comptes[k - 1]);
+    carres /= static_cast<double>(comptes.size() / 2);
+    const double s2 = loi.sigma * loi.sigma;
+    EXPECT_GT(carres, 2 * s2 * 0.38 / 6);
+    EXPECT_LT(carres, 2 * s2 * 22.5 / 6);
 }
 
 TEST_F(Comptage, APreTimeCountCoversItsTimeWithinOneInterval)
