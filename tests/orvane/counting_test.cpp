@@ -47,6 +47,19 @@ bool toutUni(const QImage &img)
     return true;
 }
 
+// The dead-time counter's law for `secondes` of counting at n interactions
+// per second at the defaults (1000 V, RC 500 µs).
+struct Loi
+{
+    double attendu, sigma;
+};
+Loi loiTempsMort(double n, double secondes)
+{
+    const double tau = orv::tempsMort(1000, 500, 500) * 1e-6;
+    const double attendu = secondes * n / (1 + n * tau);
+    return {attendu, std::sqrt(attendu) / (1 + n * tau)};
+}
+
 class Comptage : public OrvaneTest
 {
 protected:
@@ -243,19 +256,6 @@ Dispersion dispersion(const std::vector<double> &v)
         d.ecartType += (x - d.moyenne) * (x - d.moyenne);
     d.ecartType = std::sqrt(d.ecartType / static_cast<double>(v.size() - 1));
     return d;
-}
-
-// The dead-time counter's law for `secondes` of counting at n interactions
-// per second at the defaults (1000 V, RC 500 µs).
-struct Loi
-{
-    double attendu, sigma;
-};
-Loi loiTempsMort(double n, double secondes)
-{
-    const double tau = orv::tempsMort(1000, 500, 500) * 1e-6;
-    const double attendu = secondes * n / (1 + n * tau);
-    return {attendu, std::sqrt(attendu) / (1 + n * tau)};
 }
 
 TEST_F(Comptage, TenStartsAtTenTimesOfDayGiveIndependentCounts)
