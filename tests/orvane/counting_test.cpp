@@ -258,13 +258,24 @@ Dispersion dispersion(const std::vector<double> &v)
     return d;
 }
 
+// k counts against the law: their mean within four standard deviations of
+// the mean (and the model's allowance), their sample standard deviation
+// within the chi2(k - 1) band given by its 0.1 % and 99.9 % points.
+void commeDesComptesIndependants(const std::vector<double> &comptes, const Loi &loi, double chi2Bas,
+                                 double chi2Haut, double biais = 0)
+{
+    const Dispersion d = dispersion(comptes);
+    const double k = static_cast<double>(comptes.size());
+    EXPECT_NEAR(d.moyenne, loi.attendu, 4 * loi.sigma / std::sqrt(k) + biais * loi.attendu);
+    EXPECT_GT(d.ecartType, std::sqrt(chi2Bas / (k - 1)) * loi.sigma);
+    EXPECT_LT(d.ecartType, std::sqrt(chi2Haut / (k - 1)) * loi.sigma);
+}
+
 TEST_F(Comptage, TenStartsAtTenTimesOfDayGiveIndependentCounts)
 {
     // times a whole number of 100 s apart (the same place of the file for a
     // start taken modulo 100 s) and neighbouring seconds
     placerExponentiel(400000, 5);
-    const Loi loi = loiTempsMort(2000, 10);
-    const double attendu = loi.attendu, sigma = loi.sigma;
     std::vector<double> comptes;
     for (double heure : {32400.2, 32500.2, 36000.2, 39600.2, 43200.2, 32401.7, 32402.7, 32403.7, 50000.9, 61234.5}) {
         zc::setTimeOfDay([heure] { return heure; });
@@ -273,22 +284,15 @@ TEST_F(Comptage, TenStartsAtTenTimesOfDayGiveIndependentCounts)
         f->PRE_TEMPS_List->clickRow(3); // 10 s
         comptes.push_back(f->COMPTAGE_L);
     }
-    const Dispersion d = dispersion(comptes);
-    EXPECT_NEAR(d.moyenne, attendu, 4 * sigma / std::sqrt(10.0));
     // chi2(9) at 0.1 % and 99.9 %: 1.15 and 27.9
-    EXPECT_GT(d.ecartType, std::sqrt(1.15 / 9) * sigma);
-    EXPECT_LT(d.ecartType, std::sqrt(27.9 / 9) * sigma);
+    commeDesComptesIndependants(comptes, loiTempsMort(2000, 10), 1.15, 27.9);
 }
 
 TEST_F(Comptage, ConsecutiveCountsAtTheTopRateScatterAsIndependentCounts)
 {
     const std::vector<double> comptes = comptesAuTauxMaximal(3, u"Temps du comptage = 10 s"_s, 20);
-    const Loi loi = loiTempsMort(32000, 10);
-    const Dispersion d = dispersion(comptes);
-    EXPECT_NEAR(d.moyenne, loi.attendu, 4 * loi.sigma / std::sqrt(20.0) + BIAIS_MODELE * loi.attendu);
     // chi2(19) at 0.1 % and 99.9 %: 5.4 and 43.8
-    EXPECT_GT(d.ecartType, std::sqrt(5.4 / 19) * loi.sigma);
-    EXPECT_LT(d.ecartType, std::sqrt(43.8 / 19) * loi.sigma);
+    commeDesComptesIndependants(comptes, loiTempsMort(32000, 10), 5.4, 43.8, BIAIS_MODELE);
 }
 
 // Counts of 100 s at 32000 interactions per second each read 3.2 million
@@ -298,11 +302,8 @@ TEST_F(Comptage, ConsecutiveLongCountsAtTheTopRateAreIndependent)
 {
     const std::vector<double> comptes = comptesAuTauxMaximal(6, u"Temps du comptage = 100 s"_s, 12);
     const Loi loi = loiTempsMort(32000, 100);
-    const Dispersion d = dispersion(comptes);
-    EXPECT_NEAR(d.moyenne, loi.attendu, 4 * loi.sigma / std::sqrt(12.0) + BIAIS_MODELE * loi.attendu);
     // chi2(11) at 0.1 % and 99.9 %: 1.83 and 31.3
-    EXPECT_GT(d.ecartType, std::sqrt(1.83 / 11) * loi.sigma);
-    EXPECT_LT(d.ecartType, std::sqrt(31.3 / 11) * loi.sigma);
+    commeDesComptesIndependants(comptes, loi, 1.83, 31.3, BIAIS_MODELE);
     // the differences of counts 1 and 2, 3 and 4...: sigma sqrt(2) each, and
     // their mean square (chi2(6) / 6 at 0.1 % and 99.9 %: 0.38 / 6, 22.5 / 6)
     double carres = 0;
