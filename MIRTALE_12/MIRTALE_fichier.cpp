@@ -93,6 +93,25 @@ public:
 
 } // namespace
 
+namespace {
+
+// The emitter of the source string, made again only when the string changes
+// (an energy is drawn for every pulse).
+const mir::Emetteur &emetteurDe(const QString &source)
+{
+    static bool fait = false;
+    static QString pour;
+    static mir::Emetteur em;
+    if (!fait || source != pour) {
+        em = mir::emetteur(source.toStdString());
+        pour = source;
+        fait = true;
+    }
+    return em;
+}
+
+} // namespace
+
 bool MIRTALE::TIRAGE_ENERGIE()
 {
     LecteurFenetre lecteur(*this);
@@ -100,7 +119,7 @@ bool MIRTALE::TIRAGE_ENERGIE()
     mir::Tirage t;
     t.AB_D = AB_D;
     t.DECAL_S = DECAL_S;
-    const bool ok = mir::tirageEnergie(mir::emetteur(SOURCE_T.toStdString()), ENERGIE_S, lecteur, hasard, t);
+    const bool ok = mir::tirageEnergie(emetteurDe(SOURCE_T), ENERGIE_S, lecteur, hasard, t);
     AB_D = t.AB_D;
     DECAL_S = t.DECAL_S;
     VARIANCE_S = t.VARIANCE_S;
