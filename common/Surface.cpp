@@ -182,31 +182,36 @@ static QRect boxPx(double x1, double y1, double x2, double y2)
                         static_cast<int>(std::lround(std::max(a.y(), b.y())))));
 }
 
-// A line one pixel wide, upright or level, in an opaque colour on the kept
-// picture: its pixels are written directly, both ends included, as the
-// painter draws them (a run of drawn bars costs a store per pixel, not a
-// span of the painter's rasteriser each).
-bool Surface::straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w)
+// An opaque rectangle on the kept picture: its rows are filled directly
+// (clipped to the picture), the pixels the painter would fill. A bar of a
+// spectrum drawn at each count costs a few stores, not a painter.
+bool Surface::fillDirect(const QRect &r, const QColor &c)
 {
-    if (w != 1 || !AutoRedraw || c.alpha() != 255 || (a.x() != b.x() && a.y() != b.y()))
+    if (!AutoRedraw || c.alpha() != 255)
         return false;
     makeImage();
-    const int x0 = std::max(std::min(a.x(), b.x()), 0);
-    const int x1 = std::min(std::max(a.x(), b.x()), image_.width() - 1);
-    const int y0 = std::max(std::min(a.y(), b.y()), 0);
-    const int y1 = std::min(std::max(a.y(), b.y()), image_.height() - 1);
-    if (x0 > x1 || y0 > y1)
+    const QRect in = r & image_.rect();
+    if (in.isEmpty())
         return true;
     const QRgb px = c.rgb() | 0xFF000000u;
-    const qsizetype step = image_.bytesPerLine() / 4;
-    auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y0)) + x0;
-    if (x0 == x1) {
-        for (int y = y0; y <= y1; ++y, row += step)
-            *row = px;
-    } else {
-        std::fill(row, row + (x1 - x0 + 1), px);
+    for (int y = in.top(); y <= in.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y)) + in.left();
+        std::fill(row, row + in.width(), px);
     }
     return true;
+}
+
+// A line one pixel wide, upright or level, in an opaque colour on the kept
+// picture: the rectangle of its pixels, both ends included, as the painter
+// draws it (a run of drawn bars costs a store per pixel, not a span of the
+// painter's rasteriser each).
+bool Surface::straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w)
+{
+    if (w != 1 || (a.x() != b.x() && a.y() != b.y()))
+        return false;
+    return fillDirect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                            QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                      c);
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, const QColor &c)
@@ -258,7 +263,7 @@ void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
 void Surface::Box(double x1, double y1, double x2, double y2, const QColor &c)
 {
     const QRect r = boxPx(x1, y1, x2, y2);
-    {
+    if (!fillDirect(r, c)) {
         QPoint o;
         QPainter p(&layerFor(r, o));
         p.translate(-o);

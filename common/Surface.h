@@ -86,6 +86,7 @@ private:
     // the surface's pixels; r is the pixel rectangle the drawing may touch.
     QImage &layerFor(const QRect &r, QPoint &origin);
     bool straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w);
+    bool fillDirect(const QRect &r, const QColor &c);
     void makeImage() const;
     // Follows the owner's size, also while it is hidden (its resize events
     // then wait until it shows).

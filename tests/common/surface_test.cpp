@@ -105,3 +105,30 @@ TEST(SurfaceLines, UprightAndLevelLinesHaveThePaintersPixels)
         EXPECT_EQ(form.surface.picture(), attendu);
     }
 }
+
+// Filled boxes are written straight into the picture too: the painter's
+// pixels, wherever a box leaves the surface.
+TEST(SurfaceLines, BoxesHaveThePaintersPixels)
+{
+    zc::Form form(true);
+    form.Move(0, 0, 64 * zc::twipsPerPixelX(), 48 * zc::twipsPerPixelY());
+    form.setBackColor(Qt::white);
+    const QColor bleu(0, 0, 192);
+    const auto tx = [](int x) { return x * zc::twipsPerPixelX(); };
+    const auto ty = [](int y) { return y * zc::twipsPerPixelY(); };
+    const int cas[][4] = {{5, 5, 20, 30}, {20, 30, 5, 5}, {-8, 10, 12, 70}, {60, 40, 90, 90}, {7, 7, 7, 7}, {70, 2, 80, 9}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(testing::Message() << c[0] << ',' << c[1] << " - " << c[2] << ',' << c[3]);
+        form.surface.Cls();
+        form.surface.Box(tx(c[0]), ty(c[1]), tx(c[2]), ty(c[3]), bleu);
+        QImage attendu(form.surface.picture().size(), QImage::Format_RGB32);
+        attendu.fill(Qt::white);
+        {
+            QPainter p(&attendu);
+            p.fillRect(QRect(QPoint(std::min(c[0], c[2]), std::min(c[1], c[3])),
+                             QPoint(std::max(c[0], c[2]), std::max(c[1], c[3]))),
+                       bleu);
+        }
+        EXPECT_EQ(form.surface.picture(), attendu);
+    }
+}
