@@ -61,8 +61,7 @@ void DrawingArea::setFont(const QString &name, double pt, bool bold, bool italic
 void DrawingArea::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    for (const QRect &r : e->region())
-        surface.paint(p, r);
+    surface.paint(p, e->region());
 }
 
 void DrawingArea::resizeEvent(QResizeEvent *)

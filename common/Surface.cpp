@@ -3,10 +3,14 @@
 #include "Twips.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -351,6 +355,78 @@ void Surface::PrintOpaque(const QString &text, const QColor &back, bool newline)
     } else {
         CurrentX += w * twipsPerPixelX();
     }
+}
+
+namespace {
+
+// A large area of one opaque colour on the window's picture, filled by a few
+// threads, each a band of the rows of every rectangle: the first paint of a
+// window writes memory the system has not given yet, and its page faults are
+// then taken side by side instead of one after another. Only an area painted
+// straight onto a 32-bit picture (the window's own) is filled so; false
+// otherwise, and nothing is drawn.
+bool fillInBands(QPainter &p, const QRegion &area, const QColor &c)
+{
+    constexpr qsizetype LARGE = 1 << 20; // pixels
+    QPaintEngine *engine = p.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (c.alpha() != 255 || !device || device->devType() != QInternal::Image)
+        return false;
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format f = image->format();
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || p.hasClipping() || p.opacity() != 1.0 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QRegion region = area.translated(qRound(t.dx()), qRound(t.dy())) & image->rect();
+    if (!engine->systemClip().isEmpty())
+        region &= engine->systemClip();
+    qsizetype pixels = 0;
+    for (const QRect &r : region)
+        pixels += qsizetype(r.width()) * r.height();
+    if (pixels < LARGE)
+        return false;
+    const QRgb px = c.rgb() | 0xFF000000u;
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    uchar *const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    auto fill = [&](int k) {
+        for (const QRect &r : region) {
+            const int band = (r.height() + threads - 1) / threads;
+            const int from = r.top() + k * band, to = std::min(r.bottom() + 1, from + band);
+            for (int y = from; y < to; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
+                std::fill(row, row + r.width(), px);
+            }
+        }
+    };
+    std::vector<std::thread> others;
+    for (int k = 1; k < threads; ++k)
+        others.emplace_back(fill, k);
+    fill(0);
+    for (std::thread &th : others)
+        th.join();
+    return true;
+}
+
+} // namespace
+
+void Surface::paint(QPainter &p, const QRegion &region) const
+{
+    follow();
+    if (image_.isNull() && fillInBands(p, region, BackColor)) {
+        for (const QRect &r : region) {
+            const QRect t = r & overlayRect_;
+            if (!overlay_.isNull() && !t.isEmpty())
+                p.drawImage(t, overlay_, t.translated(-overlayRect_.topLeft()));
+        }
+        return;
+    }
+    for (const QRect &r : region)
+        paint(p, r);
 }
 
 void Surface::paint(QPainter &p, const QRect &rect) const

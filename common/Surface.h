@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QLineF>
 #include <QList>
 #include <QString>
@@ -62,6 +63,7 @@ public:
     double TextHeight(const QString &text = QStringLiteral("A")) const;
 
     // Paints the damaged part of the owner.
+    void paint(QPainter &p, const QRegion &region) const;
     void paint(QPainter &p, const QRect &rect) const;
 
     // A run that draws thousands of times repaints at the screen's rate, not

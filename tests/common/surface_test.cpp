@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <vector>
 
 TEST(SurfaceMemory, AFlatPanelHoldsNoImage)
@@ -131,4 +133,30 @@ TEST(SurfaceLines, BoxesHaveThePaintersPixels)
         }
         EXPECT_EQ(form.surface.picture(), attendu);
     }
+}
+
+// A large flat surface is filled on the window's own picture in bands, by a
+// few threads: what the window shows is what the painter would have drawn,
+// the children over it included.
+TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
+{
+    zc::Form form(true);
+    form.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    form.Move(0, 0, 1400 * zc::twipsPerPixelX(), 900 * zc::twipsPerPixelY());
+    form.setBackColor(QColor(128, 255, 128));
+    zc::PictureBox panel(&form);
+    panel.Move(300 * zc::twipsPerPixelX(), 200 * zc::twipsPerPixelY(), 500 * zc::twipsPerPixelX(),
+               400 * zc::twipsPerPixelY());
+    panel.setBackColor(QColor(192, 192, 255));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    const QImage shown = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(1400, 900));
+    const QImage drawn = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, drawn);
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(128, 255, 128));
+    EXPECT_EQ(shown.pixelColor(1399, 899), QColor(128, 255, 128));
+    EXPECT_EQ(shown.pixelColor(310, 210), QColor(192, 192, 255));
+    EXPECT_EQ(shown.pixelColor(299, 210), QColor(128, 255, 128));
 }
