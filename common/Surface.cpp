@@ -359,29 +359,34 @@ void Surface::PrintOpaque(const QString &text, const QColor &back, bool newline)
 
 namespace {
 
-// A large area of one opaque colour on the window's picture, filled by a few
-// threads, each a band of the rows of every rectangle: the first paint of a
-// window writes memory the system has not given yet, and its page faults are
-// then taken side by side instead of one after another. Only an area painted
-// straight onto a 32-bit picture (the window's own) is filled so; false
-// otherwise, and nothing is drawn.
-bool fillInBands(QPainter &p, const QRegion &area, const QColor &c)
+// A large area of the window's first paint, written by a few threads, each a
+// band of the rows of every rectangle: the window's picture is memory the
+// system has not given yet, and its page faults are then taken side by side
+// instead of one after another. The area is either one opaque colour or the
+// same rows of a kept picture (32-bit, opaque). Done only when the painter
+// draws straight onto a 32-bit picture (the window's own) with no transform
+// but a shift; false otherwise, and nothing is drawn.
+bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImage *kept)
 {
     constexpr qsizetype LARGE = 1 << 20; // pixels
     QPaintEngine *engine = p.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (c.alpha() != 255 || !device || device->devType() != QInternal::Image)
+    if (!device || device->devType() != QInternal::Image || (!kept && c.alpha() != 255))
         return false;
     auto *image = static_cast<QImage *>(device);
     const QImage::Format f = image->format();
     if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
         image->devicePixelRatio() != 1.0)
         return false;
+    if (kept && (kept->format() != QImage::Format_RGB32 || kept->devicePixelRatio() != 1.0))
+        return false;
     const QTransform t = p.deviceTransform();
     if (t.type() > QTransform::TxTranslate || p.hasClipping() || p.opacity() != 1.0 ||
         p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    QRegion region = area.translated(qRound(t.dx()), qRound(t.dy())) & image->rect();
+    const QPoint shift(qRound(t.dx()), qRound(t.dy()));
+    QRegion region = area & (kept ? kept->rect() : QRect(-shift, image->size()));
+    region = region.translated(shift) & image->rect();
     if (!engine->systemClip().isEmpty())
         region &= engine->systemClip();
     qsizetype pixels = 0;
@@ -393,20 +398,26 @@ bool fillInBands(QPainter &p, const QRegion &area, const QColor &c)
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    auto fill = [&](int k) {
+    auto write = [&](int k) {
         for (const QRect &r : region) {
             const int band = (r.height() + threads - 1) / threads;
             const int from = r.top() + k * band, to = std::min(r.bottom() + 1, from + band);
             for (int y = from; y < to; ++y) {
                 auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
-                std::fill(row, row + r.width(), px);
+                if (kept) {
+                    const auto *src = reinterpret_cast<const QRgb *>(kept->constScanLine(y - shift.y())) +
+                                      (r.left() - shift.x());
+                    std::copy(src, src + r.width(), row);
+                } else {
+                    std::fill(row, row + r.width(), px);
+                }
             }
         }
     };
     std::vector<std::thread> others;
     for (int k = 1; k < threads; ++k)
-        others.emplace_back(fill, k);
-    fill(0);
+        others.emplace_back(write, k);
+    write(0);
     for (std::thread &th : others)
         th.join();
     return true;
@@ -417,7 +428,11 @@ bool fillInBands(QPainter &p, const QRegion &area, const QColor &c)
 void Surface::paint(QPainter &p, const QRegion &region) const
 {
     follow();
-    if (image_.isNull() && fillInBands(p, region, BackColor)) {
+    if (paintInBands(p, region, BackColor, image_.isNull() ? nullptr : &image_)) {
+        // what lies outside the kept picture, and the transient layer
+        const QRegion rest = image_.isNull() ? QRegion() : region - image_.rect();
+        for (const QRect &r : rest)
+            p.fillRect(r, BackColor);
         for (const QRect &r : region) {
             const QRect t = r & overlayRect_;
             if (!overlay_.isNull() && !t.isEmpty())

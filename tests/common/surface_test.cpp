@@ -135,9 +135,9 @@ TEST(SurfaceLines, BoxesHaveThePaintersPixels)
     }
 }
 
-// A large flat surface is filled on the window's own picture in bands, by a
-// few threads: what the window shows is what the painter would have drawn,
-// the children over it included.
+// A large surface is written onto the window's own picture in bands, by a few
+// threads, flat or from its kept picture: what the window shows is what the
+// painter would have drawn, the children over it included.
 TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
 {
     zc::Form form(true);
@@ -159,4 +159,16 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
     EXPECT_EQ(shown.pixelColor(1399, 899), QColor(128, 255, 128));
     EXPECT_EQ(shown.pixelColor(310, 210), QColor(192, 192, 255));
     EXPECT_EQ(shown.pixelColor(299, 210), QColor(128, 255, 128));
+
+    // drawn on: the kept picture, copied
+    form.surface.Box(100 * zc::twipsPerPixelX(), 700 * zc::twipsPerPixelY(), 1300 * zc::twipsPerPixelX(),
+                     850 * zc::twipsPerPixelY(), QColor(255, 0, 0));
+    form.surface.Line(0, 0, 1399 * zc::twipsPerPixelX(), 899 * zc::twipsPerPixelY(), QColor(0, 0, 255));
+    ASSERT_TRUE(form.surface.holdsImage());
+    form.repaint();
+    QCoreApplication::processEvents();
+    const QImage shown2 = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown2, form.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown2.pixelColor(700, 800), QColor(255, 0, 0));
+    EXPECT_EQ(shown2.pixelColor(310, 210), QColor(192, 192, 255));
 }
