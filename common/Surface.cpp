@@ -242,16 +242,22 @@ void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
     if (twips.isEmpty())
         return;
     const int w = std::max(1, DrawWidth);
+    const bool direct = w == 1 && AutoRedraw && c.alpha() == 255;
     QList<QLine> px;
+    std::vector<QRect> upright; // one pixel wide, written straight
     QRect touche;
     for (const QLineF &l : twips) {
         QPointF a = toPx(l.x1(), l.y1()), b = toPx(l.x2(), l.y2());
         QPoint ia(static_cast<int>(std::lround(a.x())), static_cast<int>(std::lround(a.y())));
         QPoint ib(static_cast<int>(std::lround(b.x())), static_cast<int>(std::lround(b.y())));
-        if (!straightLine(ia, ib, c, w))
+        if (direct && ia.x() == ib.x())
+            upright.emplace_back(QPoint(ia.x(), std::min(ia.y(), ib.y())), QPoint(ia.x(), std::max(ia.y(), ib.y())));
+        else if (!straightLine(ia, ib, c, w))
             px.append(QLine(ia, ib));
         touche |= QRect(ia, ib).normalized();
     }
+    if (!upright.empty())
+        writeColumns(upright, c);
     if (!px.isEmpty()) {
         QPoint o;
         QPainter p(&layerFor(touche.adjusted(-w, -w, w, w), o));
@@ -262,6 +268,38 @@ void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
     CurrentX = twips.back().x2();
     CurrentY = twips.back().y2();
     damage(touche);
+}
+
+// Upright lines one pixel wide written into the kept picture a row at a
+// time over groups of neighbouring columns, rather than a column at a time:
+// a row of a group is one stretch of memory, while a column steps a whole
+// picture width at each pixel (bars side by side, one per column, are written
+// several times faster so).
+void Surface::writeColumns(std::vector<QRect> &columns, const QColor &c)
+{
+    makeImage();
+    const QRect picture = image_.rect();
+    std::erase_if(columns, [&](QRect &r) {
+        r &= picture;
+        return r.isEmpty();
+    });
+    std::stable_sort(columns.begin(), columns.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    const QRgb px = c.rgb() | 0xFF000000u;
+    constexpr std::size_t GROUP = 16;
+    for (std::size_t g = 0; g < columns.size(); g += GROUP) {
+        const std::size_t end = std::min(columns.size(), g + GROUP);
+        int top = columns[g].top(), bottom = columns[g].bottom();
+        for (std::size_t k = g + 1; k < end; ++k) {
+            top = std::min(top, columns[k].top());
+            bottom = std::max(bottom, columns[k].bottom());
+        }
+        for (int y = top; y <= bottom; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y));
+            for (std::size_t k = g; k < end; ++k)
+                if (y >= columns[k].top() && y <= columns[k].bottom())
+                    row[columns[k].x()] = px;
+        }
+    }
 }
 
 void Surface::Box(double x1, double y1, double x2, double y2, const QColor &c)

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 namespace zc {
 
@@ -89,6 +90,7 @@ private:
     QImage &layerFor(const QRect &r, QPoint &origin);
     bool straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w);
     bool fillDirect(const QRect &r, const QColor &c);
+    void writeColumns(std::vector<QRect> &columns, const QColor &c);
     void makeImage() const;
     // Follows the owner's size, also while it is hidden (its resize events
     // then wait until it shows).
