@@ -8,7 +8,6 @@
 #include "Program.h"
 #include "Twips.h"
 
-#include <QIcon>
 #include <bit>
 #include <cmath>
 
@@ -96,7 +95,7 @@ void MIRTALE::creerControles()
     surface.ForeColor = BLANC;
     setFont(POLICE, 8.25, true);
     setCaption(u"MIRTALE"_s);
-    setWindowIcon(QIcon(u":/mirtale/mirtale.svg"_s));
+    setIconPicture(u":/mirtale/mirtale.svg"_s);
 
     // Hidden measuring labels and the reference under the command row
     // (first, so under everything else).

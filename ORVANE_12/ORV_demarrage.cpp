@@ -9,7 +9,6 @@
 #include "Twips.h"
 
 #include <QFontMetrics>
-#include <QIcon>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -88,7 +87,7 @@ void ORV::creerControles()
     surface.ForeColor = Qt::black;
     setFont(u"Microsoft Sans Serif"_s, 10.2);
     setCaption(u"ORVANE"_s);
-    setWindowIcon(QIcon(u":/orvane/gm.svg"_s));
+    setIconPicture(u":/orvane/gm.svg"_s);
 
     // Title bar
     Picture1 = new zc::PictureBox(this);

@@ -9,7 +9,6 @@
 #include "Program.h"
 #include "Twips.h"
 
-#include <QIcon>
 #include <QPalette>
 #include <QStringList>
 #include <cmath>
@@ -178,7 +177,7 @@ PELDRIN::PELDRIN() : zc::Form(false)
     setFont(POLICE, POLICE_FENETRE);
     setBackColor(QColor(0, 0, 255));
     surface.ForeColor = QColor(255, 255, 255);
-    setWindowIcon(QIcon(QStringLiteral(":/solbeq/peldrin.svg")));
+    setIconPicture(QStringLiteral(":/solbeq/peldrin.svg"));
 
     // Title bar
     Picture1 = new zc::PictureBox(this);

@@ -6,7 +6,6 @@
 #include "Texts.h"
 #include "Twips.h"
 
-#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -20,10 +19,6 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
-
-// The suite icon, drawn from its SVG at the size a window manager asks for
-// when it asks (nothing is drawn at start-up).
-QIcon suiteIcon() { return QIcon(QStringLiteral(":/zelphia2/ZELPHIA2.svg")); }
 } // namespace
 
 ZELPHIA2_form::ZELPHIA2_form() : zc::Form(false)
@@ -38,7 +33,7 @@ ZELPHIA2_form::ZELPHIA2_form() : zc::Form(false)
 void ZELPHIA2_form::buildControls()
 {
     setCaption(QString::fromUtf8(CAPTION_FORM));
-    setWindowIcon(suiteIcon());
+    setIconPicture(QStringLiteral(":/zelphia2/ZELPHIA2.svg"));
     setBackColor(QColor(128, 255, 128));
 
     Picture1 = new zc::PictureBox(this);

@@ -4,6 +4,9 @@
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QTimer>
+#include <utility>
 
 namespace zc {
 
@@ -23,6 +26,23 @@ void Form::fillScreen()
     QSizeF s = screenTwips();
     Move(0, 0, s.width(), s.height());
     surface.resizeTo(size());
+}
+
+void Form::setIconPicture(const QString &resourcePath)
+{
+    if (isVisible() && !resourcePath.isEmpty())
+        setWindowIcon(QIcon(resourcePath));
+    else
+        iconPicture_ = resourcePath;
+}
+
+void Form::paintEvent(QPaintEvent *e)
+{
+    DrawingArea::paintEvent(e);
+    if (!iconPicture_.isEmpty())
+        QTimer::singleShot(0, this, [this, path = std::exchange(iconPicture_, QString())] {
+            setWindowIcon(QIcon(path));
+        });
 }
 
 void Form::closeEvent(QCloseEvent *e)

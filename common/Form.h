@@ -25,8 +25,17 @@ public:
     // Places the window at (0, 0) with the size of the screen in twips.
     void fillScreen();
 
+    // The window's icon, from a stored picture, given once the window has
+    // been painted the first time: the icon engine it needs is loaded after
+    // the window shows, not on the way to it.
+    void setIconPicture(const QString &resourcePath);
+
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QString iconPicture_;
 };
 
 } // namespace zc

@@ -40,11 +40,15 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
         t0 = time.perf_counter()
         subprocess.run([f"{probes}/probe_{n}", "start"], check=True, capture_output=True)
         times[n].append(time.perf_counter() - t0)
+# The median, and the fastest run (the one the machine's other work disturbed
+# least: on a shared machine it tells the programs' own cost best).
 ref = statistics.median(times["minimal"])
-print(f"{'program':10} {'start-up ms (median)':>22} {'x minimal':>10} {'peak RSS MB':>12}")
+ref_min = min(times["minimal"])
+print(f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'peak RSS MB':>12}")
 for n in names:
     out = subprocess.run([f"{probes}/probe_{n}", "tour"], check=True, capture_output=True, text=True).stdout
     kb = int(out.split("peak_rss_kb")[1].split()[0])
     med = statistics.median(times[n])
-    print(f"{n:10} {med * 1000:22.1f} {med / ref:10.2f} {kb / 1024:12.1f}")
+    low = min(times[n])
+    print(f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {kb / 1024:12.1f}")
 PY

@@ -3,6 +3,7 @@
 // transient layer covers the band its drawings took.
 #include "Controls.h"
 #include "Form.h"
+#include "TestSupport.h"
 #include "Twips.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,21 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
     EXPECT_EQ(shown2, form.grab().toImage().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(shown2.pixelColor(700, 800), QColor(255, 0, 0));
     EXPECT_EQ(shown2.pixelColor(310, 210), QColor(192, 192, 255));
+}
+
+// The window's icon is given once the window has been painted.
+TEST(FormIcon, TheIconComesWithTheFirstPaint)
+{
+    const QString dir = zt::tempFolder();
+    const QString svg = zt::writeFile(dir, "icone.svg",
+                                      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                      "<rect width='16' height='16' fill='#00f'/></svg>");
+    zc::Form form(true);
+    form.Move(0, 0, 200 * zc::twipsPerPixelX(), 100 * zc::twipsPerPixelY());
+    form.setIconPicture(svg);
+    EXPECT_TRUE(form.windowIcon().isNull());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!form.windowIcon().pixmap(16).isNull());
+    EXPECT_EQ(form.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(0, 0, 255));
 }
