@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <memory>
 
 class QSvgRenderer;
@@ -128,6 +129,18 @@ protected:
 private:
     void refit();
     void restyle();
+
+    // The last caption measured, in its font and frame, and its size in
+    // pixels: a label refitted with nothing of these changed is not
+    // measured again.
+    struct Mesure
+    {
+        QFont font;
+        QString caption;
+        bool border = false;
+        double width = 0, height = 0;
+    };
+    std::optional<Mesure> mesure_;
 
     QString caption_;
     bool autoSize_ = false;

@@ -95,14 +95,22 @@ void Label::setHeight(double v)
     TwipGeometry::setHeight(v);
 }
 
-double Label::measureWidth(const QString &text) const
+namespace {
+// The width in pixels of the longest line of a caption.
+double widestLine(const QFontMetricsF &fm, const QString &text)
 {
-    QFontMetricsF fm(QLabel::font());
     double w = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+} // namespace
+
+double Label::measureWidth(const QString &text) const
+{
+    QFontMetricsF fm(QLabel::font());
     int frame = border_ ? 2 : 0;
-    return (std::ceil(w) + frame) * twipsPerPixelX();
+    return (std::ceil(widestLine(fm, text)) + frame) * twipsPerPixelX();
 }
 
 double Label::lineHeight() const
@@ -116,11 +124,15 @@ void Label::refit()
 {
     if (!autoSize_)
         return;
-    int lines = caption_.count(QLatin1Char('\n')) + 1;
-    QFontMetricsF fm(QLabel::font());
-    int frame = border_ ? 2 : 0;
-    double h = (std::ceil(fm.height()) * lines + frame) * twipsPerPixelY();
-    setSizeNoApply(measureWidth(caption_), h);
+    const QFont &font = QLabel::font();
+    if (!mesure_ || mesure_->caption != caption_ || mesure_->border != border_ || !(mesure_->font == font)) {
+        const int lines = static_cast<int>(caption_.count(QLatin1Char('\n'))) + 1;
+        QFontMetricsF fm(font);
+        const int frame = border_ ? 2 : 0;
+        mesure_ = Mesure{font, caption_, border_, std::ceil(widestLine(fm, caption_)) + frame,
+                         std::ceil(fm.height()) * lines + frame};
+    }
+    setSizeNoApply(mesure_->width * twipsPerPixelX(), mesure_->height * twipsPerPixelY());
     apply();
 }
 
