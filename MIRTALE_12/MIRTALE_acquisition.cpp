@@ -150,14 +150,7 @@ void MIRTALE::EFFACECRAN()
     surface.Box(512 * EX, AXE - 30 * U, spectre::finTrace(*this), AXE, PALETTE_16(15));
     surface.Box(1, AXE - 31.5 * U, W, AXE - 29.5 * U, PALETTE_16(15));
     surface.Line(512 * EX, AXE, spectre::finTrace(*this), AXE, PALETTE_16(10));
-    ECHELLE_V_L = static_cast<std::int32_t>(
-        std::min<long long>(spectro::pleineEchelle(static_cast<std::int16_t>(U), GAIN_VISU_SPECTRO_S),
-                            std::numeric_limits<std::int32_t>::max()));
-    const double w0 = spectre::largeurMot1(*this, u"0  "_s);
-    const QString texte = zc::FORMAT_NOMBRE(static_cast<long long>(ECHELLE_V_L));
-    spectre::ecrire(*this, 512 * EX - w0, AXE - 30.5 * U, texte, PALETTE_16(9));
-    const double w1 = spectre::largeurMot1(*this, texte);
-    surface.Line(512 * EX - w0 + w1, AXE - 30 * U, spectre::X0(*this), AXE - 30 * U, PALETTE_16(9));
+    spectre::pleineEchelle(*this);
 }
 
 // ---------------------------------------------------------------------------

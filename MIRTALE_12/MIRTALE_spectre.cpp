@@ -71,6 +71,19 @@ void ecrireSuite(MIRTALE &w, double x, double y, const QStringList &pieces, cons
         w.surface.Print(p, false);
 }
 
+void pleineEchelle(MIRTALE &w)
+{
+    const double AXE = w.AXE_SPECTRO_I, U = w.UNIT_Y_VISU_I, EX = w.ECHELLEX_S;
+    w.ECHELLE_V_L = static_cast<std::int32_t>(
+        std::min<long long>(spectro::pleineEchelle(static_cast<std::int16_t>(U), w.GAIN_VISU_SPECTRO_S),
+                            std::numeric_limits<std::int32_t>::max()));
+    const double w0 = largeurMot1(w, u"0  "_s);
+    const QString texte = zc::FORMAT_NOMBRE(static_cast<long long>(w.ECHELLE_V_L));
+    ecrire(w, 512 * EX - w0, AXE - 30.5 * U, texte, PALETTE_16(9));
+    const double w1 = largeurMot1(w, texte);
+    w.surface.Line(512 * EX - w0 + w1, AXE - 30 * U, X0(w), AXE - 30 * U, PALETTE_16(9));
+}
+
 void colonneBarre(const MIRTALE &w, int i, double &x1, double &x2)
 {
     x1 = (w.PAS_I * static_cast<double>(i) + 512) * w.ECHELLEX_S;
@@ -203,17 +216,10 @@ void MIRTALE::CADRE_SPECTRE()
     spectre::ecrire(*this, xl, AXE - h / 2,
                     u"Fenêtre sur "_s + zc::FORMAT_NOMBRE(static_cast<long long>(FENETRE_I)) + u" canaux"_s, bleu);
 
-    ECHELLE_V_L = static_cast<std::int32_t>(
-        std::min<long long>(spectro::pleineEchelle(static_cast<std::int16_t>(U), GAIN_VISU_SPECTRO_S),
-                            std::numeric_limits<std::int32_t>::max()));
     // Printed again over the same place: the band is wiped first so that
     // the smoothed glyphs do not thicken.
     surface.Box(1, AXE - 30.5 * U, Width(), AXE - 29.5 * U, PALETTE_16(15));
-    const double w0b = spectre::largeurMot1(*this, u"0  "_s);
-    const QString pleine = zc::FORMAT_NOMBRE(static_cast<long long>(ECHELLE_V_L));
-    spectre::ecrire(*this, 512 * EX - w0b, AXE - 30.5 * U, pleine, bleu);
-    const double w1 = spectre::largeurMot1(*this, pleine);
-    surface.Line(512 * EX - w0b + w1, AXE - 30 * U, X0, AXE - 30 * U, bleu);
+    spectre::pleineEchelle(*this);
     SOURIS_I = 0;
 }
 
@@ -227,14 +233,7 @@ void MIRTALE::SPECTRE_FENETRE()
     for (int i = 0; i <= FENETRE_I; ++i)
         spectre::barre(*this, i, VERT);
 
-    ECHELLE_V_L = static_cast<std::int32_t>(
-        std::min<long long>(spectro::pleineEchelle(static_cast<std::int16_t>(U), GAIN_VISU_SPECTRO_S),
-                            std::numeric_limits<std::int32_t>::max()));
-    const double w0 = spectre::largeurMot1(*this, u"0  "_s);
-    const QString texte = zc::FORMAT_NOMBRE(static_cast<long long>(ECHELLE_V_L));
-    spectre::ecrire(*this, 512 * EX - w0, AXE - 30.5 * U, texte, PALETTE_16(9));
-    const double w1 = spectre::largeurMot1(*this, texte);
-    surface.Line(512 * EX - w0 + w1, AXE - 30 * U, spectre::X0(*this), AXE - 30 * U, PALETTE_16(9));
+    spectre::pleineEchelle(*this);
 }
 
 // ---------------------------------------------------------------------------

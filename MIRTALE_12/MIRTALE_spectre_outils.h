@@ -33,6 +33,11 @@ void ecrire(MIRTALE &w, double x, double y, const QString &texte, const QColor &
 // Prints pieces one after the other from (x, y).
 void ecrireSuite(MIRTALE &w, double x, double y, const QStringList &pieces, const QColor &couleur);
 
+// The content scale's full scale worked out into ECHELLE_V_L, then written at
+// the top left of the plot with the blue line that runs from it to the last
+// bar.
+void pleineEchelle(MIRTALE &w);
+
 // The box of bar i of the display window (channel CANALDEBUT_I + i) at its
 // height, clipped at the top of the plot.
 void barre(MIRTALE &w, int i, const QColor &couleur);
