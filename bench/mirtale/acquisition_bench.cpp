@@ -13,10 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <bit>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -131,14 +130,3 @@ void FormeFenetre(benchmark::State &state)
 BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <vector>
 
 static const char *kFile = ZELPHIA2_SUITE_DIR "/SOLBEQ_12.IVD";
@@ -116,13 +115,3 @@ static void BareLoop100s(benchmark::State &state)
     state.counters["pulses"] = total.vrai;
 }
 BENCHMARK(BareLoop100s)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
