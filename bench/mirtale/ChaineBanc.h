@@ -5,9 +5,13 @@
 
 #include "ChaineAlpha.h"
 #include "IntervalFile.h"
+#include "Spectrometrie.h"
 
 #include <QString>
+#include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <vector>
 
 namespace banc {
 
@@ -44,6 +48,31 @@ private:
     mir::Hasard &h_;
     mir::Emetteur em_;
     mir::Tirage t_;
+};
+
+// The chain's tables at the defaults (RC 500, shaping 30 and 30 samples, no
+// pole-zero, no rejection): a series built in `intervalles` is shaped,
+// converted and counted into `spectre`.
+struct Chaine
+{
+    mir::TableEntiers intervalles{}, dates{};
+    mir::TableSignal pre{}, deriv{}, integ{}, pz{};
+    std::vector<std::int32_t> spectre = std::vector<std::int32_t>(4099, 0);
+
+    // The pulses of the series, each counted; how many they were.
+    int traiterSerie(mir::TireurEnergie &tireur)
+    {
+        mir::signalPreampli(intervalles, 6228.0f, 500, tireur, pre, dates);
+        mir::integration(pre, 30, deriv, integ);
+        mir::derivation(integ, 30, deriv);
+        mir::poleZero(integ, deriv, 0.0f, pz);
+        for (int k = 1; k <= dates[0]; ++k) {
+            const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, 0, kGain);
+            std::int16_t c = mir::canal(mir::plafond(m.VALEUR_S));
+            mir::compter(spectre, c, m.REJET_I != 0);
+        }
+        return std::max(0, static_cast<int>(dates[0]));
+    }
 };
 
 } // namespace banc

@@ -18,13 +18,11 @@
 #include <bit>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
 using banc::kDossier;
 using banc::kFichier;
-using banc::kGain;
 using banc::LecteurFichier;
 using banc::Tireur;
 
@@ -48,28 +46,18 @@ void BoucleNue(benchmark::State &state)
     LecteurFichier l(f);
     Hasard hasard;
     Tireur tireur(l, hasard);
-    mir::TableEntiers intervalles{}, dates{};
-    mir::TableSignal pre{}, deriv{}, integ{}, pz{};
-    std::vector<std::int32_t> spectre(4099, 0);
+    auto chaine = std::make_unique<banc::Chaine>();
     long total = 0, series = 0;
     for (auto _ : state) {
         long impulsions = 0;
         while (impulsions < kComptes) {
             ++series;
-            spectro::construireSerie(intervalles.data(), 10001, 40, false, [&](float &v) { return l.suivante(v); });
-            mir::signalPreampli(intervalles, 6228.0f, 500, tireur, pre, dates);
-            mir::integration(pre, 30, deriv, integ);
-            mir::derivation(integ, 30, deriv);
-            mir::poleZero(integ, deriv, 0.0f, pz);
-            for (int k = 1; k <= dates[0]; ++k) {
-                const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, 0, kGain);
-                std::int16_t c = mir::canal(mir::plafond(m.VALEUR_S));
-                mir::compter(spectre, c, m.REJET_I != 0);
-                ++impulsions;
-            }
+            spectro::construireSerie(chaine->intervalles.data(), 10001, 40, false,
+                                     [&](float &v) { return l.suivante(v); });
+            impulsions += chaine->traiterSerie(tireur);
         }
         total += impulsions;
-        benchmark::DoNotOptimize(spectre.data());
+        benchmark::DoNotOptimize(chaine->spectre.data());
     }
     state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
     state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(series);

@@ -44,27 +44,17 @@ void Chaine(benchmark::State &state)
     LecteurFichier l(f);
     Demi hasard;
     Tireur tireur(l, hasard);
-    mir::TableEntiers intervalles{}, dates{};
-    mir::TableSignal pre{}, deriv{}, integ{}, pz{};
-    std::vector<std::int32_t> spectre(4099, 0);
+    auto chaine = std::make_unique<banc::Chaine>();
     long impulsions = 0;
     for (auto _ : state) {
-        intervalles.fill(0);
+        chaine->intervalles.fill(0);
         mir::EtatSerie e;
         float v, prec;
-        while (l.suivante(v) && mir::pasSerieDetecteur(intervalles, e, v, 40, false, prec) == mir::Pas::Ajoutee) {
+        while (l.suivante(v) &&
+               mir::pasSerieDetecteur(chaine->intervalles, e, v, 40, false, prec) == mir::Pas::Ajoutee) {
         }
-        mir::signalPreampli(intervalles, 6228.0f, 500, tireur, pre, dates);
-        mir::integration(pre, 30, deriv, integ);
-        mir::derivation(integ, 30, deriv);
-        mir::poleZero(integ, deriv, 0.0f, pz);
-        for (int k = 1; k <= dates[0]; ++k) {
-            const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, 0, kGain);
-            std::int16_t c = mir::canal(mir::plafond(m.VALEUR_S));
-            mir::compter(spectre, c, m.REJET_I != 0);
-            ++impulsions;
-        }
-        benchmark::DoNotOptimize(spectre.data());
+        impulsions += chaine->traiterSerie(tireur);
+        benchmark::DoNotOptimize(chaine->spectre.data());
     }
     state.counters["impulsions"] = benchmark::Counter(static_cast<double>(impulsions), benchmark::Counter::kIsRate);
     state.counters["passes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
