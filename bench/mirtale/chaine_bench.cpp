@@ -19,7 +19,6 @@
 
 #include <bit>
 #include <cmath>
-#include <vector>
 
 namespace {
 
