@@ -42,10 +42,27 @@ inline void rangee(MIRTALE &f, int n)
     f.COMMANDES();
 }
 
+// Right edge of a label, in twips.
+inline double droite(const zc::Label *l) { return l->Left() + l->Width(); }
+
 } // namespace mirtest
 
 class MirtaleTest : public zt::WindowTest<MIRTALE>
 {
 protected:
     MirtaleTest() : WindowTest(mirtest::NOM_FICHIER) {}
+};
+
+// The window started on an exponential data file at each screen size of the
+// test's parameters.
+class MirtaleParTaille : public MirtaleTest, public ::testing::WithParamInterface<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        MirtaleTest::SetUp();
+        placerExponentiel(20000, 7);
+        f = lancer(GetParam().width(), GetParam().height());
+    }
+    std::unique_ptr<MIRTALE> f;
 };

@@ -4,23 +4,13 @@
 #include "MirtaleFixture.h"
 
 using namespace Qt::Literals::StringLiterals;
+using mirtest::droite;
 using mirtest::visible;
 
 namespace {
 
-class PanneauEtalonnage : public MirtaleTest, public ::testing::WithParamInterface<QSize>
-{
-protected:
-    void SetUp() override
-    {
-        MirtaleTest::SetUp();
-        placerExponentiel(20000, 7);
-        f = lancer(GetParam().width(), GetParam().height());
-    }
-    std::unique_ptr<MIRTALE> f;
-};
+using PanneauEtalonnage = MirtaleParTaille;
 
-double droite(const zc::Label *l) { return l->Left() + l->Width(); }
 
 TEST_P(PanneauEtalonnage, Disposition)
 {

@@ -6,23 +6,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using mirtest::rangee;
+using mirtest::droite;
 using mirtest::visible;
 
 namespace {
 
-class Panneaux : public MirtaleTest, public ::testing::WithParamInterface<QSize>
-{
-protected:
-    void SetUp() override
-    {
-        MirtaleTest::SetUp();
-        placerExponentiel(20000, 7);
-        f = lancer(GetParam().width(), GetParam().height());
-    }
-    std::unique_ptr<MIRTALE> f;
-};
+using Panneaux = MirtaleParTaille;
 
-double droite(const zc::Label *l) { return l->Left() + l->Width(); }
 double centre(const zc::Label *l) { return l->Left() + l->Width() / 2; }
 
 // The block rule under a heading: " Variation " centred, " Action " under

@@ -9,15 +9,9 @@ using mirtest::visible;
 
 namespace {
 
-class Quitter : public MirtaleTest, public ::testing::WithParamInterface<QSize>
+class Quitter : public MirtaleParTaille
 {
 protected:
-    void SetUp() override
-    {
-        MirtaleTest::SetUp();
-        placerExponentiel(20000, 7);
-        f = lancer(GetParam().width(), GetParam().height());
-    }
     // What the data file search leaves when the file is missing: the
     // command area empty, the red panel up with its start-up texts.
     void erreurFichier()
@@ -27,7 +21,6 @@ protected:
         f->FICHIER_T.clear();
         f->ERREUR_I = 1;
     }
-    std::unique_ptr<MIRTALE> f;
 };
 
 TEST_P(Quitter, PanneauDErreurAuDemarrage)
