@@ -2,6 +2,7 @@
 // the alpha lines, the preamplifier signal, the shaping amplifier, the peak
 // and its channel, the pile-up rejection and the amplitude correction.
 #include "ChaineAlpha.h"
+#include "PicModele.h"
 
 #include <gtest/gtest.h>
 
@@ -561,20 +562,9 @@ TEST(ChaineConstante, ChannelsAreWhatTheArithmeticGives)
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(c.dates[static_cast<std::size_t>(k)], 250 + 1250 * (k - 1));
 
-    // The first pulse alone, computed in double: the samples E e^(−2.5 j / 500)
-    // through the two sums of 16 and the difference over 15.
-    auto x = [](int j) { return j < 0 ? 0.0 : 6228.0 * std::exp(-2.5 * j / 500.0); };
-    auto a = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += x(i); return s; };
-    auto b = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += a(i); return s; };
+    // The first pulse alone, computed in double.
     auto canalAttendu = [&](double coef) {
-        double pic = -1;
-        for (int j = 15; j <= 45; ++j) {
-            const double v = b(j) * coef + b(j) - b(j - 15);
-            if (v < pic)
-                break;
-            pic = v;
-        }
-        const double valeur = 0.006999256 * pic * 4.096 / 10;
+        const double valeur = 0.006999256 * mirtest::picModele(coef) * 4.096 / 10;
         EXPECT_GT(std::abs(valeur - std::floor(valeur) - 0.5), 0.01); // not at a half
         return static_cast<int>(std::floor(valeur + 0.5));
     };

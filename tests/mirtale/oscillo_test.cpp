@@ -3,6 +3,7 @@
 // single-pulse view with its amplitude, pile-up rejection and its band, and
 // the pole-zero and gain buttons.
 #include "ChaineFenetre.h"
+#include "PicModele.h"
 
 #include "ChaineAlpha.h"
 #include "Twips.h"
@@ -12,25 +13,6 @@
 using namespace chainetest;
 
 namespace {
-
-// The peak of one 6228 keV pulse through the chain at the defaults, in
-// double precision: the samples E e^(−2.5 j / 500), two sums of 16, a
-// difference over 15, plus coef times the integrated signal; the first local
-// maximum 15 to 45 samples after the step.
-double picModele(double coef)
-{
-    auto x = [](int j) { return j < 0 ? 0.0 : 6228.0 * std::exp(-2.5 * j / 500.0); };
-    auto a = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += x(i); return s; };
-    auto b = [&](int j) { double s = 0; for (int i = j - 15; i <= j; ++i) s += a(i); return s; };
-    double pic = -1;
-    for (int j = 15; j <= 45; ++j) {
-        const double v = b(j) * coef + b(j) - b(j - 15);
-        if (v < pic)
-            break;
-        pic = v;
-    }
-    return pic;
-}
 
 // The oscilloscope on the start-up series of a file of 250s: pulses every
 // 250 µs from sample 250.
@@ -62,7 +44,7 @@ TEST_F(ChaineFenetre, PulsesOfTheTraceAndTheirGaps)
     EXPECT_TRUE(lecture(u"Impulsion n° 1  Ecart avec l'impulsion suivante = 250 µs   "_qs, 250));
 
     // the single pulse: green bars and its amplitude in mV, rounded down
-    const int mv = static_cast<int>(std::floor(0.006999256 * picModele(0)));
+    const int mv = static_cast<int>(std::floor(0.006999256 * mirtest::picModele(0)));
     EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
                       u"Impulsion n° 1  -  Amplitude = "_qs + QString::number(mv) + u" mV  "_qs, 9));
 
@@ -134,7 +116,7 @@ TEST_F(ChaineFenetre, PoleZeroCancelsTheUndershootOnTheScreen)
     f->Label39_Click();
     EXPECT_FLOAT_EQ(f->COEF_PZ_S, 0.08f);
     EXPECT_EQ(f->surface.pixelAt(x, y), zc::PALETTE_16(15));
-    const int mv = static_cast<int>(std::floor(0.006999256 * picModele(0.08)));
+    const int mv = static_cast<int>(std::floor(0.006999256 * mirtest::picModele(0.08)));
     EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
                       u"Impulsion n° 1  -  Amplitude = "_qs + QString::number(mv) + u" mV  "_qs, 9));
 }
