@@ -30,19 +30,7 @@ void MIRTALE::OSCILLO_VISU()
     const double haut = BAS_REPERE() + h;
     const double bas = AXE_MESURE_I + h / 2;
 
-    QList<QLineF> traits;
-    traits.reserve(12001);
-    for (int t = 0; t <= 12000; ++t) {
-        double y = AXE_MESURE_I - SIGNAL_PZ_S[t] * GAIN_PZ_S;
-        if (!(y == y))
-            y = AXE_MESURE_I;
-        if (y < haut)
-            y = haut;
-        if (y > bas)
-            y = bas;
-        traits.append(QLineF(t * ex, AXE_MESURE_I, t * ex, y));
-    }
-    surface.Lines(traits, PALETTE_16(10));
+    TRACE_BANDE(SIGNAL_PZ_S, GAIN_PZ_S, AXE_MESURE_I, haut, bas, true, PALETTE_16(10));
     surface.Line(1, AXE_MESURE_I, 12000 * ex, AXE_MESURE_I, PALETTE_16(9));
 
     QList<QLineF> graduations;
