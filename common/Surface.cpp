@@ -189,9 +189,11 @@ static QRect boxPx(double x1, double y1, double x2, double y2)
 // An opaque rectangle on the kept picture: its rows are filled directly
 // (clipped to the picture), the pixels the painter would fill. A bar of a
 // spectrum drawn at each count costs a few stores, not a painter.
+bool Surface::writesDirect(const QColor &c) const { return AutoRedraw && c.alpha() == 255; }
+
 bool Surface::fillDirect(const QRect &r, const QColor &c)
 {
-    if (!AutoRedraw || c.alpha() != 255)
+    if (!writesDirect(c))
         return false;
     makeImage();
     const QRect in = r & image_.rect();
@@ -242,7 +244,7 @@ void Surface::Lines(const QList<QLineF> &twips, const QColor &c)
     if (twips.isEmpty())
         return;
     const int w = std::max(1, DrawWidth);
-    const bool direct = w == 1 && AutoRedraw && c.alpha() == 255;
+    const bool direct = w == 1 && writesDirect(c);
     QList<QLine> px;
     std::vector<QRect> upright; // one pixel wide, written straight
     QRect touche;

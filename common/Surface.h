@@ -11,9 +11,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QRegion>
 #include <QLineF>
 #include <QList>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -88,6 +88,8 @@ private:
     // A painter on the layer the drawing goes to, placed so that it draws in
     // the surface's pixels; r is the pixel rectangle the drawing may touch.
     QImage &layerFor(const QRect &r, QPoint &origin);
+    // Whether an opaque drawing in c goes straight into the kept picture.
+    bool writesDirect(const QColor &c) const;
     bool straightLine(const QPoint &a, const QPoint &b, const QColor &c, int w);
     bool fillDirect(const QRect &r, const QColor &c);
     void writeColumns(std::vector<QRect> &columns, const QColor &c);
