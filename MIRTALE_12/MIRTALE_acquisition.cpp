@@ -8,6 +8,7 @@
 // clears what it clears at once and leaves a request that the loop honours at
 // its next pass, so a hundred restarts never stack a hundred loops.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
@@ -22,11 +23,10 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace couleurs;
 using zc::PALETTE_16;
 
 namespace {
-
-const QColor VERT(0, 255, 0); // RGB 65280, the bars
 
 // Closing the window while a run goes on ends the program (the run would
 // otherwise go on behind a window that is gone).

@@ -3,21 +3,19 @@
 // pointer to open; what pointing at a command opens and closes; the
 // emptying of the command area for a panel.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace couleurs;
 
 namespace {
 
 using zc::cacher;
 using zc::montrer;
-
-const QColor VERT(0, 255, 0);
-const QColor JAUNE(255, 255, 0);
-const QColor MAGENTA(255, 0, 255);
 
 // Left edge that centres a control of width w under x.
 double centreSous(const zc::Label *x, double w) { return x->Left() + x->Width() / 2 - w / 2; }

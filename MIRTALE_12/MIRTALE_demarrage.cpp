@@ -3,6 +3,7 @@
 // command row, the red panel, the region-of-interest buttons, and every
 // default of the chain and of the spectrum.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 #include "Fitting.h"
 #include "Program.h"
@@ -12,21 +13,11 @@
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace couleurs;
 
 static void initialiserRessources() { Q_INIT_RESOURCE(mirtale); }
 
 namespace {
-
-const QColor BLEU(0, 0, 255);
-const QColor ROUGE(255, 0, 0);
-const QColor GRIS(192, 192, 192);
-const QColor GRIS_CLAIR(224, 224, 224);
-const QColor MAUVE_CLAIR(192, 192, 255);
-const QColor JAUNE(255, 255, 0);
-const QColor MAGENTA(255, 0, 255);
-const QColor VERT(0, 255, 0);
-const QColor BLANC(255, 255, 255);
-const QColor ORANGE(255, 128, 0);
 
 const QString POLICE = u"Microsoft Sans Serif"_s;
 const QString FERMER_PAGE = u" Cliquez pour fermer cette page "_s;

@@ -5,6 +5,7 @@
 // energy box; with a calibration in use on the spectrometry screen, it
 // centres the display window of the spectrum on the line's channel.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 #include "MIRTALE_pages.h"
 #include "MIRTALE_pages_textes.h"
@@ -13,11 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace couleurs;
+
 namespace {
 
 using namespace mirtale_pages;
-
-const QColor CYAN(0, 255, 255);
 
 const Raie *raie(int label)
 {

@@ -2,22 +2,12 @@
 // and tooltips, laid out at start-up from the command size so that the panel
 // fits its content on any screen, centred under the command row and hidden.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace couleurs;
 
 namespace {
-
-const QColor NOIR(0, 0, 0);
-const QColor BLEU(0, 0, 255);
-const QColor GRIS(192, 192, 192);
-const QColor MAUVE(192, 192, 255);
-const QColor JAUNE(255, 255, 0);
-const QColor CYAN(0, 255, 255);
-const QColor VERT(0, 255, 0);
-const QColor ROUGE(255, 0, 0);
-const QColor BLANC(255, 255, 255);
-const QColor MAGENTA(255, 0, 255);
-const QColor ROSE(255, 192, 192);
 
 const QString POLICE = u"MS Sans Serif"_s;
 
@@ -57,7 +47,7 @@ void MIRTALE::creerPanneauEtalonnage()
         auto *t = new zc::TextBox(ETALONNAGE_0);
         t->setFont(POLICE, 8.25, true);
         t->setForeColor(NOIR);
-        t->setBackColor(MAUVE);
+        t->setBackColor(MAUVE_CLAIR);
         t->setBorder(false);
         t->setText(texte);
         t->setToolTip(bulle);
@@ -76,22 +66,22 @@ void MIRTALE::creerPanneauEtalonnage()
     ETALON_17 = etiquette(u" Différence "_s, NOIR, GRIS, true, true,
                           u" Ecart entre l'énergie étalon  et l'énergie calculée "_s);
     ETALON_INDICE = liste(BLEU, JAUNE, u" Cliquez pour selectionner le couple "_s);
-    ETALON_List2 = liste(BLEU, MAUVE, choisir);
-    ETALON_List3 = liste(BLEU, MAUVE, choisir);
+    ETALON_List2 = liste(BLEU, MAUVE_CLAIR, choisir);
+    ETALON_List3 = liste(BLEU, MAUVE_CLAIR, choisir);
     ETALON_List4 = liste(NOIR, CYAN, choisir);
     ETALON_List5 = liste(NOIR, CYAN, choisir);
     INDICE_Label = etiquette(u"  Indice = 10 "_s, NOIR, JAUNE, true, true);
-    ETALON_02 = etiquette(u"  Canal étalon  "_s, BLEU, MAUVE, true, true,
+    ETALON_02 = etiquette(u"  Canal étalon  "_s, BLEU, MAUVE_CLAIR, true, true,
                           u" Cliquez pour sélectionner l'entrée de la valeur du Cé "_s);
-    ETALON_CANAL_1_Label = etiquette(u" Ce = 1234.56 "_s, NOIR, MAUVE, false, false);
+    ETALON_CANAL_1_Label = etiquette(u" Ce = 1234.56 "_s, NOIR, MAUVE_CLAIR, false, false);
     ETALON_CANAL_1 = boite(u"3854.25"_s, u" Entrez la valeur du canal ou cliquez sur Mesurer "_s);
-    ETALON_MESURER = etiquette(u"  MESURER  "_s, NOIR, MAUVE, true, true, u" Cliquez pour accéder au Spectre "_s);
-    ETALON_04 = etiquette(u" Energie étalon "_s, BLEU, MAUVE, true, true,
+    ETALON_MESURER = etiquette(u"  MESURER  "_s, NOIR, MAUVE_CLAIR, true, true, u" Cliquez pour accéder au Spectre "_s);
+    ETALON_04 = etiquette(u" Energie étalon "_s, BLEU, MAUVE_CLAIR, true, true,
                           u" Cliquez pour entrer la valeur de l'énergie "_s);
-    ETAL_ENERGIE_E_Label = etiquette(u"  Eé = 1234.56 keV "_s, NOIR, MAUVE, false, true);
+    ETAL_ENERGIE_E_Label = etiquette(u"  Eé = 1234.56 keV "_s, NOIR, MAUVE_CLAIR, false, true);
     ETALON_ENERGIE_E = boite(u" 4500.33"_s, u" Entrez la valeur de l'énergie ou cliquer sur BIBLIOTHEQUE "_s);
-    ETALON_06 = etiquette(u"keV"_s, NOIR, MAUVE, false, false);
-    ETALON_TABLE = etiquette(u"  BIBLIOTHEQUE "_s, NOIR, MAUVE, true, true, u" Cliquez pour accéder à la Bibliothèque "_s);
+    ETALON_06 = etiquette(u"keV"_s, NOIR, MAUVE_CLAIR, false, false);
+    ETALON_TABLE = etiquette(u"  BIBLIOTHEQUE "_s, NOIR, MAUVE_CLAIR, true, true, u" Cliquez pour accéder à la Bibliothèque "_s);
     ETALON_VALIDER = etiquette(u"  ENREGISTRER  "_s, BLANC, NOIR, true, true, u" Cliquez pour enregistrer les données "_s);
     ETALON_PASUTIL = etiquette(u"Ne pas utiliser un couple"_s, BLANC, MAGENTA, true, true,
                                u" Cliquez pour choisir le couple à ne pas utiliser pour l'étalonnage "_s);

@@ -2,19 +2,19 @@
 // screens, the spectrum display options, and the quit confirmation on the
 // red panel.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 #include "Program.h"
 
 #include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace couleurs;
 
 namespace {
 
 using zc::cacher;
 using zc::montrer;
-
-const QColor GRIS(192, 192, 192);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // display window (its size, its centring on a channel chosen with the mouse)
 // and the content scale; the cursor read-out under the plot.
 #include "MIRTALE.h"
+#include "Couleurs.h"
 
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
@@ -15,10 +16,10 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace couleurs;
 using zc::PALETTE_16;
 
 namespace {
-const QColor VERT(0, 255, 0);
 const QString INVITE_CENTRER =
     u"Placez la souris sur le canal pour y centrer la nouvelle fenêtre, puis cliquez pour valider"_s;
 
