@@ -11,42 +11,34 @@
 #include <QTimer>
 #include <cstdlib>
 
-using WindowClose = SolbeqTest;
-
-TEST_F(WindowClose, DuringAHistogramRunEndsTheProcess)
+class WindowClose : public SolbeqTest
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            zc::setEndHandler({});
-            zc::setWaitScale(1.0);
-            PELDRIN &p = demarrer();
-            zt::click(p.HISTOGRAMMES);
-            zt::hover(p.COMPTAGE_H);
-            QTimer::singleShot(0, [&] { zt::closeFromWindowManager(&p); });
-            p.COMPT_List->clickRow(12); // 100000 counts
-            std::_Exit(2);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+protected:
+    // A 100000-count histogram run, the window closed `delaiMs` into it; the
+    // child process must end with the program's own end (code 0), not
+    // return from the run.
+    void fermerPendantHistogramme(int delaiMs)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                zc::setEndHandler({});
+                zc::setWaitScale(1.0);
+                PELDRIN &p = demarrer();
+                zt::click(p.HISTOGRAMMES);
+                zt::hover(p.COMPTAGE_H);
+                QTimer::singleShot(delaiMs, [&] { zt::closeFromWindowManager(&p); });
+                p.COMPT_List->clickRow(12); // 100000 counts
+                std::_Exit(2);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+};
 
-TEST_F(WindowClose, DuringTheHistogramPauseEndsTheProcess)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            zc::setEndHandler({});
-            zc::setWaitScale(1.0);
-            PELDRIN &p = demarrer();
-            zt::click(p.HISTOGRAMMES);
-            zt::hover(p.COMPTAGE_H);
-            // a while into the run: between passes, in the pause
-            QTimer::singleShot(300, [&] { zt::closeFromWindowManager(&p); });
-            p.COMPT_List->clickRow(12);
-            std::_Exit(2);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+TEST_F(WindowClose, DuringAHistogramRunEndsTheProcess) { fermerPendantHistogramme(0); }
+
+// a while into the run: between passes, in the pause
+TEST_F(WindowClose, DuringTheHistogramPauseEndsTheProcess) { fermerPendantHistogramme(300); }
 
 TEST_F(WindowClose, AsksForTheEndOfTheProgram)
 {
