@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -46,6 +47,22 @@ void releasePixels(void *info)
     delete m;
 }
 
+// Asks for large pages over the whole large pages that a range of memory
+// holds. Only advice: memory the system has given already stays as it is.
+// Returns the part advised, empty when the range holds no whole large page.
+std::pair<std::uintptr_t, std::uintptr_t> adviseLargePages(const void *from, std::size_t length)
+{
+    constexpr std::uintptr_t LARGE = 2u << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t begin = (start + LARGE - 1) / LARGE * LARGE;
+    const std::uintptr_t end = (start + length) / LARGE * LARGE;
+#ifdef MADV_HUGEPAGE
+    if (end > begin && ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE) == 0)
+        return {begin, end};
+#endif
+    return {begin, begin};
+}
+
 QImage screenImage(const QSize &size)
 {
     constexpr std::size_t LARGE = 2u << 20;
@@ -61,9 +78,7 @@ QImage screenImage(const QSize &size)
         return QImage(size, QImage::Format_RGB32);
     const auto at = (reinterpret_cast<std::uintptr_t>(base) + LARGE - 1) / LARGE * LARGE;
     auto *pixels0 = reinterpret_cast<uchar *>(at);
-#ifdef MADV_HUGEPAGE
-    ::madvise(pixels0, length - (at - reinterpret_cast<std::uintptr_t>(base)), MADV_HUGEPAGE);
-#endif
+    adviseLargePages(pixels0, length - (at - reinterpret_cast<std::uintptr_t>(base)));
     return QImage(pixels0, size.width(), size.height(), static_cast<qsizetype>(line), QImage::Format_RGB32,
                   releasePixels, new Mapping{base, length});
 }
@@ -438,18 +453,33 @@ bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImag
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    // The window's picture is new memory: its whole large pages are asked
+    // for as such, and each thread takes its share of the rows above, in and
+    // below them, so that the faults of the small pages around are shared
+    // out evenly.
+    const auto [large, largeEnd] = adviseLargePages(bits, static_cast<std::size_t>(image->sizeInBytes()));
+    const auto rowAt = [&](std::uintptr_t a) {
+        const auto bytes = static_cast<qsizetype>(a - reinterpret_cast<std::uintptr_t>(bits));
+        return static_cast<int>(std::clamp<qsizetype>((bytes + stride - 1) / stride, 0, image->height()));
+    };
+    const int zones[] = {0, rowAt(large), rowAt(largeEnd), image->height()};
     auto write = [&](int k) {
-        for (const QRect &r : region) {
-            const int band = (r.height() + threads - 1) / threads;
-            const int from = r.top() + k * band, to = std::min(r.bottom() + 1, from + band);
-            for (int y = from; y < to; ++y) {
-                auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
-                if (kept) {
-                    const auto *src = reinterpret_cast<const QRgb *>(kept->constScanLine(y - shift.y())) +
-                                      (r.left() - shift.x());
-                    std::copy(src, src + r.width(), row);
-                } else {
-                    std::fill(row, row + r.width(), px);
+        for (int z = 0; z < 3; ++z) {
+            for (const QRect &r : region) {
+                const int top = std::max(r.top(), zones[z]), bottom = std::min(r.bottom() + 1, zones[z + 1]);
+                if (bottom <= top)
+                    continue;
+                const int band = (bottom - top + threads - 1) / threads;
+                const int from = top + k * band, to = std::min(bottom, from + band);
+                for (int y = from; y < to; ++y) {
+                    auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
+                    if (kept) {
+                        const auto *src = reinterpret_cast<const QRgb *>(kept->constScanLine(y - shift.y())) +
+                                          (r.left() - shift.x());
+                        std::copy(src, src + r.width(), row);
+                    } else {
+                        std::fill(row, row + r.width(), px);
+                    }
                 }
             }
         }
