@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <barrier>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace zc {
 
@@ -61,6 +63,22 @@ std::pair<std::uintptr_t, std::uintptr_t> adviseLargePages(const void *from, std
         return {begin, end};
 #endif
     return {begin, begin};
+}
+
+// Has the system give the pages of a range of memory at once, as writing to
+// them would, without changing what they hold. Where the system cannot, the
+// first writes take them one by one.
+void givePages(const void *from, std::size_t length)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(from) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(from) + length + page - 1) / page * page;
+    ::madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)length;
+#endif
 }
 
 QImage screenImage(const QSize &size)
@@ -453,41 +471,57 @@ bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImag
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    // The window's picture is new memory: its whole large pages are asked
-    // for as such, and each thread takes its share of the rows above, in and
-    // below them, so that the faults of the small pages around are shared
-    // out evenly.
+    // The window's picture is new memory the first time it is painted: its
+    // whole large pages are asked for as such, and the threads first have the
+    // system give all of its pages, a range at once (faster than a fault per
+    // page), each its share of the rows above, in and below the large pages
+    // so that the small pages are shared out evenly. The rows under the
+    // children are given too: they are painted next. Then each thread writes
+    // its band of the area.
     const auto [large, largeEnd] = adviseLargePages(bits, static_cast<std::size_t>(image->sizeInBytes()));
     const auto rowAt = [&](std::uintptr_t a) {
         const auto bytes = static_cast<qsizetype>(a - reinterpret_cast<std::uintptr_t>(bits));
         return static_cast<int>(std::clamp<qsizetype>((bytes + stride - 1) / stride, 0, image->height()));
     };
     const int zones[] = {0, rowAt(large), rowAt(largeEnd), image->height()};
-    auto write = [&](int k) {
+    // The rows [from, to) of [top, bottom) that thread k takes.
+    const auto bandOf = [threads](int top, int bottom, int k) {
+        const int band = (bottom - top + threads - 1) / threads;
+        const int from = std::min(bottom, top + k * band);
+        return std::pair{from, std::min(bottom, from + band)};
+    };
+    auto prepare = [&](int k) {
         for (int z = 0; z < 3; ++z) {
-            for (const QRect &r : region) {
-                const int top = std::max(r.top(), zones[z]), bottom = std::min(r.bottom() + 1, zones[z + 1]);
-                if (bottom <= top)
-                    continue;
-                const int band = (bottom - top + threads - 1) / threads;
-                const int from = top + k * band, to = std::min(bottom, from + band);
-                for (int y = from; y < to; ++y) {
-                    auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
-                    if (kept) {
-                        const auto *src = reinterpret_cast<const QRgb *>(kept->constScanLine(y - shift.y())) +
-                                          (r.left() - shift.x());
-                        std::copy(src, src + r.width(), row);
-                    } else {
-                        std::fill(row, row + r.width(), px);
-                    }
+            const auto [from, to] = bandOf(zones[z], zones[z + 1], k);
+            if (to > from)
+                givePages(bits + qsizetype(from) * stride, static_cast<std::size_t>(qsizetype(to - from) * stride));
+        }
+    };
+    auto write = [&](int k) {
+        for (const QRect &r : region) {
+            const auto [from, to] = bandOf(r.top(), r.bottom() + 1, k);
+            for (int y = from; y < to; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
+                if (kept) {
+                    const auto *src = reinterpret_cast<const QRgb *>(kept->constScanLine(y - shift.y())) +
+                                      (r.left() - shift.x());
+                    std::copy(src, src + r.width(), row);
+                } else {
+                    std::fill(row, row + r.width(), px);
                 }
             }
         }
     };
+    std::barrier given(threads);
+    auto work = [&](int k) {
+        prepare(k);
+        given.arrive_and_wait();
+        write(k);
+    };
     std::vector<std::thread> others;
     for (int k = 1; k < threads; ++k)
-        others.emplace_back(write, k);
-    write(0);
+        others.emplace_back(work, k);
+    work(0);
     for (std::thread &th : others)
         th.join();
     return true;
