@@ -9,7 +9,7 @@
 # by default); with DISPLAY set and PLATFORM=xcb it uses that X server.
 set -euo pipefail
 BUILD=${1:-build}
-RUNS=${2:-15}
+RUNS=${2:-41}
 SIZE=${3:-1920x1080}
 W=${SIZE%x*}
 H=${SIZE#*x}
@@ -40,15 +40,18 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
         t0 = time.perf_counter()
         subprocess.run([f"{probes}/probe_{n}", "start"], check=True, capture_output=True)
         times[n].append(time.perf_counter() - t0)
-# The median, and the fastest run (the one the machine's other work disturbed
-# least: on a shared machine it tells the programs' own cost best).
+# The median, the fastest run (the one the machine's other work disturbed
+# least: on a shared machine it tells the programs' own cost best), and the
+# median of each round's ratio to the minimal program run just before it
+# (a load that comes and goes then hits both alike).
 ref = statistics.median(times["minimal"])
 ref_min = min(times["minimal"])
-print(f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'peak RSS MB':>12}")
+print(f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'peak RSS MB':>12}")
 for n in names:
     out = subprocess.run([f"{probes}/probe_{n}", "tour"], check=True, capture_output=True, text=True).stdout
     kb = int(out.split("peak_rss_kb")[1].split()[0])
     med = statistics.median(times[n])
     low = min(times[n])
-    print(f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {kb / 1024:12.1f}")
+    paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
+    print(f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kb / 1024:12.1f}")
 PY
