@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -16,17 +17,40 @@ using mirtest::visible;
 namespace {
 
 // Runs `etape` at every yield of the run loop (once per series) until it
-// returns false. Each call is posted afresh from the previous one, and an
-// event posted while the queue is being processed waits for the next yield.
-void aChaquePassage(std::function<bool()> etape)
+// returns false, or until the object goes at the end of the test: a call
+// still posted then does nothing (the test's variables it refers to are gone).
+// Each call is posted afresh from the previous one, and an event posted while
+// the queue is being processed waits for the next yield.
+class AChaquePassage
 {
-    auto suite = std::make_shared<std::function<void()>>();
-    *suite = [etape, suite] {
-        if (etape())
-            QMetaObject::invokeMethod(qApp, *suite, Qt::QueuedConnection);
+public:
+    explicit AChaquePassage(std::function<bool()> etape) : etat_(std::make_shared<Etat>(std::move(etape)))
+    {
+        poster(etat_);
+    }
+    ~AChaquePassage() { etat_->fini = true; }
+    AChaquePassage(const AChaquePassage &) = delete;
+    AChaquePassage &operator=(const AChaquePassage &) = delete;
+
+private:
+    struct Etat
+    {
+        explicit Etat(std::function<bool()> e) : etape(std::move(e)) {}
+        std::function<bool()> etape;
+        bool fini = false;
     };
-    QMetaObject::invokeMethod(qApp, *suite, Qt::QueuedConnection);
-}
+    static void poster(const std::shared_ptr<Etat> &etat)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [etat] {
+                if (!etat->fini && etat->etape())
+                    poster(etat);
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<Etat> etat_;
+};
 
 class Acquisition : public MirtaleTest
 {
@@ -66,7 +90,7 @@ TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
     std::vector<std::int32_t> spectre;
     std::vector<std::pair<int, bool>> canaux;
     long long duree = -1, impulsions = -1;
-    aChaquePassage([&] {
+    const AChaquePassage passages([&] {
         if (++passage < 2)
             return true;
         // One series has been converted since the run began.
@@ -99,7 +123,7 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
     auto w = ecran6(11);
     int passage = 0;
     long long impulsions = 0, duree = 0;
-    aChaquePassage([&] {
+    const AChaquePassage passages([&] {
         if (passage++ > 0) {
             const int m = w->DATES_IMP_I[0];
             impulsions += m;
@@ -122,7 +146,7 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
     EXPECT_LE(cellules, impulsions);
     // A second run goes on counting into the same spectrum.
     passage = 0;
-    aChaquePassage([&] {
+    const AChaquePassage passagesSuivants([&] {
         if (++passage < 5)
             return true;
         w->ARRET_Label_Click();
@@ -139,7 +163,7 @@ TEST_F(Acquisition, RejectedPulsesAreCountedOnTheirOwn)
     w->TM_I = 9;
     w->REJETAUTO_I = 1;
     int passage = 0;
-    aChaquePassage([&] {
+    const AChaquePassage passages([&] {
         if (++passage < 40)
             return true;
         w->ARRET_Label_Click();
@@ -166,7 +190,7 @@ TEST_F(Acquisition, HundredRestartsNeverNest)
     std::vector<const void *> piles;
     int relances = 0;
     long long avant = -1;
-    aChaquePassage([&] {
+    const AChaquePassage passages([&] {
         int repere = 0;
         piles.push_back(&repere);
         if (relances < 100) {
@@ -215,7 +239,7 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
     w->SPECTRO_Label_Click();
     int passage = 0;
     long long avant = 0;
-    aChaquePassage([&] {
+    const AChaquePassage passages([&] {
         if (++passage == 4) {
             avant = w->IMPULSIONS_L;
             QFile::remove(chemin);
@@ -253,7 +277,7 @@ TEST_F(Acquisition, ClosingTheWindowDuringARunEndsTheProgram)
 {
     auto w = ecran6();
     int passage = 0;
-    aChaquePassage([&] {
+    const AChaquePassage passages([&] {
         if (++passage < 3)
             return true;
         w->close();
