@@ -441,7 +441,7 @@ namespace {
 // but a shift; false otherwise, and nothing is drawn.
 bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImage *kept)
 {
-    constexpr qsizetype LARGE = 1 << 20; // pixels
+    constexpr qsizetype LARGE = 1 << 18; // pixels: a window of 800 x 600 and more
     QPaintEngine *engine = p.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || (!kept && c.alpha() != 255))
