@@ -6,6 +6,7 @@
 #include "Twips.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Twips, FifteenPerPixelAt96Dpi)
 {
@@ -52,10 +53,52 @@ TEST(Fitting, StopsAtOnePoint)
     int steps = 0;
     int s = zc::AJUSTEMENT_POLICE(l, 14, [&] { ++steps; return false; });
     EXPECT_EQ(s, 1);
-    EXPECT_EQ(steps, 14);
+    EXPECT_EQ(l.FontSize(), 1);
+    EXPECT_LE(steps, 14);
     s = zc::AJUSTEMENT_POLICE(l, 14, [&] { return l.Width() < 2000; });
     EXPECT_GE(s, 1);
     EXPECT_LT(l.Width(), 2000);
+}
+
+// The size found is the one that lowering one point at a time from the start
+// ends at, for rooms from none to more than the start size takes, on the
+// width or the height, with far fewer sizes measured.
+TEST(Fitting, EndsWhereLoweringOnePointAtATimeEnds)
+{
+    zc::Form form(true);
+    zc::Label l(&form);
+    l.setFont("Arial", 12);
+    l.setAutoSize(true);
+    l.setCaption(" Modifier le taux des impulsions ");
+    const int start = 30;
+    std::vector<double> widths, heights;
+    for (int s = 1; s <= start; ++s) {
+        l.setFontSize(s);
+        widths.push_back(l.Width());
+        heights.push_back(l.Height());
+    }
+    const auto oneAtATime = [&](const std::vector<double> &taken, double room) {
+        int s = start;
+        while (!(taken[s - 1] <= room) && s > 1)
+            --s;
+        return s;
+    };
+    for (const auto *taken : {&widths, &heights}) {
+        std::vector<double> rooms{0, (*taken)[0] - 1, (*taken)[start - 1], (*taken)[start - 1] + 1};
+        for (int s = 1; s <= start; ++s)
+            rooms.push_back((*taken)[s - 1] + 0.5);
+        for (double room : rooms) {
+            int steps = 0;
+            const int s = zc::AJUSTEMENT_POLICE(l, start, [&] {
+                ++steps;
+                return (taken == &widths ? l.Width() : l.Height()) <= room;
+            });
+            EXPECT_EQ(s, oneAtATime(*taken, room)) << room;
+            EXPECT_EQ(l.FontSize(), s);
+            EXPECT_EQ(l.Width(), widths[s - 1]);
+            EXPECT_LE(steps, 6);
+        }
+    }
 }
 
 TEST(ListBox, ProgramSelectionRunsNoClickAndHeightZeroIsOneRow)
