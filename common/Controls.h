@@ -12,11 +12,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <optional>
 #include <memory>
 
-class QSvgRenderer;
 
 namespace zc {
 
@@ -258,15 +258,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     void load() const;
+    void startDrawing() const;
+    QImage drawnSvg() const;
 
     mutable QString pending_; // a resource not read yet
-    mutable std::unique_ptr<QSvgRenderer> svg_;
+    mutable QString svg_;     // a drawing, drawn at the control's size
+    mutable std::optional<bool> svgValid_;
+    mutable QImage drawn_;                // svg_ drawn at the control's size
+    mutable std::future<QImage> drawing_; // svg_ being drawn at drawingSize_
+    mutable QSize drawingSize_;
     mutable QImage image_;
     bool border_ = false;
     bool pressed_ = false;

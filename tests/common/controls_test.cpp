@@ -5,6 +5,9 @@
 #include "TestSupport.h"
 #include "Twips.h"
 
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -134,4 +137,45 @@ TEST(Surface, KeepsItsPicture)
     form.surface.Cls();
     EXPECT_EQ(form.surface.pixelAt(300, 300), QColor(Qt::white));
     EXPECT_EQ(form.surface.pixelAt(1000, 1000), QColor(Qt::white));
+}
+
+// A drawing is shown at its control's size, drawn as the drawing's own
+// renderer draws it, and drawn again when the control is resized.
+TEST(Image, ADrawingIsShownAtTheControlsSize)
+{
+    const QString svg = zt::writeFile(zt::tempFolder(), "dessin.svg",
+                                      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                                      "<rect width='10' height='10' fill='#00f'/>"
+                                      "<circle cx='5' cy='5' r='2' fill='#f00'/></svg>");
+    zc::Form form(true);
+    form.Move(0, 0, 300 * zc::twipsPerPixelX(), 200 * zc::twipsPerPixelY());
+    zc::Image image(&form);
+    image.Move(10 * zc::twipsPerPixelX(), 10 * zc::twipsPerPixelY(), 100 * zc::twipsPerPixelX(),
+               50 * zc::twipsPerPixelY());
+    image.setPicture(svg);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto asDrawn = [&](QSize size) {
+        QImage ref(size, QImage::Format_ARGB32_Premultiplied);
+        ref.fill(Qt::transparent);
+        QPainter p(&ref);
+        p.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(svg).render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        return ref.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QSize size : {QSize(100, 50), QSize(60, 60)}) {
+        image.Move(10 * zc::twipsPerPixelX(), 10 * zc::twipsPerPixelY(), size.width() * zc::twipsPerPixelX(),
+                   size.height() * zc::twipsPerPixelY());
+        QCoreApplication::processEvents();
+        const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), size);
+        EXPECT_EQ(shown, asDrawn(size));
+        EXPECT_EQ(shown.pixelColor(size.width() / 2, size.height() / 2), QColor(255, 0, 0));
+        EXPECT_EQ(shown.pixelColor(1, 1), QColor(0, 0, 255));
+    }
+    EXPECT_TRUE(image.hasPicture());
+    image.setPicture(zt::writeFile(zt::tempFolder(), "abime.svg", "<svg"));
+    EXPECT_FALSE(image.hasPicture());
+    image.grab(); // draws nothing, and does not fail
 }
