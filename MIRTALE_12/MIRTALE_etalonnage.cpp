@@ -10,12 +10,11 @@
 #include "Numbers.h"
 #include "Spectrometrie.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using zc::PALETTE_16;
@@ -36,26 +35,20 @@ const QString REFUS_PENTE = u"La pente de la droite est négative ! Vérifiez vo
 // A pair is only stored with a channel and an energy above zero.
 const QString REFUS_SAISIE = u" Le canal et l'énergie doivent être des nombres positifs ! "_s;
 
-// A click in an entry box (a text box has no click of its own).
-class ClicBoite : public QObject
+// A key typed in an entry box, through its filter: Enter is taken and runs
+// the box's own command; any other key is kept, changed or refused (0).
+void saisie(zc::TextBox &boite, spectro::Boite genre, int &keyAscii, const std::function<void()> &entree)
 {
-public:
-    ClicBoite(QWidget *boite, std::function<void()> action) : QObject(boite), action_(std::move(action))
-    {
-        boite->installEventFilter(this);
+    const spectro::Touche t = spectro::filtrerTouche(genre, boite.Text(), keyAscii);
+    if (t.entree) {
+        keyAscii = 0;
+        entree();
+        return;
     }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-            action_();
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
+    if (t.caretFin)
+        boite.end(false);
+    keyAscii = t.code;
+}
 
 // The four pair actions: label, mode, captions and tooltips.
 struct Action
@@ -190,8 +183,8 @@ void MIRTALE::RELIER_SPECTROMETRE()
     }
     ETALON_CANAL_1->onKeyPress = [this](int &k) { ETALON_CANAL_1_KeyPress(k); };
     ETALON_ENERGIE_E->onKeyPress = [this](int &k) { ETALON_ENERGIE_E_KeyPress(k); };
-    new ClicBoite(ETALON_CANAL_1, [this] { ETALON_CANAL_1_Click(); });
-    new ClicBoite(ETALON_ENERGIE_E, [this] { ETALON_ENERGIE_E_Click(); });
+    ETALON_CANAL_1->onClick = [this] { ETALON_CANAL_1_Click(); };
+    ETALON_ENERGIE_E->onClick = [this] { ETALON_ENERGIE_E_Click(); };
     for (zc::ListBox *l : listes(*this)) {
         l->onMouseDown = [this, l](int, int, double, double) { ETALON_LISTE_Choix(l, false); };
         l->onMouseMove = [this, l](int, int, double, double) { ETALON_LISTE_Choix(l, false); };
@@ -269,28 +262,12 @@ void MIRTALE::ETALON_ENERGIE_E_Click()
 
 void MIRTALE::ETALON_CANAL_1_KeyPress(int &keyAscii)
 {
-    const spectro::Touche t = spectro::filtrerTouche(spectro::Boite::Canal, ETALON_CANAL_1->Text(), keyAscii);
-    if (t.entree) {
-        keyAscii = 0;
-        ETALON_04_Click();
-        return;
-    }
-    if (t.caretFin)
-        ETALON_CANAL_1->end(false);
-    keyAscii = t.code;
+    saisie(*ETALON_CANAL_1, spectro::Boite::Canal, keyAscii, [this] { ETALON_04_Click(); });
 }
 
 void MIRTALE::ETALON_ENERGIE_E_KeyPress(int &keyAscii)
 {
-    const spectro::Touche t = spectro::filtrerTouche(spectro::Boite::Energie, ETALON_ENERGIE_E->Text(), keyAscii);
-    if (t.entree) {
-        keyAscii = 0;
-        ETALON_02_Click();
-        return;
-    }
-    if (t.caretFin)
-        ETALON_ENERGIE_E->end(false);
-    keyAscii = t.code;
+    saisie(*ETALON_ENERGIE_E, spectro::Boite::Energie, keyAscii, [this] { ETALON_02_Click(); });
 }
 
 void MIRTALE::ETALON_MESURER_Click()

@@ -60,6 +60,23 @@ protected:
 
 } // namespace
 
+// A click in a box chooses its entry, as its command label does.
+TEST_F(Etalonnage, AClickInABoxChoosesItsEntry)
+{
+    w->ETALON_02_Click();
+    w->ETALON_04_Click();
+    ASSERT_TRUE(visible(w->ETALON_CANAL_1));
+    ASSERT_TRUE(visible(w->ETALON_ENERGIE_E));
+    QTest::mouseClick(w->ETALON_CANAL_1, Qt::LeftButton);
+    EXPECT_EQ(w->ETALON_I, 1);
+    QTest::mouseClick(w->ETALON_ENERGIE_E, Qt::LeftButton);
+    EXPECT_EQ(w->ETALON_I, 2);
+    // A press that leaves the box before it is let go is no click.
+    QTest::mousePress(w->ETALON_CANAL_1, Qt::LeftButton);
+    QTest::mouseRelease(w->ETALON_CANAL_1, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(w->ETALON_I, 2);
+}
+
 TEST_F(Etalonnage, FirstOpening)
 {
     EXPECT_TRUE(visible(w->ETALONNAGE_0));
