@@ -36,6 +36,15 @@ void callMouse(const MouseHandler &h, int button, QMouseEvent *e)
         h(button, shiftOf(e->modifiers()), twX(e->position().x()), twY(e->position().y()));
 }
 
+void notePress(bool &pressed, const QMouseEvent *e) { pressed = e->button() == Qt::LeftButton; }
+
+bool releasedClick(bool &pressed, const QWidget *control, const QMouseEvent *e)
+{
+    const bool click = pressed && e->button() == Qt::LeftButton && control->rect().contains(e->position().toPoint());
+    pressed = false;
+    return click;
+}
+
 bool TwipGeometry::Visible() const
 {
     return w_->isWindow() ? w_->isVisible() : w_->isVisibleTo(w_->parentWidget());

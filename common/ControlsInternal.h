@@ -11,4 +11,10 @@ namespace zc {
 // of the event in twips of the control.
 void callMouse(const MouseHandler &h, int button, QMouseEvent *e);
 
+// A click is the left button pressed over a control and let go over it:
+// `pressed` remembers the press; at the release, releasedClick() tells
+// whether it ends a click, and forgets the press.
+void notePress(bool &pressed, const QMouseEvent *e);
+bool releasedClick(bool &pressed, const QWidget *control, const QMouseEvent *e);
+
 } // namespace zc

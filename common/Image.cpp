@@ -125,12 +125,11 @@ void Image::paintEvent(QPaintEvent *)
     }
 }
 
-void Image::mousePressEvent(QMouseEvent *e) { pressed_ = e->button() == Qt::LeftButton; }
+void Image::mousePressEvent(QMouseEvent *e) { notePress(pressed_, e); }
 
 void Image::mouseReleaseEvent(QMouseEvent *e)
 {
-    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
+    const bool click = releasedClick(pressed_, this, e);
     if (click && onClick)
         onClick();
 }

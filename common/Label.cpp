@@ -138,14 +138,13 @@ void Label::refit()
 
 void Label::mousePressEvent(QMouseEvent *e)
 {
-    pressed_ = e->button() == Qt::LeftButton;
+    notePress(pressed_, e);
     callMouse(onMouseDown, buttonOf(e->button()), e);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *e)
 {
-    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
+    const bool click = releasedClick(pressed_, this, e);
     callMouse(onMouseUp, buttonOf(e->button()), e);
     if (click && onClick)
         onClick();

@@ -75,15 +75,14 @@ void TextBox::setBorder(bool single)
 void TextBox::mousePressEvent(QMouseEvent *e)
 {
     QLineEdit::mousePressEvent(e);
-    pressed_ = e->button() == Qt::LeftButton;
+    notePress(pressed_, e);
     callMouse(onMouseDown, buttonOf(e->button()), e);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QLineEdit::mouseReleaseEvent(e);
-    bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
+    const bool click = releasedClick(pressed_, this, e);
     callMouse(onMouseUp, buttonOf(e->button()), e);
     if (click && onClick)
         onClick();
