@@ -11,6 +11,7 @@
 // screen back.
 #include "MIRTALE.h"
 
+#include "Fitting.h"
 #include "MIRTALE_pages.h"
 #include "MIRTALE_pages_textes.h"
 #include "TextPage.h"
@@ -35,18 +36,13 @@ int tailleTitre(int facteur, float echelle)
 
 int ajusterPolice(zc::Label *regle, int points, const QString &texte, double largeurFenetre)
 {
-    // One point at a time while the ruler is wider than the window, never
-    // below one point (the toolkit ignores a size of 0).
     zc::setRuler(regle, points, texte);
-    while (regle->Width() > largeurFenetre && points > 1) {
-        --points;
-        zc::setRuler(regle, points, texte);
-    }
-    return points;
+    return zc::AJUSTEMENT_POLICE(*regle, points, [&] { return !(regle->Width() > largeurFenetre); });
 }
 
-void montrerPage(MIRTALE &w)
+void montrerPage(MIRTALE &w, MIRTALE::Page page)
 {
+    w.PAGE_MONTREE = page;
     w.BLANCS->setVisible(true);
     w.Picture2->raise();
     w.Picture2->setVisible(true);
@@ -121,8 +117,7 @@ zc::Label *construire(MIRTALE &w, const Page &p)
 void usage(MIRTALE &w, const Page &p)
 {
     construire(w, p);
-    w.PAGE_MONTREE = MIRTALE::Page::Usage;
-    montrerPage(w);
+    montrerPage(w, MIRTALE::Page::Usage);
 }
 
 } // namespace
@@ -289,8 +284,7 @@ void MIRTALE::UTIL06_TXT() { usage(*this, mirtale_pages::UTIL06_TXT()); }
 void MIRTALE::UTIL07_TXT()
 {
     construire(*this, mirtale_pages::UTIL07_TXT());
-    PAGE_MONTREE = Page::Etalonnage;
-    montrerPage(*this);
+    montrerPage(*this, Page::Etalonnage);
 }
 
 // ---------------------------------------------------------------- physics pages
@@ -305,22 +299,19 @@ void MIRTALE::DETECTEUR_TXT()
     DETECT_Image->Move((W - large) / 2, zc::below(derniere, 2), large, haut);
     DETECT_Image->setVisible(true);
     BLANCS->setHeight(DETECT_Image->Top() + DETECT_Image->Height() + derniere->Height());
-    PAGE_MONTREE = Page::Detecteur;
-    montrerPage(*this);
+    montrerPage(*this, Page::Detecteur);
 }
 
 void MIRTALE::RADIOACT_TXT()
 {
     construire(*this, mirtale_pages::RADIOACT_TXT());
-    PAGE_MONTREE = Page::Radioactivite;
-    montrerPage(*this);
+    montrerPage(*this, Page::Radioactivite);
 }
 
 void MIRTALE::PREAMPLF_TXT()
 {
     construire(*this, mirtale_pages::PREAMPLF_TXT());
-    PAGE_MONTREE = Page::Preamplificateur;
-    montrerPage(*this);
+    montrerPage(*this, Page::Preamplificateur);
 }
 
 void MIRTALE::AMPLIFIF_TXT()
@@ -334,8 +325,7 @@ void MIRTALE::AMPLIFIF_TXT()
     bouton->setLeft(5 * bouton->Height());
     bouton->setToolTip(texte(BULLE_SCHEMA));
     BLANCS->setHeight(zc::below(bouton, 2));
-    PAGE_MONTREE = Page::Amplificateur;
-    montrerPage(*this);
+    montrerPage(*this, Page::Amplificateur);
 }
 
 // ---------------------------------------------------------------- views
@@ -349,8 +339,7 @@ void MIRTALE::SYNOPTIQUE_TXT()
                            7650 * static_cast<double>(ECHELLEY_S) - 2 * FIN->Height());
     SYNOPTIQUE_Image->setVisible(true);
     BLANCS->setHeight(SYNOPTIQUE_Image->Height());
-    PAGE_MONTREE = Page::Synoptique;
-    montrerPage(*this);
+    montrerPage(*this, Page::Synoptique);
 }
 
 void MIRTALE::LICENCE_TXT()
@@ -372,8 +361,7 @@ void MIRTALE::LICENCE_TXT()
     zc::alignOnColumn(Label9, teteFichier, texte(A_PROPOS_FICHIER), colonne);
 
     zc::placePanel(*BLANCS, W, zc::below(Label9, 2), Width(), 0);
-    PAGE_MONTREE = Page::APropos;
-    montrerPage(*this);
+    montrerPage(*this, Page::APropos);
 }
 
 // ---------------------------------------------------------------- line clicks

@@ -22,9 +22,9 @@ int tailleTitre(int facteur, float echelle);
 // Returns the size kept.
 int ajusterPolice(zc::Label *regle, int points, const QString &texte, double largeurFenetre);
 
-// Shows the built page: the panel, then the backdrop over everything but the
-// title bar.
-void montrerPage(MIRTALE &w);
+// Shows the built page, which becomes the page shown: the panel, then the
+// backdrop over everything but the title bar.
+void montrerPage(MIRTALE &w, MIRTALE::Page page);
 
 // The alpha-line library opened from the screen or from the calibration panel.
 void bibliothequeAlpha(MIRTALE &w, MIRTALE::Origine origine);

@@ -102,8 +102,7 @@ void bibliothequeAlpha(MIRTALE &w, MIRTALE::Origine origine)
         w.BLANCS->setHeight(mesure->Top() + 2 * w.Label33->Height());
     }
 
-    w.PAGE_MONTREE = MIRTALE::Page::Bibliotheque;
-    montrerPage(w);
+    montrerPage(w, MIRTALE::Page::Bibliotheque);
 }
 
 bool clicRaieBibliotheque(MIRTALE &w, int n)
