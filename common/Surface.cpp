@@ -68,10 +68,16 @@ std::pair<std::uintptr_t, std::uintptr_t> adviseLargePages(const void *from, std
 // Has the system give the pages of a range of memory at once, as writing to
 // them would, without changing what they hold. Where the system cannot, the
 // first writes take them one by one.
+std::uintptr_t pageSize()
+{
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 void givePages(const void *from, std::size_t length)
 {
 #ifdef MADV_POPULATE_WRITE
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = pageSize();
     const auto start = reinterpret_cast<std::uintptr_t>(from) / page * page;
     const auto end = (reinterpret_cast<std::uintptr_t>(from) + length + page - 1) / page * page;
     ::madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
@@ -79,6 +85,16 @@ void givePages(const void *from, std::size_t length)
     (void)from;
     (void)length;
 #endif
+}
+
+// Whether the system has given the page that holds `at` (memory written
+// before); when it cannot tell, the page counts as given.
+bool pageGiven(const void *at)
+{
+    const std::uintptr_t page = pageSize();
+    unsigned char given = 0;
+    const auto start = reinterpret_cast<std::uintptr_t>(at) / page * page;
+    return ::mincore(reinterpret_cast<void *>(start), page, &given) != 0 || (given & 1) != 0;
 }
 
 QImage screenImage(const QSize &size)
@@ -441,7 +457,8 @@ namespace {
 // but a shift; false otherwise, and nothing is drawn.
 bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImage *kept)
 {
-    constexpr qsizetype LARGE = 1 << 18; // pixels: a window of 800 x 600 and more
+    constexpr qsizetype LARGE = 1 << 20;     // pixels
+    constexpr qsizetype NEW_MEMORY = 1 << 18; // pixels: a window of 800 x 600 and more
     QPaintEngine *engine = p.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || (!kept && c.alpha() != 255))
@@ -465,20 +482,24 @@ bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImag
     qsizetype pixels = 0;
     for (const QRect &r : region)
         pixels += qsizetype(r.width()) * r.height();
-    if (pixels < LARGE)
+    // At the window's first paint its picture is new memory (its middle page
+    // not given yet), and the threads take its pages side by side from a
+    // smaller area on; later, only a large area is worth them.
+    const bool newMemory = !pageGiven(image->constBits() + image->sizeInBytes() / 2);
+    if (pixels < (newMemory ? NEW_MEMORY : LARGE))
         return false;
     const QRgb px = c.rgb() | 0xFF000000u;
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    // The window's picture is new memory the first time it is painted: its
-    // whole large pages are asked for as such, and the threads first have the
-    // system give all of its pages, a range at once (faster than a fault per
-    // page), each its share of the rows above, in and below the large pages
-    // so that the small pages are shared out evenly. The rows under the
-    // children are given too: they are painted next. Then each thread writes
-    // its band of the area.
-    const auto [large, largeEnd] = adviseLargePages(bits, static_cast<std::size_t>(image->sizeInBytes()));
+    // New memory: its whole large pages are asked for as such, and the
+    // threads first have the system give all of its pages, a range at once
+    // (faster than a fault per page), each its share of the rows above, in
+    // and below the large pages so that the small pages are shared out
+    // evenly. The rows under the children are given too: they are painted
+    // next. Then each thread writes its band of the area.
+    const auto [large, largeEnd] = newMemory ? adviseLargePages(bits, static_cast<std::size_t>(image->sizeInBytes()))
+                                             : std::pair<std::uintptr_t, std::uintptr_t>{};
     const auto rowAt = [&](std::uintptr_t a) {
         const auto bytes = static_cast<qsizetype>(a - reinterpret_cast<std::uintptr_t>(bits));
         return static_cast<int>(std::clamp<qsizetype>((bytes + stride - 1) / stride, 0, image->height()));
@@ -491,7 +512,7 @@ bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImag
         return std::pair{from, std::min(bottom, from + band)};
     };
     auto prepare = [&](int k) {
-        for (int z = 0; z < 3; ++z) {
+        for (int z = 0; newMemory && z < 3; ++z) {
             const auto [from, to] = bandOf(zones[z], zones[z + 1], k);
             if (to > from)
                 givePages(bits + qsizetype(from) * stride, static_cast<std::size_t>(qsizetype(to - from) * stride));
