@@ -398,8 +398,14 @@ Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std
     const float s = static_cast<float>(rcInt) / 2.0f + static_cast<float>(debut);
     float e = static_cast<float>(2 * rcInt + rcDer) / 2.0f + static_cast<float>(debut);
     m.fin = e;
-    if (e > static_cast<float>(ECHANTILLONS))
+    // A pulse whose peak window passes the end of the trace is cut there: the
+    // search would stop on its rising edge (98 % or 74 % of its height with
+    // the default constants) and give a false height. It is rejected, on the
+    // oscilloscope as in the spectrum, with or without pile-up rejection.
+    if (e > static_cast<float>(ECHANTILLONS)) {
         e = static_cast<float>(ECHANTILLONS);
+        m.REJET_I = 1;
+    }
     const int is = static_cast<int>(std::nearbyint(s));
     const int ie = static_cast<int>(std::nearbyint(e));
     float p = -1000.0f;
