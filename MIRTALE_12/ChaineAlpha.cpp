@@ -437,16 +437,17 @@ std::int16_t canal(float valeur)
     return static_cast<std::int16_t>(std::clamp(c, 1, 32767));
 }
 
-std::int32_t amplitudeMv(float coef, float p)
+std::int64_t amplitudeMv(float coef, float p)
 {
     const float a = std::floor(coef * p);
     if (!(a == a))
         return 0;
-    if (a >= 2147483520.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (a <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(a);
+    // a is whole; 2^63 is a float, and every whole float below it fits.
+    if (a >= 9223372036854775808.0f)
+        return std::numeric_limits<std::int64_t>::max();
+    if (a <= -9223372036854775808.0f)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(a);
 }
 
 void compter(std::span<std::int32_t> spectre, std::int16_t &canalI, bool rejet)

@@ -227,9 +227,10 @@ float plafond(float valeur);
 // The channel: integer part, plus 1 when the fraction is at least 0.5;
 // never below 1 (NaN gives 1).
 std::int16_t canal(float valeur);
-// Amplitude in mV as the single-pulse view writes it: coef × P rounded down,
-// held within a 32-bit integer.
-std::int32_t amplitudeMv(float coef, float p);
+// Amplitude in mV as the single-pulse view writes it: coef × P rounded down.
+// Exact for every product the settings allow (held within a 64-bit integer;
+// NaN gives 0).
+std::int64_t amplitudeMv(float coef, float p);
 
 // Counting into the spectrum on the A.D.C. screens: accepted channels 2..4095
 // into their cell; 4096 and above into cell 4096 (the channel becomes 4096);

@@ -450,6 +450,16 @@ TEST(Mesure, ChannelRoundsHalvesUpAndNeverFallsBelow1)
     EXPECT_EQ(canal(plafond(std::numeric_limits<float>::infinity())), 15000);
 }
 
+TEST(Mesure, AmplitudeInMvIsTheProductRoundedDown)
+{
+    struct Cas { float coef; float p; std::int64_t mv; };
+    for (Cas c : {Cas{0.006999256f, 1.0e6f, static_cast<std::int64_t>(std::floor(0.006999256f * 1.0e6f))},
+                  Cas{1.0f, 4.0e10f, 40000000000LL}, Cas{1.0f, 5.6e16f, static_cast<std::int64_t>(5.6e16f)},
+                  Cas{0.5f, -3.0f, -2}, Cas{1.0f, std::nanf(""), 0}, Cas{0.007f, -1000.0f, -7},
+                  Cas{1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<std::int64_t>::max()}})
+        EXPECT_EQ(amplitudeMv(c.coef, c.p), c.mv) << c.p;
+}
+
 TEST(Mesure, PeakWindowAndFirstLocalMaximum)
 {
     TableEntiers d{};
