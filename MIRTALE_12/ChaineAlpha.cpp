@@ -398,8 +398,14 @@ Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std
     const float s = static_cast<float>(rcInt) / 2.0f + static_cast<float>(debut);
     float e = static_cast<float>(2 * rcInt + rcDer) / 2.0f + static_cast<float>(debut);
     m.fin = e;
-    if (e > static_cast<float>(ECHANTILLONS))
+    // A pulse whose peak window passes the end of the trace is cut there: the
+    // search would stop on its rising edge (98 % or 74 % of its height with
+    // the default constants) and give a false height. It is rejected, on the
+    // oscilloscope as in the spectrum, with or without pile-up rejection.
+    if (e > static_cast<float>(ECHANTILLONS)) {
         e = static_cast<float>(ECHANTILLONS);
+        m.REJET_I = 1;
+    }
     const int is = static_cast<int>(std::nearbyint(s));
     const int ie = static_cast<int>(std::nearbyint(e));
     float p = -1000.0f;
@@ -431,16 +437,17 @@ std::int16_t canal(float valeur)
     return static_cast<std::int16_t>(std::clamp(c, 1, 32767));
 }
 
-std::int32_t amplitudeMv(float coef, float p)
+std::int64_t amplitudeMv(float coef, float p)
 {
     const float a = std::floor(coef * p);
     if (!(a == a))
         return 0;
-    if (a >= 2147483520.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (a <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(a);
+    // a is whole; 2^63 is a float, and every whole float below it fits.
+    if (a >= 9223372036854775808.0f)
+        return std::numeric_limits<std::int64_t>::max();
+    if (a <= -9223372036854775808.0f)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(a);
 }
 
 void compter(std::span<std::int32_t> spectre, std::int16_t &canalI, bool rejet)

@@ -208,7 +208,7 @@ bool rejetee(DatesLues dates, int k, int t);
 struct Mesure
 {
     std::int16_t I1_I = 0;    // first sample of the pulse
-    std::int16_t REJET_I = 0; // 1 when rejected as piled up
+    std::int16_t REJET_I = 0; // 1 when rejected: piled up, or cut by the end of the trace
     float P = -1000.0f;       // peak of the pole-zero output
     float VALEUR_S = 0;       // channel value before correction and cap
     double fin = 0;           // end of the peak window before its cap at 12000
@@ -216,7 +216,9 @@ struct Mesure
 
 // Rejection test, peak search from RC(I)/2 to (2 RC(I) + RC(D))/2 samples
 // after the pulse (the first local maximum), and the conversion: amplitude
-// coef × P mV, channel value amplitude × 4.096 / 10.
+// coef × P mV, channel value amplitude × 4.096 / 10. A pulse whose search
+// window passes sample 12000 is rejected whatever the rejection setting: its
+// peak lies beyond the trace.
 Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, std::int16_t tm,
                float coefGain);
 
@@ -225,9 +227,10 @@ float plafond(float valeur);
 // The channel: integer part, plus 1 when the fraction is at least 0.5;
 // never below 1 (NaN gives 1).
 std::int16_t canal(float valeur);
-// Amplitude in mV as the single-pulse view writes it: coef × P rounded down,
-// held within a 32-bit integer.
-std::int32_t amplitudeMv(float coef, float p);
+// Amplitude in mV as the single-pulse view writes it: coef × P rounded down.
+// Exact for every product the settings allow (held within a 64-bit integer;
+// NaN gives 0).
+std::int64_t amplitudeMv(float coef, float p);
 
 // Counting into the spectrum on the A.D.C. screens: accepted channels 2..4095
 // into their cell; 4096 and above into cell 4096 (the channel becomes 4096);

@@ -87,6 +87,8 @@ public:
     float GAIN_INTEGRATION_S = 0;     // display gain of the integration trace
     float GAIN_DERIVATION_S = 0;      // display gain of the derivation trace
     float GAIN_PZ_S = 0;              // display gain of the pole-zero trace (and the scope's)
+    // Steps of 1.1 taken by each display gain since start-up, within ±CRANS_GAIN.
+    std::int16_t CRAN_PREAMPLI_I = 0, CRAN_INTEGRATION_I = 0, CRAN_DERIVATION_I = 0, CRAN_PZ_I = 0;
     float COEF_PZ_S = 0;              // pole-zero coefficient
     float PAS_PZ_S = 0;               // its step
 
@@ -398,6 +400,11 @@ public:
     static double BORNE(double v);
     void TRACE_BANDE(const float *signal, float gain, double axe, double limiteHaute, double limiteBasse,
                      bool limiteBasseActive, const QColor &couleur);
+    // One step of a display gain, ×1.1 (sens +1) or ÷1.1 (sens −1), unless it
+    // would pass its bound; greys the button of a bound reached. False when
+    // the step is not taken.
+    static constexpr std::int16_t CRANS_GAIN = 72;
+    bool PAS_GAIN(float &gain, std::int16_t &cran, int sens, zc::Label *moins, zc::Label *plus);
     void CHOIX_GENERATEUR(const QString &source, bool serieActive);
     void APRES_CHOIX_EMISSION();
     void VIDER_SPECTRE_REJET();

@@ -155,38 +155,51 @@ void MIRTALE::DERIV_List_Click()
     REGLAGES_ampli();
 }
 
-namespace {
-float parOnzeDixiemes(float g) { return static_cast<float>(g / 1.1); }
-float foisOnzeDixiemes(float g) { return static_cast<float>(g * 1.1); }
-} // namespace
+// A display gain goes at most 72 steps of 1.1 either way from its start-up
+// value, a factor of about 950: enough to blow a pulse's undershoot up over
+// its whole band or to shrink a pile-up to a line, and far short of the
+// gains that are no longer numbers (after about a thousand steps a gain is
+// infinite and " - " can no longer bring it back). A step that would pass the
+// bound is not taken and its button is greyed until the other one is used, so
+// that every step taken can be undone.
+bool MIRTALE::PAS_GAIN(float &gain, std::int16_t &cran, int sens, zc::Label *moins, zc::Label *plus)
+{
+    if ((sens > 0 && cran >= CRANS_GAIN) || (sens < 0 && cran <= -CRANS_GAIN))
+        return false;
+    gain = static_cast<float>(sens > 0 ? gain * 1.1 : gain / 1.1);
+    cran = static_cast<std::int16_t>(cran + (sens > 0 ? 1 : -1));
+    moins->setEnabled(cran > -CRANS_GAIN);
+    plus->setEnabled(cran < CRANS_GAIN);
+    return true;
+}
 
 void MIRTALE::INTEGR_M_Label_Click()
 {
-    GAIN_INTEGRATION_S = parOnzeDixiemes(GAIN_INTEGRATION_S);
-    TRACE_INTEGRATION();
+    if (PAS_GAIN(GAIN_INTEGRATION_S, CRAN_INTEGRATION_I, -1, INTEGR_M_Label, INTEGR_P_Label))
+        TRACE_INTEGRATION();
 }
 void MIRTALE::INTEGR_P_Label_Click()
 {
-    GAIN_INTEGRATION_S = foisOnzeDixiemes(GAIN_INTEGRATION_S);
-    TRACE_INTEGRATION();
+    if (PAS_GAIN(GAIN_INTEGRATION_S, CRAN_INTEGRATION_I, 1, INTEGR_M_Label, INTEGR_P_Label))
+        TRACE_INTEGRATION();
 }
 void MIRTALE::DERIV_M_Label_Click()
 {
-    GAIN_DERIVATION_S = parOnzeDixiemes(GAIN_DERIVATION_S);
-    TRACE_DERIVATION();
+    if (PAS_GAIN(GAIN_DERIVATION_S, CRAN_DERIVATION_I, -1, DERIV_M_Label, DERIV_P_Label))
+        TRACE_DERIVATION();
 }
 void MIRTALE::DERIV_P_Label_Click()
 {
-    GAIN_DERIVATION_S = foisOnzeDixiemes(GAIN_DERIVATION_S);
-    TRACE_DERIVATION();
+    if (PAS_GAIN(GAIN_DERIVATION_S, CRAN_DERIVATION_I, 1, DERIV_M_Label, DERIV_P_Label))
+        TRACE_DERIVATION();
 }
 void MIRTALE::PZ_M_Label_Click()
 {
-    GAIN_PZ_S = parOnzeDixiemes(GAIN_PZ_S);
-    TRACE_POLE_ZERO();
+    if (PAS_GAIN(GAIN_PZ_S, CRAN_PZ_I, -1, PZ_M_Label, PZ_P_Label))
+        TRACE_POLE_ZERO();
 }
 void MIRTALE::PZ_P_Label_Click()
 {
-    GAIN_PZ_S = foisOnzeDixiemes(GAIN_PZ_S);
-    TRACE_POLE_ZERO();
+    if (PAS_GAIN(GAIN_PZ_S, CRAN_PZ_I, 1, PZ_M_Label, PZ_P_Label))
+        TRACE_POLE_ZERO();
 }

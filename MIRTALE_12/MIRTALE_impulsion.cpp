@@ -31,8 +31,6 @@ void MIRTALE::IMPULSION_AMPLITUDE()
     }
 
     // The single pulse on the graticule: 25 samples per division.
-    if (m.fin > mir::ECHANTILLONS)
-        REJET_I = 1;
     const QColor c = PALETTE_16(REJET_I == 1 ? 12 : 10);
     const double ex = ECHELLEX_S, ey = ECHELLEY_S;
     const double zero = AXE_ECRAN_I - 500 * ey;

@@ -177,14 +177,15 @@ void MIRTALE::CONSTANTE_List_Click()
     PREAMPLIF();
 }
 
+// The display gain's bounds are those of the amplifier's traces (PAS_GAIN).
 void MIRTALE::PREAMPLI_M_Label_Click()
 {
-    GAIN_PREAMPLI_S = static_cast<float>(GAIN_PREAMPLI_S / 1.1);
-    TRACE_PREAMPLI();
+    if (PAS_GAIN(GAIN_PREAMPLI_S, CRAN_PREAMPLI_I, -1, PREAMPLI_M_Label, PREAMPLI_P_Label))
+        TRACE_PREAMPLI();
 }
 
 void MIRTALE::PREAMPLI_P_Label_Click()
 {
-    GAIN_PREAMPLI_S = static_cast<float>(GAIN_PREAMPLI_S * 1.1);
-    TRACE_PREAMPLI();
+    if (PAS_GAIN(GAIN_PREAMPLI_S, CRAN_PREAMPLI_I, 1, PREAMPLI_M_Label, PREAMPLI_P_Label))
+        TRACE_PREAMPLI();
 }

@@ -16,6 +16,15 @@ namespace {
 constexpr float PAS_PZ_MIN = 0.04f / 1024.0f, PAS_PZ_MAX = 0.04f * 1024.0f;
 constexpr float PAS_GAIN_MIN = 0.0004f / 1024.0f, PAS_GAIN_MAX = 0.0004f * 1024.0f;
 
+// The coefficients stay where every amplitude the oscilloscope writes is a
+// true whole number of mV. The pole-zero fraction goes up to 10^6: the largest
+// that any listed decay and derivation constants need is e^12.5 − 1, about
+// 268 000 (1 µs and 10 µs). The gain goes up to 1 mV per unit of the
+// amplifier output, 143 times its start-up value: every line of every source
+// and of the generator then lies far past the last channel. At its top, " + "
+// does nothing, as " - " does at 0.
+constexpr float COEF_PZ_MAX = 1e6f, COEF_GAIN_MAX = 1.0f;
+
 } // namespace
 
 void MIRTALE::REDESSIN_REGLAGE()
@@ -36,6 +45,7 @@ void MIRTALE::REDESSIN_REGLAGE()
     }
 }
 
+// Pole-zero block, " Variation " row, " + ": the step doubled.
 void MIRTALE::Label37_Click()
 {
     PAS_PZ_S = std::min(PAS_PZ_S * 2.0f, PAS_PZ_MAX);
@@ -44,6 +54,7 @@ void MIRTALE::Label37_Click()
         REDESSIN_REGLAGE();
 }
 
+// Pole-zero block, " Variation " row, " - ": the step halved.
 void MIRTALE::Label38_Click()
 {
     PAS_PZ_S = std::max(PAS_PZ_S / 2.0f, PAS_PZ_MIN);
@@ -51,14 +62,18 @@ void MIRTALE::Label38_Click()
         REDESSIN_REGLAGE();
 }
 
+// Pole-zero block, " Action " row, " + ": the coefficient raised by the step.
 void MIRTALE::Label39_Click()
 {
-    COEF_PZ_S = COEF_PZ_S + PAS_PZ_S;
+    if (COEF_PZ_S >= COEF_PZ_MAX)
+        return;
+    COEF_PZ_S = std::min(COEF_PZ_S + PAS_PZ_S, COEF_PZ_MAX);
     RAZ_SPECTRE();
     CALCUL_POLE_ZERO();
     REDESSIN_REGLAGE();
 }
 
+// Pole-zero block, " Action " row, " - ": the coefficient lowered by the step.
 void MIRTALE::Label40_Click()
 {
     if (COEF_PZ_S == 0)
@@ -71,10 +86,13 @@ void MIRTALE::Label40_Click()
     REDESSIN_REGLAGE();
 }
 
+// Gain block, " Variation " row, " - ": the step halved.
 void MIRTALE::Label44_Click() { PAS_G_A_S = std::max(PAS_G_A_S / 2.0f, PAS_GAIN_MIN); }
 
+// Gain block, " Variation " row, " + ": the step doubled.
 void MIRTALE::Label45_Click() { PAS_G_A_S = std::min(PAS_G_A_S * 2.0f, PAS_GAIN_MAX); }
 
+// Gain block, " Action " row, " - ": the gain lowered by the step.
 void MIRTALE::Label47_Click()
 {
     COEF_P_G_A_S = COEF_P_G_A_S - PAS_G_A_S;
@@ -84,9 +102,12 @@ void MIRTALE::Label47_Click()
     REDESSIN_REGLAGE();
 }
 
+// Gain block, " Action " row, " + ": the gain raised by the step.
 void MIRTALE::Label48_Click()
 {
-    COEF_P_G_A_S = COEF_P_G_A_S + PAS_G_A_S;
+    if (COEF_P_G_A_S >= COEF_GAIN_MAX)
+        return;
+    COEF_P_G_A_S = std::min(COEF_P_G_A_S + PAS_G_A_S, COEF_GAIN_MAX);
     RAZ_SPECTRE();
     REDESSIN_REGLAGE();
 }

@@ -82,7 +82,7 @@ static const Line TEMPSRESOL_LINES[] = {
     {6, Style::Text, LeftRule::Zero, 0, 1, "   cette impulsion est tout simplement ignorée."},
     {7, Style::Text, LeftRule::FinHeights, 2, 1, "-  le type  CUMULATIF  ou  PARALYSABLE"},
     {8, Style::Text, LeftRule::Zero, 0, 1, "   Si une impulsion arrive pendant le temps de résolution créé par l'impulsion précédente,"},
-    {9, Style::Text, LeftRule::Zero, 0, 1, "   le TR est prolongé de sa propre valeur à partir de l'instant de cette impulsion."},
+    {9, Style::Text, LeftRule::Zero, 0, 1, "   le TR repart à l'instant de cette impulsion : il se termine une durée TR après elle."},
     {0, Style::Picture, LeftRule::PictureCentre, 0, 1, ""},
     {10, Style::CentredHeading, LeftRule::Zero, 0, 1, " Selon le type de TR, le nombre d'impulsions comptées n'est pas le même."},
 };

@@ -103,10 +103,82 @@ TEST_F(ChaineFenetre, DisplayGainsStepBy1Point1)
     const float gp = f->GAIN_PREAMPLI_S;
     f->PREAMPLI_P_Label_Click();
     EXPECT_EQ(f->GAIN_PREAMPLI_S, static_cast<float>(gp * 1.1));
-    // gains without bound never crash a drawing
+    // a gain set out of every bound never crashes a drawing
     for (int i = 0; i < 1000; ++i)
         f->GAIN_PZ_S = f->GAIN_PZ_S * 10.0f;
     f->TRACE_POLE_ZERO();
     f->GAIN_DERIVATION_S = std::nanf("");
     f->TRACE_DERIVATION();
+}
+
+TEST_F(ChaineFenetre, DisplayGainsStopAt72StepsEachWayAndEveryStepComesBack)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->resize(f->size()); // the window as laid out, never shown
+    zt::click(f->AMPLIF);
+    ASSERT_EQ(f->ECRAN_I, 3);
+    struct Paire
+    {
+        float MIRTALE::*gain;
+        zc::Label *MIRTALE::*moins;
+        zc::Label *MIRTALE::*plus;
+        void (MIRTALE::*clicMoins)();
+        void (MIRTALE::*clicPlus)();
+    };
+    const Paire paires[] = {
+        {&MIRTALE::GAIN_PREAMPLI_S, &MIRTALE::PREAMPLI_M_Label, &MIRTALE::PREAMPLI_P_Label,
+         &MIRTALE::PREAMPLI_M_Label_Click, &MIRTALE::PREAMPLI_P_Label_Click},
+        {&MIRTALE::GAIN_INTEGRATION_S, &MIRTALE::INTEGR_M_Label, &MIRTALE::INTEGR_P_Label,
+         &MIRTALE::INTEGR_M_Label_Click, &MIRTALE::INTEGR_P_Label_Click},
+        {&MIRTALE::GAIN_DERIVATION_S, &MIRTALE::DERIV_M_Label, &MIRTALE::DERIV_P_Label,
+         &MIRTALE::DERIV_M_Label_Click, &MIRTALE::DERIV_P_Label_Click},
+        {&MIRTALE::GAIN_PZ_S, &MIRTALE::PZ_M_Label, &MIRTALE::PZ_P_Label, &MIRTALE::PZ_M_Label_Click,
+         &MIRTALE::PZ_P_Label_Click},
+    };
+    const double haut = std::pow(1.1, 72);
+    int n = 0;
+    for (const Paire &p : paires) {
+        MIRTALE &w = *f;
+        const float depart = w.*p.gain;
+        // far more presses of " + " than the bound: 72 steps taken, " + " greyed
+        for (int i = 0; i < 500; ++i)
+            (w.*p.clicPlus)();
+        EXPECT_NEAR(w.*p.gain, depart * haut, depart * haut * 1e-4) << n;
+        EXPECT_FALSE((w.*p.plus)->isEnabled()) << n;
+        EXPECT_TRUE((w.*p.moins)->isEnabled()) << n;
+        // " - " brings it back to its start-up value, and on down to the
+        // other bound
+        for (int i = 0; i < 72; ++i)
+            (w.*p.clicMoins)();
+        EXPECT_NEAR(w.*p.gain, depart, depart * 1e-4) << n;
+        EXPECT_TRUE((w.*p.plus)->isEnabled()) << n;
+        for (int i = 0; i < 500; ++i)
+            (w.*p.clicMoins)();
+        EXPECT_NEAR(w.*p.gain, depart / haut, depart / haut * 1e-4) << n;
+        EXPECT_FALSE((w.*p.moins)->isEnabled()) << n;
+        for (int i = 0; i < 72; ++i)
+            (w.*p.clicPlus)();
+        EXPECT_NEAR(w.*p.gain, depart, depart * 1e-4) << n;
+        EXPECT_TRUE((w.*p.moins)->isEnabled() && (w.*p.plus)->isEnabled()) << n;
+        ++n;
+    }
+
+    // By the mouse, on the panel: a greyed " + " takes no click, and the
+    // trace of the pole-zero band stays drawn at the top gain.
+    mirtest::survoler(f->REGLAGES_Label);
+    ASSERT_TRUE(visible(f->PZ_P_Label));
+    for (int i = 0; i < 80 && f->PZ_P_Label->isEnabled(); ++i)
+        zt::click(f->PZ_P_Label);
+    ASSERT_FALSE(f->PZ_P_Label->isEnabled());
+    const float plafond = f->GAIN_PZ_S;
+    EXPECT_TRUE(std::isfinite(plafond));
+    zt::click(f->PZ_P_Label);
+    EXPECT_EQ(f->GAIN_PZ_S, plafond);
+    // 30 µs after pulse 2 the undershoot, far below the band's baseline
+    EXPECT_EQ(f->surface.pixelAt(1650 * f->ECHELLEX_S, f->AXE_PZ_I + 2 * zc::twipsPerPixelY()),
+              zc::PALETTE_16(10));
+    zt::click(f->PZ_M_Label);
+    EXPECT_TRUE(f->PZ_P_Label->isEnabled());
+    EXPECT_NEAR(f->GAIN_PZ_S, plafond / 1.1, plafond * 1e-6);
 }

@@ -450,6 +450,16 @@ TEST(Mesure, ChannelRoundsHalvesUpAndNeverFallsBelow1)
     EXPECT_EQ(canal(plafond(std::numeric_limits<float>::infinity())), 15000);
 }
 
+TEST(Mesure, AmplitudeInMvIsTheProductRoundedDown)
+{
+    struct Cas { float coef; float p; std::int64_t mv; };
+    for (Cas c : {Cas{0.006999256f, 1.0e6f, static_cast<std::int64_t>(std::floor(0.006999256f * 1.0e6f))},
+                  Cas{1.0f, 4.0e10f, 40000000000LL}, Cas{1.0f, 5.6e16f, static_cast<std::int64_t>(5.6e16f)},
+                  Cas{0.5f, -3.0f, -2}, Cas{1.0f, std::nanf(""), 0}, Cas{0.007f, -1000.0f, -7},
+                  Cas{1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<std::int64_t>::max()}})
+        EXPECT_EQ(amplitudeMv(c.coef, c.p), c.mv) << c.p;
+}
+
 TEST(Mesure, PeakWindowAndFirstLocalMaximum)
 {
     TableEntiers d{};
@@ -476,6 +486,96 @@ TEST(Mesure, PeakWindowAndFirstLocalMaximum)
     m = mesurer(d, pz, 1, 100, 30, 0, 1.0f);
     EXPECT_EQ(m.P, -1000.0f);
     EXPECT_EQ(canal(m.VALEUR_S), 1);
+}
+
+TEST(Mesure, APulseCutByTheEndOfTheTraceIsRejected)
+{
+    // Pulse 1 at sample 1000, pulse 2 x samples before the end of the trace.
+    // While the peak window (from +RC(I)/2 to +(2 RC(I) + RC(D))/2 samples)
+    // passes sample 12000 the peak lies beyond the trace: pulse 2 is rejected,
+    // with or without pile-up rejection, and counted in cell 1; from the
+    // first place where the window fits, it has pulse 1's height.
+    struct Cas { int x; std::int16_t rcInt; bool coupee; };
+    for (Cas c : {Cas{0, 30, true}, Cas{5, 30, true}, Cas{15, 30, true}, Cas{25, 30, true}, Cas{40, 30, true},
+                  Cas{45, 30, false}, Cas{50, 30, false}, Cas{110, 100, true}, Cas{115, 100, false}}) {
+        Chaine ch;
+        ch.intervalles[0] = 2;
+        ch.intervalles[1] = 200;
+        ch.intervalles[2] = static_cast<std::int16_t>((11000 - c.x) / 5);
+        SansDispersion tireur;
+        signalPreampli(ch.intervalles, 6228, 500, tireur, ch.preampli, ch.dates);
+        ASSERT_EQ(ch.dates[0], 2);
+        ASSERT_EQ(ch.dates[2], 12000 - c.x);
+        ch.mettreEnForme(c.rcInt, 30, 0.077884f);
+        // RC(I) = 10 µs makes a pulse (51/16)² taller: a tenth of the gain
+        const float gain = c.rcInt == 100 ? 0.0007f : 0.007f;
+        const Mesure premiere = mesurer(ch.dates, ch.pz, 1, c.rcInt, 30, 0, gain);
+        ASSERT_EQ(premiere.REJET_I, 0);
+        const std::int16_t canalPremiere = canal(plafond(premiere.VALEUR_S));
+        for (std::int16_t tm : {std::int16_t{0}, std::int16_t{9}}) {
+            const Mesure m = mesurer(ch.dates, ch.pz, 2, c.rcInt, 30, tm, gain);
+            EXPECT_EQ(m.REJET_I, c.coupee ? 1 : 0) << c.x << " " << tm;
+            std::vector<std::int32_t> spectre(4099, 0);
+            std::int16_t k = canal(plafond(m.VALEUR_S));
+            compter(spectre, k, m.REJET_I != 0);
+            if (c.coupee) {
+                EXPECT_EQ(spectre[1], 1) << c.x;
+            } else {
+                EXPECT_EQ(k, canalPremiere) << c.x;
+                EXPECT_EQ(spectre[static_cast<std::size_t>(canalPremiere)], 1) << c.x;
+            }
+        }
+    }
+}
+
+TEST(Mesure, NoGhostLinesFromTheEndsOfTheTraces)
+{
+    // One line, no spread, pole-zero set, rejection off, 2000 traces at
+    // 4000 /s: every pulse with no neighbour within its shaping (45 samples)
+    // is counted at the line's channel (up to 2 % above it when it rides on
+    // the tail of a close predecessor), except those cut by the end of their
+    // trace, which go to cell 1. Counted at their cut height they made faint
+    // lines under the line (at 74 % and 98 % of it, among others).
+    Exponentiel l(7);
+    Chaine c;
+    SansDispersion tireur;
+    std::vector<std::int32_t> spectre(4099, 0);
+    int ligne = 0, coupees = 0, isolees = 0;
+    long empileesSous = 0;
+    for (int trace = 0; trace < 2000; ++trace) {
+        serieDetecteur(c.intervalles, l, 40);
+        signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
+        c.mettreEnForme(30, 30, 0.077884f);
+        const int n = c.dates[0];
+        for (int k = 1; k <= n; ++k) {
+            const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, 0, 0.007f);
+            std::int16_t canalK = canal(plafond(m.VALEUR_S));
+            compter(spectre, canalK, m.REJET_I != 0);
+            // the first pulse of the first trace has nothing before it
+            if (ligne == 0)
+                ligne = canalK;
+            const bool coupee = c.dates[static_cast<std::size_t>(k)] + 45 > 12000;
+            EXPECT_EQ(m.REJET_I, coupee ? 1 : 0) << trace << " " << k;
+            coupees += coupee;
+            if (coupee)
+                continue;
+            if (rejetee(c.dates, k, 45)) {
+                empileesSous += canalK > 1 && canalK < ligne;
+                continue;
+            }
+            ++isolees;
+            ASSERT_GE(canalK, ligne) << trace << " " << k;
+            ASSERT_LE(canalK, ligne * 1.02) << trace << " " << k;
+        }
+    }
+    EXPECT_GT(isolees, 15000);
+    EXPECT_GT(coupees, 50);
+    EXPECT_EQ(spectre[1], coupees);
+    // under the line, only pulses that a neighbour within 45 samples moved
+    long sous = 0;
+    for (int k = 2; k < ligne; ++k)
+        sous += spectre[static_cast<std::size_t>(k)];
+    EXPECT_EQ(sous, empileesSous);
 }
 
 TEST(Mesure, RejectionOfNeighboursCloserThan9us)

@@ -244,3 +244,42 @@ TEST_F(ChaineFenetre, ByTheMouseAPulseIsPickedAndRejectionSwitchedOn)
     zt::click(f->Label52);
     EXPECT_EQ(f->TM_I, 9);
 }
+
+TEST_F(ChaineFenetre, CoefficientsStopWhereTheAmplitudeWrittenIsStillTrue)
+{
+    placer(constant(400, 250));
+    auto f = oscilloscope(lancer());
+    // the gain stops at 1 mV per unit, then " + " does nothing; " - " comes back
+    f->COEF_P_G_A_S = 0.9f;
+    f->PAS_G_A_S = 0.4096f;
+    f->Label48_Click();
+    EXPECT_EQ(f->COEF_P_G_A_S, 1.0f);
+    f->SPECTRE_L[100] = 7;
+    f->Label48_Click();
+    EXPECT_EQ(f->COEF_P_G_A_S, 1.0f);
+    EXPECT_EQ(f->SPECTRE_L[100], 7);
+    f->Label47_Click();
+    EXPECT_FLOAT_EQ(f->COEF_P_G_A_S, 1.0f - 0.4096f);
+    // the pole-zero fraction stops at a million
+    f->COEF_PZ_S = 999990.0f;
+    f->PAS_PZ_S = 40.96f;
+    f->Label39_Click();
+    EXPECT_EQ(f->COEF_PZ_S, 1e6f);
+    f->Label39_Click();
+    EXPECT_EQ(f->COEF_PZ_S, 1e6f);
+
+    // Far above 32 bits, the amplitude written is the peak times the gain,
+    // to the mV (it stopped at 2 147 483 647 mV).
+    f->COEF_P_G_A_S = 0.5f;
+    f->COEF_PZ_S = 5000.0f;
+    f->Label39_Click();
+    ASSERT_EQ(f->NUMERO_I, 1);
+    const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, 1, f->RC_INT_I, f->RC_DER_I, f->TM_I,
+                                       f->COEF_P_G_A_S);
+    const double attendu = std::floor(static_cast<double>(0.5f * m.P));
+    ASSERT_GT(attendu, 3e9);
+    EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
+                      u"Impulsion n° 1  -  Amplitude = "_qs + QString::number(static_cast<long long>(attendu)) +
+                          u" mV  "_qs,
+                      9));
+}

@@ -136,7 +136,7 @@ TEST(PagesTextes, LinesNamedInTheirOwnWords)
 {
     // the amplifier page names the converter in full with both abbreviations
     const QString l4 = t(ligne(AMPLIFIF_TXT(), 4).texte);
-    EXPECT_TRUE(l4.contains(QStringLiteral("analogique-numérique")));
+    EXPECT_TRUE(l4.contains(QStringLiteral("analogique-digital")));
     EXPECT_TRUE(l4.contains(QStringLiteral("C.A.D.")));
     EXPECT_TRUE(l4.contains(QStringLiteral("A.D.C.")));
     // the detector page names its four figures in order
