@@ -5,8 +5,8 @@
 #include "MIRTALE.h"
 #include "Couleurs.h"
 
-#include "Fitting.h"
 #include "Program.h"
+#include "TitleBar.h"
 #include "Twips.h"
 
 #include <bit>
@@ -96,23 +96,11 @@ void MIRTALE::creerControles()
     MOT_ECRAN_label = mesure(this, POLICE);
 
     // Title bar
-    Picture1 = new zc::PictureBox(this);
-    Picture1->setBackColor(MAUVE_CLAIR);
-    GM_Image1 = new zc::Image(Picture1);
-    GM_Image1->setPicture(u":/mirtale/mirtale.svg"_s);
-    TITRE = new zc::Label(Picture1);
-    TITRE->setFont(u"Times New Roman"_s, 12, true);
-    TITRE->setForeColor(QColor(0, 0, 192));
-    TITRE->setBackColor(MAUVE_CLAIR);
-    TITRE->setAlignment(zc::Align::Center);
-    TITRE->setAutoSize(true);
-    FIN = new zc::Label(Picture1);
-    FIN->setFont(POLICE, 8.25);
-    FIN->setForeColor(BLANC);
-    FIN->setBackColor(ROUGE);
-    FIN->setAlignment(zc::Align::Center);
-    FIN->setAutoSize(true);
-    FIN->setCaption(u"  Quitter  "_s);
+    const zc::TitleBar barre = zc::TitleBar::create(this, u":/mirtale/mirtale.svg"_s, 12, POLICE, 8.25, false);
+    Picture1 = barre.bar;
+    GM_Image1 = barre.icon;
+    TITRE = barre.title;
+    FIN = barre.quit;
 
     // Commands of the six screens, with the captions they are stored with
     COLLECTIONS = commande(this, u" Série "_s);
@@ -522,15 +510,14 @@ void MIRTALE::disposerBarreTitre()
 {
     const QSizeF ecran = zc::screenTwips();
     const double barre = std::nearbyint(static_cast<double>(625 * ECHELLEY_S));
-    Picture1->Move(0, 0, ecran.width(), barre);
-    const double icone = 0.9 * barre;
-    GM_Image1->Move(icone / 10, (barre - icone) / 2, icone, icone);
+    const zc::TitleBar barreTitre{Picture1, GM_Image1, TITRE, FIN};
+    barreTitre.placeBar(ecran.width(), barre);
 
     // The quit label's size is the command size of the whole window.
     tailleCommandes_ = ecran.height() * 9 / 7200;
     FIN->setFont(POLICE, tailleCommandes_);
     FIN->setCaption(u"  Quitter  "_s);
-    FIN->Move(ecran.width() - FIN->Width() - FIN->Height(), (barre - FIN->Height()) / 2);
+    barreTitre.placeQuit();
 
     ANNULER_Label->setCaption(u"  Annuler  "_s);
     ANNULER_Label->setFontSize(tailleCommandes_);
@@ -548,13 +535,7 @@ void MIRTALE::AJUSTER_TITRE(const QString &titre)
     // wider than the room between the icon and the quit label (never below
     // one point).
     A_I = static_cast<std::int32_t>(std::floor(17 * ECHELLEY_S));
-    float place = 0;
-    zc::AJUSTEMENT_POLICE(*TITRE, A_I, [&] {
-        place = static_cast<float>(FIN->Left() - GM_Image1->Width() - GM_Image1->Left());
-        return !(place < TITRE->Width());
-    });
-    TITRE->setWidth(place);
-    TITRE->Move(GM_Image1->Left() + GM_Image1->Width(), (Picture1->Height() - TITRE->Height()) / 2);
+    zc::TitleBar{Picture1, GM_Image1, TITRE, FIN}.fitTitle(A_I);
 }
 
 void MIRTALE::disposerPageTexte()

@@ -133,12 +133,10 @@ void MIRTALE::RELIER_PAGES()
     AMPLI_Image->setPicture(texte(IMAGE_AMPLI));
     AMPLI_Image->setToolTip(texte(BULLE_RETOUR_AMPLI));
     BLANCS->setToolTip(texte(BULLE_FERMER));
-    for (int n = 1; n <= 35; ++n) {
-        zc::Label *l = LIGNE(n);
-        l->setFontName(zc::kPageFace);
-        l->setAutoSize(true);
-        l->onClick = [this, n] { LIGNE_Click(n); };
-    }
+    zc::PageLines lignes;
+    for (int n = 1; n <= 35; ++n)
+        lignes.adopt(n, LIGNE(n));
+    lignes.bind([this](int n) { LIGNE_Click(n); });
     BLANCS->onClick = [this] { BLANCS_Click(); };
     Picture2->onClick = [this] { Picture2_Click(); };
     DETECT_Image->onClick = [this] { DETECT_Image_Click(); };

@@ -324,7 +324,6 @@ private:
     void relierEvenements();
     void preparerListe(zc::ListBox *liste, const QStringList &lignes, int ligneDepart,
                        const QString &gabarit, int hauteurLignes, bool hauteurTexte);
-    static double largeurLisible(const zc::ListBox *liste);
     zc::Label *creerCommande(const QString &caption);
     zc::Label *creerEntete(const QString &caption);
     zc::ListBox *creerListe();

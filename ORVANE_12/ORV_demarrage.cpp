@@ -6,11 +6,9 @@
 #include "Fitting.h"
 #include "ORV_listes.h"
 #include "Program.h"
+#include "TitleBar.h"
 #include "Twips.h"
 
-#include <QFontMetrics>
-#include <QScrollBar>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +21,6 @@ namespace {
 const QColor BLEU(0, 0, 255);
 const QColor GRIS(192, 192, 192);
 const QColor GRIS_CLAIR(224, 224, 224);
-const QColor MAUVE_CLAIR(192, 192, 255);
 
 // The nine captions that the command size must hold side by side.
 const QString LEGENDES_JOINTES = u" Enregistrer "_s u" Effacer "_s u" Modifier "_s u" Seuil "_s
@@ -90,24 +87,12 @@ void ORV::creerControles()
     setIconPicture(u":/orvane/gm.svg"_s);
 
     // Title bar
-    Picture1 = new zc::PictureBox(this);
-    Picture1->setBackColor(MAUVE_CLAIR);
+    const zc::TitleBar barre = zc::TitleBar::create(this, u":/orvane/gm.svg"_s, 14.4, u"MS Sans Serif"_s, 12, true);
+    Picture1 = barre.bar;
     Picture1->setFont(u"MS Sans Serif"_s, 12, true);
-    GM_Image1 = new zc::Image(Picture1);
-    GM_Image1->setPicture(u":/orvane/gm.svg"_s);
-    TITRE = new zc::Label(Picture1);
-    TITRE->setFont(u"Times New Roman"_s, 14.4, true);
-    TITRE->setForeColor(QColor(0, 0, 192));
-    TITRE->setBackColor(MAUVE_CLAIR);
-    TITRE->setAlignment(zc::Align::Center);
-    TITRE->setAutoSize(true);
-    FIN = new zc::Label(Picture1);
-    FIN->setFont(u"MS Sans Serif"_s, 12, true);
-    FIN->setForeColor(Qt::white);
-    FIN->setBackColor(QColor(255, 0, 0));
-    FIN->setAlignment(zc::Align::Center);
-    FIN->setAutoSize(true);
-    FIN->setCaption(QUITTER);
+    GM_Image1 = barre.icon;
+    TITRE = barre.title;
+    FIN = barre.quit;
 
     // Hidden measuring labels (under everything else)
     REPERE_HAUT = new zc::Label(this);
@@ -314,32 +299,10 @@ void ORV::preparerListe(zc::ListBox *liste, const QStringList &lignes, int ligne
     // Every row must be read whole. The template leaves room for the rows in
     // most lists; where a row would still pass under the scroll bar or the
     // edge ("  RC 1 = ?  µs "), the list is widened just enough.
-    const double lisible = largeurLisible(liste);
+    const double lisible = liste->readableWidth();
     if (lisible > liste->Width())
         liste->setWidth(lisible);
     liste->setToolTip(CHOIX);
-}
-
-// The width a list needs to show each of its rows whole: its frame, the
-// margin before the text, the widest row without its trailing blanks (they
-// draw nothing), the scroll bar when the rows do not all show at once.
-double ORV::largeurLisible(const zc::ListBox *liste)
-{
-    const QFontMetrics fm(liste->font());
-    int texte = 0;
-    for (int r = 0; r < liste->ListCount(); ++r) {
-        QString t = liste->List(r);
-        while (t.endsWith(u' '))
-            t.chop(1);
-        texte = std::max(texte, fm.horizontalAdvance(t));
-    }
-    const int cadre = liste->frameWidth();
-    const int marge = liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1;
-    const int hauteurLigne = liste->ListCount() > 0 ? liste->sizeHintForRow(0) : 0;
-    const double interieur = liste->Height() / zc::twipsPerPixelY() - 2 * cadre;
-    const bool defile = liste->ListCount() * hauteurLigne > interieur;
-    const int barre = defile ? liste->verticalScrollBar()->sizeHint().width() : 0;
-    return (2 * cadre + marge + texte + barre) * zc::twipsPerPixelX();
 }
 
 template <std::size_t N>
@@ -375,10 +338,8 @@ void ORV::Form_Load()
     setCaption(QString());
 
     // Title bar and icon
-    const double barre = 630 * static_cast<double>(ECHVERTI_S);
-    Picture1->Move(0, 0, ecran.width(), barre);
-    const double icone = 0.9 * barre;
-    GM_Image1->Move(icone / 10, (barre - icone) / 2, icone, icone);
+    const zc::TitleBar barreTitre{Picture1, GM_Image1, TITRE, FIN};
+    barreTitre.placeBar(ecran.width(), 630 * static_cast<double>(ECHVERTI_S));
 
     // Command size: the nine captions side by side must fit the screen width
     // less two quit-label heights; lowered from 14 points one at a time.
@@ -389,18 +350,12 @@ void ORV::Form_Load()
     }));
     tailleCommandes_ = FIN->FontSize();
     FIN->setCaption(QUITTER);
-    FIN->Move(ecran.width() - FIN->Width() - FIN->Height(), (barre - FIN->Height()) / 2);
+    barreTitre.placeQuit();
 
     // Title size: from 17 horizontal units, lowered until the longest title
     // fits between the icon and the quit label.
     TITRE->setCaption(GABARIT_TITRE);
-    float place = 0;
-    zc::AJUSTEMENT_POLICE(*TITRE, static_cast<int>(std::floor(17 * ECHHORIZ_S)), [&] {
-        place = static_cast<float>(FIN->Left() - GM_Image1->Width() - GM_Image1->Left());
-        return place >= TITRE->Width();
-    });
-    TITRE->setWidth(place);
-    TITRE->Move(GM_Image1->Left() + GM_Image1->Width(), (barre - TITRE->Height()) / 2);
+    barreTitre.fitTitle(static_cast<int>(std::floor(17 * ECHHORIZ_S)));
 
     // Page overlay
     Picture2->Move(0, Picture1->Top() + Picture1->Height(), ecran.width(), ecran.height());

@@ -121,16 +121,16 @@ void ORV::PAGES_INIT()
     BLANCS2_Picture->setBackColor(zc::page::kWhite);
 
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                  26, 27, 28, 29, 30, 40, 41, 42}) {
-        zc::Label *l = LIGNE(n);
-        LIGNES_PAGE.adopt(n, l);
-        l->setFontName(zc::kPageFace);
-        l->setAutoSize(true);
-    }
-    for (int n = 1; n <= 30; ++n)
-        if (n != 19)
-            LIGNE(n)->onClick = [this] { FERMETURE_PAGE(); };
-    Label19->onClick = [this] { Label19_Click(); };
+                  26, 27, 28, 29, 30, 40, 41, 42})
+        LIGNES_PAGE.adopt(n, LIGNE(n));
+    // A click on a line closes the page, but on line 19, which has a click
+    // of its own, and on the lines 40 to 42, which close nothing.
+    LIGNES_PAGE.bind([this](int n) {
+        if (n == 19)
+            Label19_Click();
+        else if (n <= 30)
+            FERMETURE_PAGE();
+    });
     if (Label31 && !Label31->onClick)
         Label31->onClick = [this] { FERMETURE_PAGE(); };
     BLANCS->onClick = [this] { FERMETURE_PAGE(); };

@@ -56,6 +56,7 @@ void PELDRIN::EFFACECOMM()
         c->setVisible(false);
 }
 
+// Empty: this window's lists close when the pointer moves on, never on the clicks that call it.
 void PELDRIN::EFFACEMENT() {}
 
 void PELDRIN::SERIE()

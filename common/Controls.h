@@ -101,16 +101,11 @@ public:
     void setForeColor(const QColor &c);
     QColor BackColor() const { return back_; }
     QColor ForeColor() const { return fore_; }
-    void setTransparent(bool t);
 
     void setFontName(const QString &n);
     void setFontSize(double pt);
-    void setFontBold(bool b);
     void setFontItalic(bool i);
     void setFont(const QString &name, double pt, bool bold = false, bool italic = false);
-
-    void setWidth(double v) override;
-    void setHeight(double v) override;
 
     // The size this label takes for a caption in its current font, in twips.
     double measureWidth(const QString &text) const;
@@ -120,7 +115,14 @@ public:
     ClickHandler onDblClick;
     MouseHandler onMouseDown, onMouseUp, onMouseMove;
 
+    // A disabled label keeps its back colour and border; its caption is
+    // drawn greyed and etched: grey, over a white copy one pixel down and to
+    // the right.
+    static inline const QColor kGreyedText{128, 128, 128};
+    static inline const QColor kGreyedLight{255, 255, 255};
+
 protected:
+    void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -145,7 +147,6 @@ private:
     QString caption_;
     bool autoSize_ = false;
     bool border_ = false;
-    bool transparent_ = false;
     bool pressed_ = false;
     Align align_ = Align::Left;
     QColor back_{Qt::white};
@@ -175,14 +176,20 @@ public:
     // nothing), and the scroll bar when the rows do not all show at once.
     double readableWidth() const;
 
-    // Runs for a click of the user only, the selected row included.
+    // Runs for a click of the user only (the left button pressed and let go
+    // on one row), the selected row included. The highlighted row is the
+    // one last clicked or set by the program: a press, a drag, another
+    // button or a key moves no highlight.
     ClickHandler onClick;
     MouseHandler onMouseDown, onMouseUp, onMouseMove;
     // What a user's click on a row does, for tests: selects it and clicks.
     void clickRow(int row);
 
 protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     QRect pixelRect(QRect r) const override;
@@ -191,10 +198,9 @@ private:
     void restyle();
     QColor back_{Qt::white};
     QColor fore_{Qt::black};
+    std::optional<int> appui_; // the row the left button was pressed on
 };
 
-// A widget with a drawing surface that keeps its picture, a back colour, a
-// font, and mouse events in twips: the ground of the window and of panels.
 class DrawingArea : public QWidget, public TwipGeometry, public FontProps
 {
 public:

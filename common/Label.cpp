@@ -1,5 +1,6 @@
 // Labels used as buttons and captions: sized to their caption while
-// auto-size is on, with a border, colours, alignment and mouse events.
+// auto-size is on, with a border, colours, alignment, a greyed caption while
+// disabled, and mouse events.
 #include "Controls.h"
 #include "ControlsInternal.h"
 
@@ -8,6 +9,8 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <cmath>
 
 namespace zc {
@@ -27,10 +30,13 @@ Label::Label(QWidget *parent) : QLabel(parent), TwipGeometry(this)
 void Label::restyle()
 {
     QPalette pal = palette();
+    // setColor(role, ...) sets every group, the disabled one included: the
+    // disabled caption's colours are set after it.
     pal.setColor(QPalette::Window, back_);
     pal.setColor(QPalette::WindowText, fore_);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, kGreyedText);
+    pal.setColor(QPalette::Disabled, QPalette::Light, kGreyedLight);
     setPalette(pal);
-    setAutoFillBackground(!transparent_);
     if (border_) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
@@ -68,7 +74,6 @@ void Label::setBorder(bool single)
 
 void Label::setBackColor(const QColor &c) { back_ = c; restyle(); }
 void Label::setForeColor(const QColor &c) { fore_ = c; restyle(); }
-void Label::setTransparent(bool t) { transparent_ = t; restyle(); }
 
 void Label::setFont(const QString &name, double pt, bool bold, bool italic)
 {
@@ -82,18 +87,7 @@ void Label::setFont(const QString &name, double pt, bool bold, bool italic)
 
 void Label::setFontName(const QString &n) { setFont(n, fontSize_, bold_, italic_); }
 void Label::setFontSize(double pt) { setFont(fontName_, pt, bold_, italic_); }
-void Label::setFontBold(bool b) { setFont(fontName_, fontSize_, b, italic_); }
 void Label::setFontItalic(bool i) { setFont(fontName_, fontSize_, bold_, i); }
-
-void Label::setWidth(double v)
-{
-    TwipGeometry::setWidth(v);
-}
-
-void Label::setHeight(double v)
-{
-    TwipGeometry::setHeight(v);
-}
 
 namespace {
 // The width in pixels of the longest line of a caption.
@@ -134,6 +128,28 @@ void Label::refit()
     }
     setSizeNoApply(mesure_->width * twipsPerPixelX(), mesure_->height * twipsPerPixelY());
     apply();
+}
+
+void Label::paintEvent(QPaintEvent *e)
+{
+    if (isEnabled() || caption_.isEmpty()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // The back colour is filled already; the border keeps the caption's
+    // colour, as on an enabled label.
+    QPainter p(this);
+    if (border_) {
+        p.setPen(fore_);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    const QRect cr = contentsRect();
+    const int flags = QStyle::visualAlignment(layoutDirection(), QLabel::alignment());
+    const QPalette &pal = palette();
+    p.setPen(pal.color(QPalette::Disabled, QPalette::Light));
+    p.drawText(cr.translated(1, 1), flags, text());
+    p.setPen(pal.color(QPalette::Disabled, QPalette::WindowText));
+    p.drawText(cr, flags, text());
 }
 
 void Label::mousePressEvent(QMouseEvent *e)

@@ -1,5 +1,7 @@
 // List boxes: rows of text in a chosen font, whole rows only, a click
-// behaviour that runs for the user's clicks only, and mouse events.
+// behaviour that runs for the user's clicks only, a highlight that only a
+// click (or the program) moves, the list's tooltip on every row, and mouse
+// events.
 #include "Controls.h"
 #include "ControlsInternal.h"
 
@@ -8,10 +10,12 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
+#include <utility>
 
 namespace zc {
 
@@ -23,6 +27,9 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent), TwipGeometry(this)
     setMouseTracking(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    // Keys move no highlight here (keyPressEvent), so a list takes the focus
+    // from a click only.
+    setFocusPolicy(Qt::ClickFocus);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *) {
         if (onClick)
             onClick();
@@ -38,7 +45,30 @@ void ListBox::restyle()
     setPalette(pal);
 }
 
-void ListBox::AddItem(const QString &text) { addItem(text); }
+void ListBox::AddItem(const QString &text)
+{
+    auto *it = new QListWidgetItem(text);
+    it->setToolTip(toolTip());
+    addItem(it);
+}
+
+bool ListBox::event(QEvent *e)
+{
+    // Over the rows the view shows the row's own tooltip, never the
+    // list's: each row carries the list's.
+    if (e->type() == QEvent::ToolTipChange)
+        for (int r = 0; r < count(); ++r)
+            item(r)->setToolTip(toolTip());
+    return QListWidget::event(e);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *e)
+{
+    // The arrows, page keys and letters would move the highlight to a row
+    // that is not applied: the key goes on to the window instead.
+    e->ignore();
+}
+
 void ListBox::Clear() { clear(); }
 
 QString ListBox::List(int row) const
@@ -119,21 +149,38 @@ void ListBox::clickRow(int row)
     emit itemClicked(it);
 }
 
+// The view would highlight the row under a press and the rows a drag
+// crosses, whether or not a click follows: here the press only notes its
+// row, and the row is highlighted and applied together when the button is
+// let go on it.
 void ListBox::mousePressEvent(QMouseEvent *e)
 {
-    QListWidget::mousePressEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && i.isValid())
+        appui_ = i.row();
+    else
+        appui_.reset();
     callMouse(onMouseDown, buttonOf(e->button()), e);
 }
 
+// The second press of a double click is a press like the first.
+void ListBox::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e); }
+
 void ListBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    QListWidget::mouseReleaseEvent(e);
+    const std::optional<int> appui = std::exchange(appui_, std::nullopt);
+    const QPoint p = e->position().toPoint();
+    const QModelIndex i = viewport()->rect().contains(p) ? indexAt(p) : QModelIndex();
+    if (appui && e->button() == Qt::LeftButton && i.isValid() && i.row() == *appui)
+        clickRow(*appui);
     callMouse(onMouseUp, buttonOf(e->button()), e);
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent *e)
 {
-    QListWidget::mouseMoveEvent(e);
+    // Without a button only: with one, the view would drag the highlight.
+    if (e->buttons() == Qt::NoButton)
+        QListWidget::mouseMoveEvent(e);
     callMouse(onMouseMove, buttonsOf(e->buttons()), e);
 }
 

@@ -54,8 +54,6 @@ double elapsedSeconds()
 
 void setElapsedClock(std::function<double()> source) { g_elapsed = std::move(source); }
 
-void randomize(std::uint64_t seed) { g_rng.seed(seed); }
-
 void randomizeFromClock()
 {
     if (g_fixedSeed)

@@ -27,7 +27,6 @@ double elapsedSeconds();
 void setElapsedClock(std::function<double()> source); // empty: the real clock
 
 // Uniform pseudo-random values in [0, 1).
-void randomize(std::uint64_t seed);
 void randomizeFromClock();
 float rnd();
 void setRandomFixedSeed(bool fixed, std::uint64_t seed = 1); // tests: randomizeFromClock uses the seed

@@ -29,6 +29,15 @@ Label *PageLines::line(int number) const
     return it == lines_.end() ? nullptr : it->second;
 }
 
+void PageLines::bind(const std::function<void(int number)> &click) const
+{
+    for (const auto &[n, l] : lines_) {
+        l->setFontName(kPageFace);
+        l->setAutoSize(true);
+        l->onClick = [click, number = n] { click(number); };
+    }
+}
+
 void PageLines::hideAll() const
 {
     for (const auto &[n, l] : lines_)

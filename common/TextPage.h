@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -44,6 +45,10 @@ public:
 
     Label *line(int number) const; // nullptr when there is no such line
     const std::map<int, Label *> &all() const { return lines_; }
+
+    // Every line of the pool in the page face, sized to its caption, with a
+    // click that calls click(its number).
+    void bind(const std::function<void(int number)> &click) const;
 
     // Hides every line of the pool.
     void hideAll() const;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -49,6 +50,26 @@ QString tempFolder()
     QString p = g_tmp->filePath(QStringLiteral("t%1").arg(++n));
     QDir().mkpath(p);
     return p;
+}
+
+namespace {
+void removeTempFolders()
+{
+    if (g_tmp)
+        g_tmp->remove();
+}
+} // namespace
+
+void endChild(int code)
+{
+    removeTempFolders();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void realEndInChild()
+{
+    zc::setEndHandler([] { endChild(0); });
 }
 
 QString writeFile(const QString &folder, const QString &name, const QByteArray &content)
@@ -102,7 +123,7 @@ void closeFromWindowManager(QWidget *w)
 {
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::_Exit(3);
+        endChild(3);
     }).detach();
     QCloseEvent close;
     QCoreApplication::sendEvent(w, &close);

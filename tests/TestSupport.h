@@ -18,6 +18,13 @@ int endRequests();
 
 // A fresh temporary folder (removed at the end of the test program).
 QString tempFolder();
+
+// A death test's child process ends with std::_Exit, which runs no
+// destructor: these end it with its temporary folders removed first.
+// endChild ends it with a code of the test's own; realEndInChild makes the
+// program's end request end it as the program's real end does (code 0).
+[[noreturn]] void endChild(int code);
+void realEndInChild();
 // Writes a file of text into a folder, returns its path.
 QString writeFile(const QString &folder, const QString &name, const QByteArray &content);
 // Writes an interval data file of exponential intervals (mean 250 µs).
@@ -31,8 +38,8 @@ void click(QWidget *w, double xTwips = -1, double yTwips = -1);
 
 // What the window manager's close does to a window (its close button, Alt+F4):
 // a close event, delivered now (called from a timer, it arrives inside the
-// run's yield). For death tests only: a watchdog ends the process with code 3 if it still runs one
-// second later.
+// run's yield). For death tests only: a watchdog ends the process with code 3
+// (endChild) if it still runs one second later.
 void closeFromWindowManager(QWidget *w);
 
 } // namespace zt

@@ -8,10 +8,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace zt {
+
+// Shown as far as its own window goes (the window itself is never shown):
+// its own flag, inside shown containers.
+inline bool visible(const QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
 
 template <class Fenetre>
 class WindowTest : public ::testing::Test

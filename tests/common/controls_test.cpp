@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 TEST(Twips, FifteenPerPixelAt96Dpi)
@@ -121,6 +122,160 @@ TEST(ListBox, ProgramSelectionRunsNoClickAndHeightZeroIsOneRow)
     EXPECT_EQ(lb.ListIndex(), 1);
     lb.clickRow(1);
     EXPECT_EQ(clicks, 1);
+}
+
+// A list on a shown window, rows " 0 " to " 5 ", four rows high.
+struct ListeMontree
+{
+    zc::Form form{true};
+    zc::ListBox lb{&form};
+    int clicks = 0;
+
+    ListeMontree()
+    {
+        form.Move(0, 0, 6000, 6000);
+        lb.setFont("Microsoft Sans Serif", 10);
+        for (int r = 0; r < 6; ++r)
+            lb.AddItem(QStringLiteral(" %1 ").arg(r));
+        lb.setHeight(0);
+        lb.Move(300, 300, 1500, 4 * lb.Height());
+        lb.onClick = [this] { ++clicks; };
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    QPoint ligne(int r) const { return lb.visualItemRect(lb.item(r)).center(); }
+    QWidget *vue() { return lb.viewport(); }
+    // The rows shown highlighted.
+    std::vector<int> surlignees() const
+    {
+        std::vector<int> v;
+        for (const QListWidgetItem *it : lb.selectedItems())
+            v.push_back(lb.row(it));
+        return v;
+    }
+};
+
+// The highlighted row is the row last clicked: keys, a press let go on
+// another row or outside the list, and the right button move it nowhere and
+// apply nothing.
+TEST(ListBox, OnlyAClickMovesTheHighlight)
+{
+    ListeMontree l;
+    l.lb.setListIndex(1);
+    QTest::mouseClick(l.vue(), Qt::LeftButton, {}, l.ligne(3));
+    ASSERT_EQ(l.clicks, 1);
+    ASSERT_EQ(l.lb.ListIndex(), 3);
+    const std::vector<int> trois{3};
+    EXPECT_EQ(l.surlignees(), trois);
+
+    l.lb.setFocus();
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                      Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(&l.lb, k);
+    QTest::keyClicks(&l.lb, " 1");
+    EXPECT_EQ(l.lb.ListIndex(), 3);
+    EXPECT_EQ(l.surlignees(), trois);
+
+    // pressed on row 0, dragged to row 2 and let go there
+    QTest::mousePress(l.vue(), Qt::LeftButton, {}, l.ligne(0));
+    QTest::mouseMove(l.vue(), l.ligne(1));
+    QTest::mouseMove(l.vue(), l.ligne(2));
+    QTest::mouseRelease(l.vue(), Qt::LeftButton, {}, l.ligne(2));
+    EXPECT_EQ(l.lb.ListIndex(), 3);
+    EXPECT_EQ(l.surlignees(), trois);
+    // pressed on row 0 and let go outside the list
+    QTest::mousePress(l.vue(), Qt::LeftButton, {}, l.ligne(0));
+    QTest::mouseRelease(l.vue(), Qt::LeftButton, {}, QPoint(l.vue()->width() + 20, l.ligne(0).y()));
+    EXPECT_EQ(l.lb.ListIndex(), 3);
+    // the right button
+    QTest::mouseClick(l.vue(), Qt::RightButton, {}, l.ligne(0));
+    EXPECT_EQ(l.lb.ListIndex(), 3);
+    EXPECT_EQ(l.surlignees(), trois);
+    EXPECT_EQ(l.clicks, 1);
+
+    // a click on the row highlighted clicks again; a double click (press,
+    // release, second press, release) is two clicks
+    QTest::mouseClick(l.vue(), Qt::LeftButton, {}, l.ligne(3));
+    EXPECT_EQ(l.clicks, 2);
+    QTest::mouseClick(l.vue(), Qt::LeftButton, {}, l.ligne(0));
+    QTest::mouseDClick(l.vue(), Qt::LeftButton, {}, l.ligne(0));
+    QTest::mouseRelease(l.vue(), Qt::LeftButton, {}, l.ligne(0));
+    EXPECT_EQ(l.lb.ListIndex(), 0);
+    EXPECT_EQ(l.surlignees(), std::vector<int>{0});
+    EXPECT_EQ(l.clicks, 4);
+}
+
+// Over its rows a list shows the rows' tooltips, not its own: every row
+// carries the list's, set before or after the rows.
+TEST(ListBox, EveryRowCarriesTheListsTooltip)
+{
+    zc::Form form(true);
+    zc::ListBox lb(&form);
+    lb.AddItem(" 500 ");
+    lb.setToolTip(" Cliquez sur votre choix ");
+    lb.AddItem(" 600 ");
+    ASSERT_EQ(lb.ListCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(lb.item(r)->data(Qt::ToolTipRole).toString(), " Cliquez sur votre choix ") << r;
+    lb.setToolTip(" autre ");
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(lb.item(r)->toolTip(), " autre ") << r;
+    lb.Clear();
+    lb.AddItem(" 700 ");
+    EXPECT_EQ(lb.item(0)->toolTip(), " autre ");
+}
+
+// A disabled label is drawn greyed as the classic toolkit draws one: its
+// caption grey, etched over a white copy, on its own back colour and inside
+// its own border; enabled again, it is black as before.
+TEST(Label, ADisabledLabelIsDrawnGreyed)
+{
+    zc::Form form(true);
+    zc::Label l(&form);
+    l.setFont("Microsoft Sans Serif", 14);
+    l.setBackColor(QColor(192, 192, 192));
+    l.setForeColor(Qt::black);
+    l.setBorder(true);
+    l.setAutoSize(true);
+    l.setCaption(" Précédente ");
+    struct Rendu {
+        int noirs = 0, gris = 0, clairs = 0, plusSombre = 255;
+        QColor bord, fond;
+    };
+    const auto rendre = [&] {
+        const QImage im = l.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Rendu r;
+        r.bord = im.pixelColor(0, 0);
+        r.fond = im.pixelColor(2, im.height() / 2); // the caption starts with a blank
+        for (int y = 1; y < im.height() - 1; ++y)
+            for (int x = 1; x < im.width() - 1; ++x) {
+                const QColor c = im.pixelColor(x, y);
+                r.plusSombre = std::min(r.plusSombre, c.red());
+                r.noirs += c == QColor(0, 0, 0);
+                r.gris += c == QColor(128, 128, 128);
+                r.clairs += c.red() > 192; // lighter than the back colour
+            }
+        return r;
+    };
+    const Rendu actif = rendre();
+    EXPECT_GT(actif.noirs, 20);
+    EXPECT_EQ(actif.gris, 0);
+    EXPECT_EQ(actif.clairs, 0);
+
+    l.setEnabled(false);
+    const Rendu grise = rendre();
+    EXPECT_GE(grise.plusSombre, 128); // nothing darker than the grey
+    EXPECT_GT(grise.gris, 20);
+    EXPECT_GT(grise.clairs, 20); // the white copy
+    EXPECT_EQ(grise.bord, QColor(0, 0, 0));
+    EXPECT_EQ(grise.fond, QColor(192, 192, 192));
+    EXPECT_EQ(actif.bord, grise.bord);
+    EXPECT_EQ(actif.fond, grise.fond);
+
+    l.setEnabled(true);
+    const Rendu rendu = rendre();
+    EXPECT_EQ(rendu.noirs, actif.noirs);
+    EXPECT_EQ(rendu.gris, 0);
 }
 
 TEST(Surface, KeepsItsPicture)

@@ -18,8 +18,7 @@ namespace mirtest {
 // The name the program looks for.
 inline const QString NOM_FICHIER = QStringLiteral("MIRTALE_12.IVD");
 
-// Shown as far as its own window goes (the window itself is never shown).
-inline bool visible(QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
+using zt::visible;
 
 // Whether the pointer can reach a control: shown and enabled.
 inline bool atteignable(QWidget *w) { return visible(w) && w->isEnabled(); }

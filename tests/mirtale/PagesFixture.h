@@ -29,14 +29,11 @@ struct Ecran {
 };
 inline const Ecran ECRANS[] = {{800, 600}, {1024, 768}, {1920, 1080}};
 
-// What a label really shows: its own flag, inside a shown panel.
-inline bool montre(const QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
-
 inline std::set<int> lignesMontrees(const MIRTALE &f)
 {
     std::set<int> s;
     for (int n = 1; n <= 35; ++n)
-        if (montre(f.LIGNE(n)))
+        if (visible(f.LIGNE(n)))
             s.insert(n);
     return s;
 }
@@ -123,7 +120,7 @@ protected:
             SCOPED_TRACE(l.label);
             attendues.insert(l.label);
             const zc::Label *x = f->LIGNE(l.label);
-            EXPECT_TRUE(montre(x));
+            EXPECT_TRUE(visible(x));
             EXPECT_EQ(x->Caption(), t(l.texte));
             const QColor encre = l.couleur == Couleur::Bleu      ? zc::page::kBlue
                                  : l.couleur == Couleur::Magenta ? zc::page::kMagenta

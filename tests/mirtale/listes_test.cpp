@@ -6,6 +6,7 @@
 #include "MIRTALE_listes.h"
 
 #include <QRegularExpression>
+#include <QTest>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -172,6 +173,47 @@ TEST_F(Listes, LargeurMesureeSurSonGabarit)
     EXPECT_DOUBLE_EQ(f->INFORMATIONS2_List->Width(), std::max(mesure.Width(), f->INFORMATIONS2_List->readableWidth()));
     mesure.setCaption(u"  Inconnue 2       "_s);
     EXPECT_GE(f->SOURCES2_List->Width(), mesure.Width());
+}
+
+// The highlighted row is the row last clicked: after a click on "6000" in
+// the rate list, the arrow keys move neither the highlight nor the rate, and
+// the list opens again on "6000".
+TEST_F(Listes, LesTouchesNeDeplacentPasLaLigneChoisie)
+{
+    ASSERT_TRUE(mirtest::survoler(f->RAYON));
+    zc::ListBox *l = f->TAUXINTER_List;
+    ASSERT_TRUE(mirtest::visible(l));
+    l->scrollToItem(l->item(4));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(4)).center());
+    ASSERT_EQ(f->ACTIV_I, 60);
+    ASSERT_EQ(l->ListIndex(), 4);
+    l->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(l, Qt::Key_Up);
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(l->ListIndex(), 4);
+    ASSERT_EQ(l->selectedItems().size(), 1);
+    EXPECT_EQ(l->row(l->selectedItems().first()), 4);
+    EXPECT_EQ(f->ACTIV_I, 60);
+    zt::hover(f->Picture1, 30, 30);
+    ASSERT_FALSE(mirtest::visible(l));
+    ASSERT_TRUE(mirtest::survoler(f->RAYON));
+    EXPECT_EQ(l->ListIndex(), 4);
+    EXPECT_EQ(l->List(l->ListIndex()), u"      6000 "_s);
+}
+
+// Qt shows the rows' tooltips over a list, never the list's own: every row
+// of every list of the window carries its list's.
+TEST_F(Listes, ChaqueLignePorteLaBulleDeSaListe)
+{
+    int lignes = 0;
+    for (const zc::ListBox *l : f->findChildren<zc::ListBox *>()) {
+        for (int r = 0; r < l->ListCount(); ++r) {
+            EXPECT_EQ(l->item(r)->data(Qt::ToolTipRole).toString(), l->toolTip()) << l->List(r).toStdString();
+            lignes += !l->toolTip().isEmpty();
+        }
+    }
+    EXPECT_GE(lignes, 13 + 9 + 11 + 11 + 8 + 7 + 7 + 12 + 7); // the nine choice lists
 }
 
 } // namespace

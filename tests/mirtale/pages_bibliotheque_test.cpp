@@ -72,7 +72,7 @@ protected:
         }
         const zc::Label *derniere = f->LIGNE(etalonnageEnCours ? 33 : 21);
         EXPECT_EQ(dessus, derniere);
-        if (!montre(f->Label34)) {
+        if (!visible(f->Label34)) {
             EXPECT_DOUBLE_EQ(f->BLANCS->Height(), derniere->Top() + 2 * derniere->Height());
         } else {
             attendues.insert(34);
@@ -88,7 +88,7 @@ TEST_F(BibliothequeTest, SevenIsotopesWithoutACalibrationNineWithOne)
         demarrer(e.l, e.h);
         sujet(6);
         verifierTable(false, t(BULLE_SORTIR));
-        EXPECT_FALSE(montre(f->Label30)); // the ruler
+        EXPECT_FALSE(visible(f->Label30)); // the ruler
         f->BLANCS_Click();
 
         etalonnage(1.5, 10);
@@ -114,7 +114,7 @@ TEST_F(BibliothequeTest, MeasuredEnergyLineOnlyRightAfterAZoneUnderTheCalibratio
         f->BORNE_I = static_cast<std::int16_t>(c.borne);
         f->ENERGIE_T = c.texte;
         f->BIBLIO_Label_Click();
-        EXPECT_EQ(montre(f->Label34), c.montree);
+        EXPECT_EQ(visible(f->Label34), c.montree);
         if (!c.montree)
             continue;
         zc::Label *m = f->Label34;
@@ -264,8 +264,3 @@ TEST_F(BibliothequeTest, OnTheADCScreenALineClickClosesThePage)
     EXPECT_EQ(f->CANALDEBUT_I, debut);
     EXPECT_TRUE(visible(f->FIN));
 }
-
-// ---------------------------------------------------------------- pictures for the eye
-
-// With MIRTALE_CAPTURES set to a folder, every page and view is saved there
-// as the window shows it, at the three screen sizes.

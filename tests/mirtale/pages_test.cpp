@@ -367,7 +367,7 @@ TEST_F(PagesTest, DetectorFigureAtItsOwnSizeUnderTheText)
         demarrer(e.l, e.h);
         sujet(2);
         const zc::Image *fig = f->DETECT_Image;
-        EXPECT_TRUE(montre(fig));
+        EXPECT_TRUE(visible(fig));
         EXPECT_TRUE(fig->hasPicture());
         EXPECT_DOUBLE_EQ(fig->Width(), zc::twX(625));
         EXPECT_DOUBLE_EQ(fig->Height(), zc::twY(198));
@@ -412,7 +412,7 @@ TEST_F(PagesTest, SchematicViewFromTheAmplifierPageAndBack)
             EXPECT_DOUBLE_EQ(f->BLANCS->Width(), largeur);
             EXPECT_DOUBLE_EQ(f->BLANCS->Height(), hauteur);
             EXPECT_EQ(f->A_I, taille);
-            EXPECT_TRUE(montre(f->Label19));
+            EXPECT_TRUE(visible(f->Label19));
         }
         f->BLANCS_Click();
         EXPECT_FALSE(visible(f->Picture2));
@@ -448,46 +448,6 @@ TEST_F(PagesTest, AboutPageColonsOneAboveTheOther)
         zt::click(f->Label9);
         EXPECT_FALSE(visible(f->Picture2));
         EXPECT_TRUE(visible(f->FIN));
-    }
-}
-
-TEST_F(PagesTest, Captures)
-{
-    const QString dossierCaptures = qEnvironmentVariable("MIRTALE_CAPTURES");
-    if (dossierCaptures.isEmpty())
-        GTEST_SKIP() << "MIRTALE_CAPTURES not set";
-    QDir().mkpath(dossierCaptures);
-    for (const Ecran &e : ECRANS) {
-        auto capture = [&](const QString &nom) {
-            f->grab().save(QStringLiteral("%1/%2_%3x%4.png").arg(dossierCaptures, nom).arg(e.l).arg(e.h));
-        };
-        for (int ecran = 1; ecran <= 6; ++ecran) {
-            demarrer(e.l, e.h);
-            f->ECRAN_I = static_cast<std::int16_t>(ecran);
-            sujet(0);
-            capture(QStringLiteral("util0%1").arg(ecran));
-        }
-        const char *noms[] = {"", "synoptique", "detecteur", "preampli", "ampli", "radioactivite", "bibliotheque",
-                              "apropos"};
-        for (int topic = 1; topic <= 7; ++topic) {
-            demarrer(e.l, e.h);
-            sujet(topic);
-            capture(QString::fromLatin1(noms[topic]));
-            if (topic == 4) {
-                zt::click(f->Label20);
-                capture(QStringLiteral("schema"));
-            }
-        }
-        demarrer(e.l, e.h);
-        panneau();
-        f->INFORMATIONS_Label_Click();
-        capture(QStringLiteral("util07"));
-        demarrer(e.l, e.h);
-        f->ETALONNAGE_I = 1;
-        f->BORNE_I = 12;
-        f->ENERGIE_T = QStringLiteral(" Energie mesurée : 5486.12 keV ");
-        f->BIBLIO_Label_Click();
-        capture(QStringLiteral("bibliotheque_etalonnage"));
     }
 }
 

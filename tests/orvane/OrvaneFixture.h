@@ -18,8 +18,7 @@ namespace orvtest {
 // The name the program looks for.
 inline const QString NOM_FICHIER = QStringLiteral("ORVANE_12.IVD");
 
-// Shown as far as its own window goes (the window itself is never shown).
-inline bool visible(QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
+using zt::visible;
 
 // The screen n by its command of the bar.
 inline void ecran(ORV &f, int n)

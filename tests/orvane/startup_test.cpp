@@ -276,6 +276,21 @@ TEST_F(Demarrage, StartRowsAreOnlyHighlighted)
     EXPECT_FALSE(f->Picture2->Visible());
 }
 
+// Qt shows the rows' tooltips over a list, never the list's own: every row
+// of the nine choice lists carries " Cliquez sur votre choix ".
+TEST_F(Demarrage, EveryListRowCarriesTheListsTooltip)
+{
+    auto f = demarrer(800, 600);
+    const auto listes = f->findChildren<zc::ListBox *>();
+    ASSERT_EQ(listes.size(), 9);
+    for (const zc::ListBox *l : listes) {
+        EXPECT_EQ(l->toolTip(), u" Cliquez sur votre choix "_s);
+        ASSERT_GT(l->ListCount(), 0);
+        for (int r = 0; r < l->ListCount(); ++r)
+            EXPECT_EQ(l->item(r)->data(Qt::ToolTipRole).toString(), l->toolTip()) << l->List(r).toStdString();
+    }
+}
+
 TEST_F(Demarrage, CommandSizeNeverAbove14PointsAndFitsNarrowScreens)
 {
     auto grand = demarrer(1920, 1080);

@@ -43,7 +43,7 @@ TEST_P(WindowClose, DuringARunEndsTheProcess)
     placerExponentiel(20000, 5);
     EXPECT_EXIT(
         {
-            zc::setEndHandler({}); // the real end of the program
+            zt::realEndInChild(); // the program's real end
             zc::setWaitScale(1.0);
             auto f = lancer();
             orvtest::ecran(*f, c.ecran);
@@ -54,7 +54,7 @@ TEST_P(WindowClose, DuringARunEndsTheProcess)
                 f->PRE_COMPTE_List->clickRow(c.ligne);
             else
                 f->PRE_TEMPS_List->clickRow(c.ligne);
-            std::_Exit(2); // the run came back: the close did not end it
+            zt::endChild(2); // the run came back: the close did not end it
         },
         ::testing::ExitedWithCode(0), "")
         << c.nom;

@@ -5,20 +5,21 @@
 #include "IntervalFile.h"
 #include "PELDRIN.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 
-class SolbeqTest : public ::testing::Test
+class SolbeqTest : public zt::WindowTest<PELDRIN>
 {
 protected:
+    SolbeqTest() : WindowTest(QStringLiteral("SOLBEQ_12.IVD")) {}
+
     void SetUp() override
     {
-        zt::resetEnvironment();
-        dossier = zt::tempFolder();
-        zt::writeExponentialFile(dossier, QStringLiteral("SOLBEQ_12.IVD"), 20000, 7);
-        zc::IntervalFile::setCandidateFolders({dossier});
+        WindowTest::SetUp();
+        placerExponentiel(20000, 7);
     }
     void TearDown() override
     {
@@ -29,12 +30,9 @@ protected:
     // Builds the window on a screen of the given pixels and runs its start-up.
     PELDRIN &demarrer(int largeur = 800, int hauteur = 600)
     {
-        zt::setScreen(largeur, hauteur);
-        f = std::make_unique<PELDRIN>();
-        f->Form_Load();
+        f = lancer(largeur, hauteur);
         return *f;
     }
 
-    QString dossier;
     std::unique_ptr<PELDRIN> f;
 };

@@ -4,6 +4,7 @@
 
 #include "Numbers.h"
 
+#include <QImage>
 #include <QSet>
 #include <functional>
 #include <vector>
@@ -406,10 +407,55 @@ TEST_F(SolbeqTest, TitleBarClosesTheCountListOverTheBars)
     EXPECT_EQ(p.surface.pixelAt(x, p.POSAXE_I - 60), zc::PALETTE_16(10));
 }
 
-TEST_F(SolbeqTest, EmptyProcedureChangesNothing)
+// A click on a list command (or on " Informations ") changes nothing on any
+// screen: the window shows the same picture, the list its pointing opened
+// stays open, and no list's row moves.
+TEST_F(SolbeqTest, AClickOnAListCommandChangesNothing)
 {
     PELDRIN &p = demarrer();
-    const auto tm = p.TM_I;
-    p.EFFACEMENT();
-    EXPECT_EQ(p.TM_I, tm);
+    using Commande = zc::Label *PELDRIN::*;
+    const struct {
+        const char *nom;
+        Commande ecran; // the command that shows the screen, none for the first
+        std::vector<Commande> commandes;
+    } ecrans[] = {
+        {"series", nullptr, {&PELDRIN::MODIFIER, &PELDRIN::TAUX_IMPULSIONS, &PELDRIN::INFORMATIONS}},
+        {"counting",
+         &PELDRIN::COMPTAGE,
+         {&PELDRIN::DUREE, &PELDRIN::MODIFIER, &PELDRIN::TAUX_IMPULSIONS, &PELDRIN::INFORMATIONS}},
+        {"histogram",
+         &PELDRIN::HISTOGRAMMES,
+         {&PELDRIN::COMPTAGE_H, &PELDRIN::DUREE_H, &PELDRIN::TYPES, &PELDRIN::MODIFIER, &PELDRIN::TAUX_IMPULSIONS,
+          &PELDRIN::INFORMATIONS}},
+    };
+    const auto lignes = [&] {
+        std::vector<int> v;
+        for (const zc::ListBox *l : p.LISTES())
+            v.push_back(l->ListIndex());
+        return v;
+    };
+    int cliques = 0;
+    for (const auto &e : ecrans) {
+        SCOPED_TRACE(e.nom);
+        if (e.ecran)
+            zt::click(p.*e.ecran);
+        for (Commande c : e.commandes) {
+            zc::Label *commande = p.*c;
+            SCOPED_TRACE(commande->Caption().toStdString());
+            ASSERT_TRUE(commande->Visible());
+            if (!commande->isEnabled())
+                continue; // a greyed command gets no click
+            zt::hover(commande);
+            p.grab(); // a first picture lays the opened list out (its scroll bar)
+            const QImage avant = p.grab().toImage();
+            const QSet<QWidget *> ouvertsAvant = ouverts(p);
+            const std::vector<int> lignesAvant = lignes();
+            zt::click(commande);
+            EXPECT_EQ(p.grab().toImage(), avant);
+            EXPECT_EQ(ouverts(p), ouvertsAvant);
+            EXPECT_EQ(lignes(), lignesAvant);
+            ++cliques;
+        }
+    }
+    EXPECT_EQ(cliques, 12); // " Modifier le T.R. " is greyed on the histogram screen
 }

@@ -22,14 +22,14 @@ protected:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
-                zc::setEndHandler({});
+                zt::realEndInChild(); // the program's real end
                 zc::setWaitScale(1.0);
                 PELDRIN &p = demarrer();
                 zt::click(p.HISTOGRAMMES);
                 zt::hover(p.COMPTAGE_H);
                 QTimer::singleShot(delaiMs, [&] { zt::closeFromWindowManager(&p); });
                 p.COMPT_List->clickRow(12); // 100000 counts
-                std::_Exit(2);
+                zt::endChild(2);
             },
             ::testing::ExitedWithCode(0), "");
     }
