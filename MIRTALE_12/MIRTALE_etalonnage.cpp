@@ -6,6 +6,7 @@
 // calibration.
 #include "MIRTALE.h"
 
+#include "MIRTALE_saisie.h"
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
 #include "Spectrometrie.h"
@@ -37,9 +38,9 @@ const QString REFUS_SAISIE = u" Le canal et l'énergie doivent être des nombres
 
 // A key typed in an entry box, through its filter: Enter is taken and runs
 // the box's own command; any other key is kept, changed or refused (0).
-void saisie(zc::TextBox &boite, spectro::Boite genre, int &keyAscii, const std::function<void()> &entree)
+void toucheBoite(zc::TextBox &boite, boites::Boite genre, int &keyAscii, const std::function<void()> &entree)
 {
-    const spectro::Touche t = spectro::filtrerTouche(genre, boite.Text(), keyAscii);
+    const boites::Touche t = boites::filtrerTouche(genre, boite.Text(), keyAscii);
     if (t.entree) {
         keyAscii = 0;
         entree();
@@ -262,12 +263,12 @@ void MIRTALE::ETALON_ENERGIE_E_Click()
 
 void MIRTALE::ETALON_CANAL_1_KeyPress(int &keyAscii)
 {
-    saisie(*ETALON_CANAL_1, spectro::Boite::Canal, keyAscii, [this] { ETALON_04_Click(); });
+    toucheBoite(*ETALON_CANAL_1, boites::Boite::Canal, keyAscii, [this] { ETALON_04_Click(); });
 }
 
 void MIRTALE::ETALON_ENERGIE_E_KeyPress(int &keyAscii)
 {
-    saisie(*ETALON_ENERGIE_E, spectro::Boite::Energie, keyAscii, [this] { ETALON_02_Click(); });
+    toucheBoite(*ETALON_ENERGIE_E, boites::Boite::Energie, keyAscii, [this] { ETALON_02_Click(); });
 }
 
 void MIRTALE::ETALON_MESURER_Click()
@@ -298,7 +299,7 @@ void MIRTALE::ETALON_VALIDER_Click()
     // A channel or an energy that is empty, zero or negative would pull the
     // line: the pair is refused and the boxes keep what was typed.
     double c = 0, e = 0;
-    if (!spectro::valeurPositive(ETALON_CANAL_1->Text(), &c) || !spectro::valeurPositive(ETALON_ENERGIE_E->Text(), &e)) {
+    if (!boites::valeurPositive(ETALON_CANAL_1->Text(), &c) || !boites::valeurPositive(ETALON_ENERGIE_E->Text(), &e)) {
         spectre::refus(*this, REFUS_SAISIE);
         return;
     }
@@ -349,9 +350,9 @@ void MIRTALE::CALCULS_ETALON()
     const int rangs = ETALON_INDICE->count();
     for (I_I = 0; I_I < rangs; ++I_I) {
         const int r = I_I;
-        if (spectro::lireNombre(ETALON_INDICE->List(r)) == 0 || ETALON_List2->List(r) == u"*"_s)
+        if (boites::lireNombre(ETALON_INDICE->List(r)) == 0 || ETALON_List2->List(r) == u"*"_s)
             continue;
-        spectro::Couple p{spectro::lireNombre(ETALON_List2->List(r)), spectro::lireNombre(ETALON_List3->List(r))};
+        spectro::Couple p{boites::lireNombre(ETALON_List2->List(r)), boites::lireNombre(ETALON_List3->List(r))};
         couples.push_back(p);
         lignes.push_back(r);
         SOMME_X_D += p.canal;

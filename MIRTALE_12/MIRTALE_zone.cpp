@@ -5,6 +5,7 @@
 // also completes a centring of the display window, lives here.
 #include "MIRTALE.h"
 
+#include "MIRTALE_saisie.h"
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
 #include "Spectrometrie.h"
@@ -108,7 +109,7 @@ void blocResultats(MIRTALE &w, bool final)
         largeur = zc::FORMAT_NOMBRE(std::trunc(100.0f * w.LARGEUR_S) / 100.0f) + u" c"_s;
     } else {
         if (final) {
-            const double x = spectro::lireNombre(w.ETALON_CANAL_1->Text());
+            const double x = boites::lireNombre(w.ETALON_CANAL_1->Text());
             w.E_S = 100.0 * (x * w.PENTE_1_D + w.ORIGINE_S);
         } else {
             w.E_S = 100.0 * (w.ORIGINE_S + w.SOMME_D * w.PENTE_1_D);

@@ -1,11 +1,10 @@
 // The spectrometer's arithmetic, as pure functions: the series of intervals
 // an acquisition converts, the display window and its content scale, the
 // channel under the cursor, the statistics of a region of interest, the
-// least-squares energy calibration and the key filter of the calibration
-// boxes. The window draws and keeps the state; these functions only compute.
+// least-squares energy calibration. The window draws and keeps the state;
+// these functions only compute.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -143,32 +142,5 @@ Etalonnage ajuster(const std::vector<Couple> &couples);
 // Two values are taken as equal when they differ by no more than this part of
 // their magnitude (typed channels have at most 8 characters).
 inline constexpr double TOLERANCE_RELATIVE = 1e-9;
-
-// ---------------------------------------------------------------------------
-// Calibration boxes
-// ---------------------------------------------------------------------------
-
-// The leading number of a text, a point as decimal separator ("12." is 12,
-// "3854.250" 3854.25); 0 when there is none.
-double lireNombre(const QString &texte);
-// The number of a box when it is a usable channel or energy: a positive,
-// finite number; otherwise false.
-bool valeurPositive(const QString &texte, double *valeur = nullptr);
-
-enum class Boite { Canal, Energie };
-
-struct Touche
-{
-    int code = 0;          // the key to insert; 0 refused
-    bool caretFin = false; // put the caret at the end first
-    bool entree = false;   // Enter: change to the other box
-};
-
-// What a key typed into a calibration box does: Enter changes box and is
-// refused; "," is taken as "."; a second point is refused; Backspace on a box
-// that holds text deletes its last character; any other key is accepted only
-// as a digit, while the text holds at most 7 characters (channel) or 6
-// (energy).
-Touche filtrerTouche(Boite boite, const QString &texte, int code);
 
 } // namespace spectro
