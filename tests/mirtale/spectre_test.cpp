@@ -9,6 +9,8 @@
 
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using mirtest::visible;
@@ -157,6 +159,40 @@ TEST_F(Spectre, ResetScaleNeverExceedsThePlotUnit)
     w->RAZ_SPECTRE();
     EXPECT_LE(w->GAIN_VISU_SPECTRO_S, static_cast<float>(w->UNIT_Y_VISU_I));
     EXPECT_GE(w->ECHELLE_V_L, 0);
+}
+
+TEST_F(Spectre, BarsAboveFullScaleReachTheTopLineAfterEveryRedraw)
+{
+    // A peak far above the full scale of 30 counts.
+    for (int c = 1990; c <= 2010; ++c)
+        w->SPECTRE_L[c] = 1000;
+    // The pixel row just under the top line, over the peak.
+    auto sousLeHaut = [&] {
+        const int y = zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1;
+        return w->surface.picture().pixelColor(zc::pxX(xCanal(2000)), y);
+    };
+    const QColor vert(0, 255, 0);
+    struct Cas
+    {
+        const char *redessin;
+        std::function<void()> faire;
+    };
+    const std::vector<Cas> cas = {
+        {" + then - ",
+         [&] {
+             w->CONTENU_P_Label_Click();
+             w->CONTENU_M_Label_Click();
+         }},
+        {"window of 64 on 2000", [&] { fenetre(6, 2000); }},
+        {"screen 5 with a window of 64", [&] { w->CAD_Label_Click(); }},
+        {"back to screen 6", [&] { w->SPECTRO_Label_Click(); }},
+        {"whole window", [&] { fenetre(0, 0); }},
+        {"frame", [&] { w->CADRE_SPECTRE(); }},
+    };
+    for (const Cas &c : cas) {
+        c.faire();
+        EXPECT_EQ(sousLeHaut(), vert) << c.redessin;
+    }
 }
 
 // ---------------------------------------------------------------------------
