@@ -463,6 +463,10 @@ public:
     // then a pending pair action receives the row.
     void ETALON_LISTE_Choix(zc::ListBox *liste, bool selectionChangee);
 
+    // Whether the spectrum holds counts (a cell or the pulse count): what
+    // " Effacer " would clear.
+    bool SPECTRE_COMPTE() const;
+
     // Recording time in tenths of µs, counted exactly (a single-precision
     // sum stalls after some seconds); TEMPS_MESURE_S follows it.
     std::int64_t TEMPS_MESURE_LL = 0;

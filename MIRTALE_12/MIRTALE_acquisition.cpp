@@ -342,6 +342,11 @@ void MIRTALE::SPECTRO2()
 // Summary
 // ---------------------------------------------------------------------------
 
+bool MIRTALE::SPECTRE_COMPTE() const
+{
+    return IMPULSIONS_L > 0 || std::any_of(SPECTRE_L, SPECTRE_L + 4097, [](std::int32_t n) { return n != 0; });
+}
+
 void MIRTALE::SOMME_DES_CANAUX()
 {
     if (ECRAN_I == 5)

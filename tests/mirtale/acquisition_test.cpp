@@ -156,6 +156,31 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
     EXPECT_GT(w->IMPULSIONS_L, impulsions);
 }
 
+TEST_F(Acquisition, EffacerIsUsableWheneverTheSpectrumHoldsCounts)
+{
+    auto w = ecran6();
+    w->CAD_Label_Click();
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        if (++passage < 5)
+            return true;
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    ASSERT_GT(w->IMPULSIONS_L, 0);
+    // Stopped on screen 5, shown on screen 6: " Effacer " clears.
+    w->SPECTRO_Label_Click();
+    ASSERT_TRUE(visible(w->EFFACER_Label));
+    EXPECT_TRUE(w->EFFACER_Label->isEnabled());
+    zt::click(w->EFFACER_Label);
+    EXPECT_EQ(w->IMPULSIONS_L, 0);
+    // An empty spectrum: nothing to clear, on either screen.
+    w->CAD_Label_Click();
+    w->SPECTRO_Label_Click();
+    EXPECT_FALSE(w->EFFACER_Label->isEnabled());
+}
+
 TEST_F(Acquisition, RejectedPulsesAreCountedOnTheirOwn)
 {
     auto w = ecran6(3);
