@@ -145,6 +145,10 @@ public:
     std::int16_t POSITION_I = 0;
     std::int16_t MODIFIER_I = 0;
     std::int16_t INDICE_I = 0;
+    // A confirmed modification is being edited: " ANNULER l'action " then
+    // gives the row its index text back as it was before the modification.
+    bool EDITION_COUPLE = false;
+    QString INDICE_AVANT_T;
     double PENTE_1_D = 0;
     float ORIGINE_S = 0;
     double SOMME_X_D = 0, SOMME_X2_D = 0, SOMME_Y_D = 0, SOMME_Y2_D = 0, SOMME_XY_D = 0;

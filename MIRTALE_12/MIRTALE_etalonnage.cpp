@@ -246,7 +246,9 @@ void MIRTALE::ETALON_CANAL_1_Click()
     ETALON_CANAL_1_Label->setVisible(true);
     ETALON_CANAL_1->setVisible(true);
     ETALON_CANAL_1->setFocus();
-    ETALON_ANNULER->setVisible(false);
+    // While a modified pair is edited the cancel stays: it is the way out.
+    if (!EDITION_COUPLE)
+        ETALON_ANNULER->setVisible(false);
     ETALON_MESURER->setVisible(true);
     ETALON_TABLE->setVisible(true);
 }
@@ -303,6 +305,7 @@ void MIRTALE::ETALON_VALIDER_Click()
         spectre::refus(*this, REFUS_SAISIE);
         return;
     }
+    EDITION_COUPLE = false;
     ETALON_ANNULER->setVisible(false);
     for (zc::Label *l : {ETALON_SORTIR, ETALON_UTIL}) {
         l->setVisible(true);
@@ -460,7 +463,7 @@ void MIRTALE::ETALON_LISTE_Choix(zc::ListBox *liste, bool selectionChangee)
         const QSignalBlocker b(l);
         l->setCurrentRow(r);
     }
-    if (selectionChangee && r >= 0 && ETALON_ANNULER->Visible())
+    if (selectionChangee && r >= 0 && ETALON_ANNULER->Visible() && !EDITION_COUPLE)
         MOD_DES_DONNEES();
 }
 
@@ -501,6 +504,8 @@ void confirmerAction(MIRTALE &w, int mode)
 
     if (mode == 6) {
         w.INDICE_I = static_cast<std::int16_t>(r);
+        w.INDICE_AVANT_T = indice;
+        w.EDITION_COUPLE = true;
         if (retire)
             setTexte(w.ETALON_INDICE, r, indice.mid(1));
         auto sansBlanc = [](const QString &t) { return t == u"*"_s ? QString() : t.mid(1); };
@@ -517,6 +522,9 @@ void confirmerAction(MIRTALE &w, int mode)
         deselectionner(w);
         placerIndice(w, r + 1LL);
         w.ETALONNAGE_I = 0;
+        // The exits wait for the pair to be stored; the cancel leaves the
+        // table as it was (an erased pair cannot be stored empty).
+        w.ETALON_ANNULER->setVisible(true);
         return;
     }
 
@@ -585,6 +593,14 @@ void MIRTALE::MOD_DES_DONNEES()
 
 void MIRTALE::ETALON_ANNULER_Click()
 {
+    if (EDITION_COUPLE) {
+        // The modification abandoned: its row as it was, the boxes emptied
+        // of its copy.
+        EDITION_COUPLE = false;
+        setTexte(ETALON_INDICE, INDICE_I, INDICE_AVANT_T);
+        ETALON_CANAL_1->setText(QString());
+        ETALON_ENERGIE_E->setText(QString());
+    }
     ETALON_I = 0;
     MODIFIER_I = 0;
     for (int mode : {4, 5, 6, 3}) {

@@ -245,6 +245,58 @@ TEST_F(Etalonnage, PairActions)
     EXPECT_EQ(w->ETALON_I, 0);
 }
 
+TEST_F(Etalonnage, AModificationCanBeAbandoned)
+{
+    couple(u"1000"_s, u"4000"_s);
+    couple(u"2000"_s, u"6000"_s);
+    couple(u"3000"_s, u"7900"_s);
+    // Pair 2 left out, pair 3 erased.
+    w->ETALON_PASUTIL_Click();
+    w->ETALON_INDICE->clickRow(1);
+    w->ETALON_PASUTIL_Click();
+    w->ETALON_EFF_Click();
+    w->ETALON_INDICE->clickRow(2);
+    w->ETALON_EFF_Click();
+    auto table = [&] {
+        QStringList t;
+        for (zc::ListBox *l : {w->ETALON_INDICE, w->ETALON_List2, w->ETALON_List3, w->ETALON_List4, w->ETALON_List5})
+            for (int r = 0; r < l->count(); ++r)
+                t << l->List(r);
+        return t;
+    };
+    const QStringList avant = table();
+    const double pente = w->PENTE_1_D;
+
+    for (int rang : {2, 1}) { // the erased pair (empty boxes), the left-out pair
+        w->ETALON_MODIF_Click();
+        w->ETALON_INDICE->clickRow(rang);
+        w->ETALON_MODIF_Click();
+        EXPECT_EQ(w->ETALON_CANAL_1->Text().isEmpty(), rang == 2);
+        EXPECT_FALSE(w->ETALON_SORTIR->isEnabled());
+        // Typing in the box, clicking a row: the way out stays.
+        zt::click(w->ETALON_CANAL_1);
+        w->ETALON_List3->clickRow(0);
+        EXPECT_FALSE(visible(w->ETALON_MODIF));
+        if (rang == 2) {
+            w->ETALON_VALIDER_Click(); // an empty pair is refused
+            EXPECT_EQ(w->MODIFIER_I, 1);
+        }
+        ASSERT_TRUE(mirtest::atteignable(w->ETALON_ANNULER)) << rang;
+        zt::click(w->ETALON_ANNULER);
+        EXPECT_EQ(table(), avant) << rang;
+        EXPECT_DOUBLE_EQ(w->PENTE_1_D, pente);
+        EXPECT_EQ(w->MODIFIER_I, 0);
+        EXPECT_EQ(w->ETALON_I, 0);
+        EXPECT_FALSE(visible(w->ETALON_ANNULER));
+        EXPECT_TRUE(w->ETALON_SORTIR->isEnabled());
+        EXPECT_TRUE(w->ETALON_UTIL->isEnabled());
+        EXPECT_TRUE(w->ETALON_CANAL_1->Text().isEmpty());
+    }
+    // The next pair stored is appended, as after any cancel.
+    couple(u"4000"_s, u"10000"_s);
+    EXPECT_EQ(w->ETALON_INDICE->count(), 4);
+}
+
 TEST_F(Etalonnage, UseAndLeave)
 {
     couple(u"1000"_s, u"4000"_s);
