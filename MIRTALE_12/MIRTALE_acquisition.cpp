@@ -300,9 +300,6 @@ void MIRTALE::SPECTRO2()
         const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
         for (int k = 1; k <= m; ++k) {
             NUMERO_I = static_cast<std::int16_t>(k);
-            const int d = k == 1 ? DATES_IMP_I[1] : DATES_IMP_I[k] - DATES_IMP_I[k - 1];
-            TEMPS_MESURE_LL += 2LL * d;
-            TEMPS_MESURE_S = static_cast<float>(TEMPS_MESURE_LL);
             ajouter(IMPULSIONS_L);
             REJET_I = 0;
             IMPULSION_AMPLITUDE();
@@ -328,6 +325,10 @@ void MIRTALE::SPECTRO2()
             surface.Box(x1, AXE, x2, A_I, VERT);
         }
         NUMERO_I = static_cast<std::int16_t>(m + 1);
+        // The recording time: all the time the trace observed, not only up
+        // to its last pulse.
+        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I);
+        TEMPS_MESURE_S = static_cast<float>(TEMPS_MESURE_LL);
     }
 
     surface.holdRepaint(false);
