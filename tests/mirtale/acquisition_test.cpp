@@ -339,6 +339,39 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
     EXPECT_EQ(zt::endRequests(), 0);
 }
 
+TEST_F(Acquisition, FileLostInTheEnergyDrawLeavesTheQuitLabel)
+{
+    // 150 intervals of 250: with the periodic generator at 500 a second a
+    // series reads 6 of them, and the energy of each pulse 100.
+    QByteArray valeurs;
+    for (int k = 0; k < 150; ++k)
+        valeurs += "250\n";
+    placer(valeurs);
+    auto w = lancer(1024, 768);
+    w->SOURCE_T = u"Etalon1"_s;
+    w->ACTIV_I = 5;
+    w->SPECTRO_Label_Click();
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        if (++passage == 3) {
+            // The file goes while 11 values are left to read: the next series
+            // is built, and the energy draw meets the end of the file.
+            QFile::remove(chemin);
+            w->FICHIER.startAt(0.93);
+        }
+        return passage < 1000;
+    });
+    w->STOCK_Label_Click(); // returns by itself
+    EXPECT_EQ(passage, 4); // the run ended at its next pass
+    EXPECT_EQ(w->INTERVALLES_I[0], 5); // the series was complete
+    EXPECT_TRUE(visible(w->DISK_0));
+    EXPECT_FALSE(visible(w->ARRET_Label));
+    ASSERT_TRUE(mirtest::atteignable(w->FIN));
+    EXPECT_EQ(zt::endRequests(), 0);
+    zt::click(w->FIN);
+    EXPECT_EQ(zt::endRequests(), 1);
+}
+
 TEST_F(Acquisition, FileWithoutANumberStopsAtOnce)
 {
     placer("pas un nombre\n");
