@@ -178,10 +178,13 @@ void MIRTALE::RELIER_SPECTROMETRE()
     ETALON_CANAL_1_Label->onClick = [this] { ETALON_CANAL_1->setFocus(); };
     ETALON_06->onClick = [this] { ETALON_ENERGIE_E->setFocus(); };
     for (zc::TextBox *b : {ETALON_CANAL_1, ETALON_ENERGIE_E}) {
-        // Only keys typed pass, through the filters: nothing is pasted or dropped.
+        // Keys typed pass through the filters; a paste (by keys or by the
+        // mouse) only when it gives what typing may give; nothing is dropped.
         b->setContextMenuPolicy(Qt::NoContextMenu);
         b->setAcceptDrops(false);
     }
+    boites::filtrerChangements(*ETALON_CANAL_1, boites::Boite::Canal);
+    boites::filtrerChangements(*ETALON_ENERGIE_E, boites::Boite::Energie);
     ETALON_CANAL_1->onKeyPress = [this](int &k) { ETALON_CANAL_1_KeyPress(k); };
     ETALON_ENERGIE_E->onKeyPress = [this](int &k) { ETALON_ENERGIE_E_KeyPress(k); };
     ETALON_CANAL_1->onClick = [this] { ETALON_CANAL_1_Click(); };
@@ -318,12 +321,12 @@ void MIRTALE::ETALON_VALIDER_Click()
     ETALON_MODIF->setLeft(ETALON_PASUTIL->Left());
 
     if (MODIFIER_I == 1 && INDICE_I >= 0 && INDICE_I < ETALON_List2->count()) {
-        setTexte(ETALON_List2, INDICE_I, zc::FORMAT_NOMBRE_D(c));
-        setTexte(ETALON_List3, INDICE_I, zc::FORMAT_NOMBRE_D(e));
+        setTexte(ETALON_List2, INDICE_I, boites::ecrireNombre(c));
+        setTexte(ETALON_List3, INDICE_I, boites::ecrireNombre(e));
     } else {
         ETALON_INDICE->AddItem(zc::FORMAT_NOMBRE(ETALON_INDICE->count() + 1LL));
-        ETALON_List2->AddItem(zc::FORMAT_NOMBRE_D(c));
-        ETALON_List3->AddItem(zc::FORMAT_NOMBRE_D(e));
+        ETALON_List2->AddItem(boites::ecrireNombre(c));
+        ETALON_List3->AddItem(boites::ecrireNombre(e));
         ETALON_List4->AddItem(QString());
         ETALON_List5->AddItem(QString());
         indiceSuivant(*this);
@@ -407,8 +410,8 @@ void MIRTALE::CALCULS_ETALON()
     if (e.n > 1)
         ETALON_23->setCaption(u" r² ="_s + zc::FORMAT_NOMBRE(e.r2, 8) + u" "_s);
     for (std::size_t k = 0; k < lignes.size(); ++k) {
-        setTexte(ETALON_List4, lignes[k], zc::FORMAT_NOMBRE_D(static_cast<double>(e.calculeeMilli[k]) / 1000.0));
-        setTexte(ETALON_List5, lignes[k], zc::FORMAT_NOMBRE_D(static_cast<double>(e.ecartMilli[k]) / 1000.0));
+        setTexte(ETALON_List4, lignes[k], boites::ecrireNombre(static_cast<double>(e.calculeeMilli[k]) / 1000.0));
+        setTexte(ETALON_List5, lignes[k], boites::ecrireNombre(static_cast<double>(e.ecartMilli[k]) / 1000.0));
     }
     const float sigma = std::trunc(static_cast<float>(1000.0 * e.sigma)) / 1000.0f;
     ETALON_22->setCaption(u" Sigma ="_s + zc::FORMAT_NOMBRE(sigma) + u" "_s);

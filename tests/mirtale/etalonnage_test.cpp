@@ -5,6 +5,8 @@
 
 #include "Numbers.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <cmath>
@@ -101,6 +103,57 @@ TEST_F(Etalonnage, KeysTypedIntoTheBoxes)
     // Enter changes box and stores nothing.
     taper(w->ETALON_CANAL_1, u"\r"_s);
     EXPECT_EQ(w->ETALON_INDICE->count(), 0);
+}
+
+TEST_F(Etalonnage, AChannelBelowATenThousandthIsFittedAsTyped)
+{
+    couple(u".00001"_s, u"5000"_s);
+    couple(u"1000"_s, u"6000"_s);
+    EXPECT_EQ(w->ETALON_List2->List(0), u" .00001"_s);
+    EXPECT_EQ(w->ETALON_20->Caption(), u" Pente = 1 kev/c "_s);
+    EXPECT_EQ(w->ETALON_21->Caption(), u" Origine = 4999.99 keV "_s);
+    // Modified, the pair comes back in the box as it was typed.
+    w->ETALON_MODIF_Click();
+    w->ETALON_INDICE->clickRow(0);
+    w->ETALON_MODIF_Click();
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u".00001"_s);
+    w->ETALON_VALIDER_Click();
+    EXPECT_EQ(w->ETALON_List2->List(0), u" .00001"_s);
+    EXPECT_EQ(w->ETALON_21->Caption(), u" Origine = 4999.99 keV "_s);
+}
+
+TEST_F(Etalonnage, APasteOnlyGivesWhatTypingMayGive)
+{
+    for (zc::TextBox *b : {w->ETALON_CANAL_1, w->ETALON_ENERGIE_E}) {
+        b->setText(QString());
+        // Shift+Insert and the paste a middle click makes.
+        QGuiApplication::clipboard()->setText(u"1e999"_s);
+        QTest::keyClick(b, Qt::Key_Insert, Qt::ShiftModifier);
+        b->paste();
+        EXPECT_EQ(b->Text(), QString());
+        QGuiApplication::clipboard()->setText(u"12.5.3"_s);
+        b->paste();
+        EXPECT_EQ(b->Text(), QString());
+        // Digits and a point, as typing gives them, are pasted.
+        QGuiApplication::clipboard()->setText(u"125"_s);
+        QTest::keyClick(b, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(b->Text(), u"125"_s);
+        QGuiApplication::clipboard()->setText(u"99999999"_s);
+        b->paste();
+        EXPECT_EQ(b->Text(), u"125"_s); // too many digits
+    }
+    // A mean written by the program, with its blank, is still typed after.
+    w->ETALON_CANAL_1->setText(u" 1500.5"_s);
+    w->ETALON_CANAL_1->end(false);
+    taper(w->ETALON_CANAL_1, u"6"_s);
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u" 1500.56"_s);
+    // What was typed can be undone and done again, never to something else.
+    w->ETALON_ENERGIE_E->setText(QString());
+    taper(w->ETALON_ENERGIE_E, u"66"_s);
+    w->ETALON_ENERGIE_E->undo();
+    EXPECT_EQ(w->ETALON_ENERGIE_E->Text(), QString());
+    w->ETALON_ENERGIE_E->redo();
+    EXPECT_EQ(w->ETALON_ENERGIE_E->Text(), u"66"_s);
 }
 
 TEST_F(Etalonnage, OnePairGoesThroughTheOrigin)
