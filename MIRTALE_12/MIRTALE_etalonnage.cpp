@@ -218,7 +218,7 @@ void MIRTALE::ETALON_Label_Click()
         c->setVisible(true);
     ETALON_ANNULER->setVisible(false);
     indiceSuivant(*this);
-    if (SOMME_Y_D == 0) {
+    if (!COUPLES_UTILISABLES) {
         for (zc::Label *l : {ETALON_PASUTIL, ETALON_REUTIL, ETALON_EFF, ETALON_UTIL})
             l->setVisible(false);
     }
@@ -352,7 +352,6 @@ void MIRTALE::CALCULS_ETALON()
 
     std::vector<spectro::Couple> couples;
     std::vector<int> lignes;
-    SOMME_X_D = SOMME_X2_D = SOMME_Y_D = SOMME_Y2_D = SOMME_XY_D = 0;
     const int rangs = ETALON_INDICE->count();
     for (I_I = 0; I_I < rangs; ++I_I) {
         const int r = I_I;
@@ -361,11 +360,6 @@ void MIRTALE::CALCULS_ETALON()
         spectro::Couple p{boites::lireNombre(ETALON_List2->List(r)), boites::lireNombre(ETALON_List3->List(r))};
         couples.push_back(p);
         lignes.push_back(r);
-        SOMME_X_D += p.canal;
-        SOMME_X2_D += p.canal * p.canal;
-        SOMME_Y_D += p.energie;
-        SOMME_Y2_D += p.energie * p.energie;
-        SOMME_XY_D += p.canal * p.energie;
     }
 
     const spectro::Etalonnage e = spectro::ajuster(couples);
@@ -382,12 +376,10 @@ void MIRTALE::CALCULS_ETALON()
             setTexte(ETALON_List4, r, QString());
             setTexte(ETALON_List5, r, QString());
         }
-        SOMME_Y_D = 0;
+        COUPLES_UTILISABLES = false;
         return;
     }
-    const double n = e.n;
-    QC_D = n * SOMME_X2_D - SOMME_X_D * SOMME_X_D;
-    QCR_D = SOMME_Y2_D - SOMME_Y_D * SOMME_Y_D / n;
+    COUPLES_UTILISABLES = true;
     if (e.issue != spectro::Issue::Droite) {
         // Refused: the line in use stays as it was.
         const QString message = e.issue == spectro::Issue::CanauxEgaux      ? REFUS_CANAUX
@@ -401,8 +393,6 @@ void MIRTALE::CALCULS_ETALON()
 
     PENTE_1_D = e.pente;
     ORIGINE_S = static_cast<float>(e.origine);
-    CM_D = SOMME_X_D / n;
-    EM_D = SOMME_Y_D / n;
     ETALON_20->setCaption(u" Pente ="_s + zc::FORMAT_NOMBRE(e.pente, 3) + u" kev/c "_s);
     const bool negative = std::trunc(100 * e.origine) < 0;
     ETALON_21->setCaption((negative ? u" Origine = "_s : u" Origine ="_s) + zc::FORMAT_NOMBRE(e.origine, 2) +

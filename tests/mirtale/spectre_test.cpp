@@ -158,7 +158,7 @@ TEST_F(Spectre, ContentScaleStepsAndLimits)
 
 TEST_F(Spectre, ResetScaleNeverExceedsThePlotUnit)
 {
-    w->RAZ_SPECTRE();
+    w->VIDER_SPECTRE(MIRTALE::Vidage::Cellules);
     EXPECT_LE(w->GAIN_VISU_SPECTRO_S, static_cast<float>(w->UNIT_Y_VISU_I));
     EXPECT_GE(w->ECHELLE_V_L, 0);
 }
