@@ -80,7 +80,6 @@ public:
     float CHARGES_S = 0;              // current preamplifier output sample
     std::int16_t IMPULSION_I = 0;     // next interval placed while the signal is built
     std::int16_t N_MESURE = 0;        // pulses placed inside the trace
-    float DEBUT_S = 0;                // first sample of the displayed trace
     float I_S = 0;                    // sample loop counter of the signal routines
     std::int16_t RC_INT_I = 0;        // integration RC, tenths of µs
     std::int16_t RC_DER_I = 0;        // derivation RC, tenths of µs
@@ -117,10 +116,8 @@ public:
     std::int16_t CANAUX_I = 0;        // channel under the cursor, from the window start
     float GAIN_VISU_SPECTRO_S = 0;    // content scale, design units per count
     std::int32_t ECHELLE_V_L = 0;     // full-scale count printed on the axis
-    std::int16_t SPECTRO_I = 0;       // 1 once an acquisition started since the last reset
     std::int16_t FIN_I = 0;           // acquisition-running flag
     std::int32_t IMPULSIONS_L = 0;    // pulses converted in the acquisition
-    float TEMPS_MESURE_S = 0;         // recording-time accumulator
     std::int32_t SOMMEDESCANAUX = 0;  // total of channels 1..4096
     std::int32_t SOMMECONT_L = 0;     // zeroed with the spectrum
     std::int32_t IMP_REJET_L = 0;     // zeroed with the spectrum
@@ -147,10 +144,15 @@ public:
     std::int16_t POSITION_I = 0;
     std::int16_t MODIFIER_I = 0;
     std::int16_t INDICE_I = 0;
+    // A confirmed modification is being edited: " ANNULER l'action " then
+    // gives the row its index text back as it was before the modification.
+    bool EDITION_COUPLE = false;
+    QString INDICE_AVANT_T;
     double PENTE_1_D = 0;
     float ORIGINE_S = 0;
-    double SOMME_X_D = 0, SOMME_X2_D = 0, SOMME_Y_D = 0, SOMME_Y2_D = 0, SOMME_XY_D = 0;
-    double QC_D = 0, QCR_D = 0, CM_D = 0, EM_D = 0;
+    // The last fit found counted pairs: the pair actions and UTILISER are
+    // offered when the panel opens.
+    bool COUPLES_UTILISABLES = false;
     std::int32_t Y_L = 0;
 
     // Shared scratch. A_I also carries pointer x positions in twips, so it is
@@ -407,14 +409,25 @@ public:
     bool PAS_GAIN(float &gain, std::int16_t &cran, int sens, zc::Label *moins, zc::Label *plus);
     void CHOIX_GENERATEUR(const QString &source, bool serieActive);
     void APRES_CHOIX_EMISSION();
-    void VIDER_SPECTRE_REJET();
     void REDESSIN_REGLAGE();
 
     // ==================================================================
     // Spectrometer: acquisition, spectrum screens, display window, cursor,
     // region of interest, calibration
     // ==================================================================
-    void RAZ_SPECTRE();
+    // What an emptying of the spectrum takes with it; each caller says which.
+    enum class Vidage : std::int16_t {
+        // A setting changed the pulses' heights (the shaping constants, the
+        // pole-zero and gain corrections): the cells only; the pulse count
+        // and the duration go on; the scale 200 twips a count, at most the
+        // plot unit.
+        Cellules,
+        // " Effacer ", the rejection switches, the restarts of screen 5: the
+        // cells, the pulse count, the duration and the rejected count; the
+        // scale of 30 counts.
+        CellulesEtCompteurs
+    };
+    void RAZ_SPECTRE(Vidage v);
     void EFFACER_Label_Click();
     void EFFACECRAN();
     void STOCK_Label_Click();
@@ -470,8 +483,12 @@ public:
     // then a pending pair action receives the row.
     void ETALON_LISTE_Choix(zc::ListBox *liste, bool selectionChangee);
 
+    // Whether the spectrum holds counts (a cell or the pulse count): what
+    // " Effacer " would clear.
+    bool SPECTRE_COMPTE() const;
+
     // Recording time in tenths of µs, counted exactly (a single-precision
-    // sum stalls after some seconds); TEMPS_MESURE_S follows it.
+    // sum stalls after some seconds).
     std::int64_t TEMPS_MESURE_LL = 0;
     // Pulses rejected as piled up since the spectrum was last cleared.
     std::int32_t REJETEES_L = 0;

@@ -1,7 +1,8 @@
 // The acquisition of the spectrum: the start and stop commands, the run loop
 // that builds series from the interval data file, has the chain shape them
 // and convert each pulse into a channel, and draws each count as it comes;
-// the three clears of the spectrum and the summary printed beside the plot.
+// the emptying of the spectrum (" Effacer ", the screen-5 restart, and the
+// cells alone after a setting) and the summary printed beside the plot.
 //
 // There is one run loop. A restart asked while it runs (" Effacer ", the
 // rejection switches, the pole-zero and gain actions, a new source or rate)
@@ -82,48 +83,29 @@ void fichierPerdu(MIRTALE &w)
     w.FIN->setVisible(true);
 }
 
-// The exact duration and the rejected count follow the counters that other
-// settings clear directly: a duration or a pulse count brought to zero
-// elsewhere clears them too.
-void suivreRemisesAZero(MIRTALE &w)
-{
-    if (w.TEMPS_MESURE_S == 0)
-        w.TEMPS_MESURE_LL = 0;
-    if (w.IMPULSIONS_L == 0)
-        w.REJETEES_L = 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Clears
 // ---------------------------------------------------------------------------
 
-void MIRTALE::RAZ_SPECTRE()
+void MIRTALE::RAZ_SPECTRE(Vidage v)
 {
-    SPECTRO_I = 0;
-    for (I_I = 0; I_I <= 4096; ++I_I)
-        SPECTRE_L[I_I] = 0;
-    // 200 twips per count, but never more than the plot unit: the full
-    // scale stays at least 30 counts on small screens too.
-    GAIN_VISU_SPECTRO_S = spectro::gainApresRaz(static_cast<std::int16_t>(UNIT_Y_VISU_I));
+    std::fill(SPECTRE_L, SPECTRE_L + 4097, 0);
+    if (v == Vidage::Cellules) {
+        // 200 twips per count, but never more than the plot unit: the full
+        // scale stays at least 30 counts on small screens too.
+        GAIN_VISU_SPECTRO_S = spectro::gainApresRaz(static_cast<std::int16_t>(UNIT_Y_VISU_I));
+        return;
+    }
+    SOMMECONT_L = 0;
+    IMP_REJET_L = 0;
+    TEMPS_MESURE_LL = 0;
+    IMPULSION_L = 0;
+    IMPULSIONS_L = 0;
+    REJETEES_L = 0;
+    GAIN_VISU_SPECTRO_S = static_cast<float>(UNIT_Y_VISU_I);
 }
-
-namespace {
-void effacerCompteurs(MIRTALE &w)
-{
-    std::fill(std::begin(w.SPECTRE_L), std::begin(w.SPECTRE_L) + 4097, 0);
-    w.I_I = 4097;
-    w.SOMMECONT_L = 0;
-    w.IMP_REJET_L = 0;
-    w.TEMPS_MESURE_S = 0;
-    w.TEMPS_MESURE_LL = 0;
-    w.IMPULSION_L = 0;
-    w.IMPULSIONS_L = 0;
-    w.REJETEES_L = 0;
-    w.GAIN_VISU_SPECTRO_S = static_cast<float>(w.UNIT_Y_VISU_I);
-}
-} // namespace
 
 void MIRTALE::EFFACER_Label_Click()
 {
@@ -131,7 +113,7 @@ void MIRTALE::EFFACER_Label_Click()
     EFFACER_Label->setEnabled(false);
     blocGain(*this, true);
     FIN_I = 0;
-    effacerCompteurs(*this);
+    RAZ_SPECTRE(Vidage::CellulesEtCompteurs);
     CADRE_SPECTRE();
     if (ARRET_Label->Visible()) {
         blocGain(*this, true);
@@ -144,7 +126,7 @@ void MIRTALE::EFFACER_Label_Click()
 void MIRTALE::EFFACECRAN()
 {
     FIN_I = 0;
-    effacerCompteurs(*this);
+    RAZ_SPECTRE(Vidage::CellulesEtCompteurs);
     const double AXE = AXE_SPECTRO_I, U = UNIT_Y_VISU_I, EX = ECHELLEX_S, W = Width();
     surface.ClearTransient(0, AXE - 32 * U, W, AXE + 1);
     surface.Box(512 * EX, AXE - 30 * U, spectre::finTrace(*this), AXE, PALETTE_16(15));
@@ -190,7 +172,6 @@ void MIRTALE::LANCER_SPECTRO()
     if (MESURER_I > 0)
         return;
     ETALONNAGE_0->setVisible(false);
-    SPECTRO_I = 1;
     APPEL_SPECTRO2();
 }
 
@@ -251,7 +232,6 @@ void MIRTALE::SPECTRO2()
             RELANCE_DEMANDEE = false;
             if (MESURER_I == 0) {
                 ETALONNAGE_0->setVisible(false);
-                SPECTRO_I = 1;
                 FIN_I = 1;
             }
         }
@@ -273,7 +253,6 @@ void MIRTALE::SPECTRO2()
         B_S = 0;
         TEMPS_S = 0;
         CHARGE_I = -1;
-        DEBUT_S = 0;
         const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, SOURCE_T == u"Etalon1"_s,
                                                  [this](float &v) {
                                                      if (!LECTURE_INTERVALLE())
@@ -288,21 +267,16 @@ void MIRTALE::SPECTRO2()
             break;
         }
 
-        DEBUT_S = 0;
         CALCUL_SIGNAL_PREAMPLI();
         CALCUL_INTEGRATION();
         CALCUL_DERIVATION();
         CALCUL_POLE_ZERO();
 
         surface.ForeColor = PALETTE_16(9);
-        suivreRemisesAZero(*this);
         INDICE_COMPTAGE_I = 1;
         const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
         for (int k = 1; k <= m; ++k) {
             NUMERO_I = static_cast<std::int16_t>(k);
-            const int d = k == 1 ? DATES_IMP_I[1] : DATES_IMP_I[k] - DATES_IMP_I[k - 1];
-            TEMPS_MESURE_LL += 2LL * d;
-            TEMPS_MESURE_S = static_cast<float>(TEMPS_MESURE_LL);
             ajouter(IMPULSIONS_L);
             REJET_I = 0;
             IMPULSION_AMPLITUDE();
@@ -328,6 +302,9 @@ void MIRTALE::SPECTRO2()
             surface.Box(x1, AXE, x2, A_I, VERT);
         }
         NUMERO_I = static_cast<std::int16_t>(m + 1);
+        // The recording time: all the time the trace observed, not only up
+        // to its last pulse.
+        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I);
     }
 
     surface.holdRepaint(false);
@@ -342,11 +319,15 @@ void MIRTALE::SPECTRO2()
 // Summary
 // ---------------------------------------------------------------------------
 
+bool MIRTALE::SPECTRE_COMPTE() const
+{
+    return IMPULSIONS_L > 0 || std::any_of(SPECTRE_L, SPECTRE_L + 4097, [](std::int32_t n) { return n != 0; });
+}
+
 void MIRTALE::SOMME_DES_CANAUX()
 {
     if (ECRAN_I == 5)
         return;
-    suivreRemisesAZero(*this);
     long long somme = 0;
     for (int c = 1; c <= 4096; ++c)
         somme += SPECTRE_L[c];

@@ -131,7 +131,7 @@ void MIRTALE::INTEGR_List_Click()
     if (v == 0 || v == RC_INT_I)
         return;
     RC_INT_I = v;
-    RAZ_SPECTRE();
+    RAZ_SPECTRE(Vidage::Cellules);
     CALCUL_INTEGRATION();
     CALCUL_DERIVATION();
     CALCUL_POLE_ZERO();
@@ -147,7 +147,7 @@ void MIRTALE::DERIV_List_Click()
     if (v == 0 || v == RC_DER_I)
         return;
     RC_DER_I = v;
-    RAZ_SPECTRE();
+    RAZ_SPECTRE(Vidage::Cellules);
     CALCUL_DERIVATION();
     CALCUL_POLE_ZERO();
     TRACE_DERIVATION();

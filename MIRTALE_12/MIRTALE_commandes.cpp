@@ -202,7 +202,7 @@ void MIRTALE::COMMANDES()
             // " Effacer " takes its place and state but stays hidden here.
             entete(EFFACER_Label, u" Effacer "_s);
             EFFACER_Label->Move(gauche, haut);
-            EFFACER_Label->setEnabled(SOMMEDESCANAUX > 0);
+            EFFACER_Label->setEnabled(SPECTRE_COMPTE());
             EFFACER_Label->setToolTip(u" Cliquez pour Effacer "_s);
             poser(RAYON, u" Rayonnements "_s);
             poser(VISUSPECTRO_Label, u" Visualisation "_s);
@@ -216,7 +216,7 @@ void MIRTALE::COMMANDES()
             poser(STOCK_Label, u" Enregistrer "_s);
             poser(EFFACER_Label, u" Effacer "_s);
             EFFACER_Label->setToolTip(u" Cliquez pour Effacer "_s);
-            EFFACER_Label->setEnabled(SOMMEDESCANAUX > 0);
+            EFFACER_Label->setEnabled(SPECTRE_COMPTE());
             poser(RAYON, u" Rayonnements "_s);
             poser(VISUSPECTRO_Label, u" Visualisation "_s);
             poser(ETALON_Label, u" Etalonner "_s);

@@ -457,7 +457,6 @@ void MIRTALE::Form_Load()
     GAIN_OSCILLO_S = 2000;
     GAIN_OSCILLO_T = u" 2 V / div"_s;
     VISU_T = u"VISU_MAXI"_s;
-    SPECTRO_I = 0;
     // Values kept for views the program never selects.
     MAXIMUM_I = 1600;
     MINIMUM_I = -120;

@@ -56,7 +56,6 @@ void MIRTALE::SERIE_INTERACTIONS()
     TEMPS_S = 0;
     CHARGE_I = -1;
     ECRAN_INTERACTIONS();
-    DEBUT_S = 0;
 
     // The series is built in a table of its own and stored once complete: a
     // file that fails on the way leaves the previous series in place.

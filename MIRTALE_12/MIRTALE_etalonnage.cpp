@@ -178,10 +178,13 @@ void MIRTALE::RELIER_SPECTROMETRE()
     ETALON_CANAL_1_Label->onClick = [this] { ETALON_CANAL_1->setFocus(); };
     ETALON_06->onClick = [this] { ETALON_ENERGIE_E->setFocus(); };
     for (zc::TextBox *b : {ETALON_CANAL_1, ETALON_ENERGIE_E}) {
-        // Only keys typed pass, through the filters: nothing is pasted or dropped.
+        // Keys typed pass through the filters; a paste (by keys or by the
+        // mouse) only when it gives what typing may give; nothing is dropped.
         b->setContextMenuPolicy(Qt::NoContextMenu);
         b->setAcceptDrops(false);
     }
+    boites::filtrerChangements(*ETALON_CANAL_1, boites::Boite::Canal);
+    boites::filtrerChangements(*ETALON_ENERGIE_E, boites::Boite::Energie);
     ETALON_CANAL_1->onKeyPress = [this](int &k) { ETALON_CANAL_1_KeyPress(k); };
     ETALON_ENERGIE_E->onKeyPress = [this](int &k) { ETALON_ENERGIE_E_KeyPress(k); };
     ETALON_CANAL_1->onClick = [this] { ETALON_CANAL_1_Click(); };
@@ -215,7 +218,7 @@ void MIRTALE::ETALON_Label_Click()
         c->setVisible(true);
     ETALON_ANNULER->setVisible(false);
     indiceSuivant(*this);
-    if (SOMME_Y_D == 0) {
+    if (!COUPLES_UTILISABLES) {
         for (zc::Label *l : {ETALON_PASUTIL, ETALON_REUTIL, ETALON_EFF, ETALON_UTIL})
             l->setVisible(false);
     }
@@ -246,7 +249,9 @@ void MIRTALE::ETALON_CANAL_1_Click()
     ETALON_CANAL_1_Label->setVisible(true);
     ETALON_CANAL_1->setVisible(true);
     ETALON_CANAL_1->setFocus();
-    ETALON_ANNULER->setVisible(false);
+    // While a modified pair is edited the cancel stays: it is the way out.
+    if (!EDITION_COUPLE)
+        ETALON_ANNULER->setVisible(false);
     ETALON_MESURER->setVisible(true);
     ETALON_TABLE->setVisible(true);
 }
@@ -303,6 +308,7 @@ void MIRTALE::ETALON_VALIDER_Click()
         spectre::refus(*this, REFUS_SAISIE);
         return;
     }
+    EDITION_COUPLE = false;
     ETALON_ANNULER->setVisible(false);
     for (zc::Label *l : {ETALON_SORTIR, ETALON_UTIL}) {
         l->setVisible(true);
@@ -315,12 +321,12 @@ void MIRTALE::ETALON_VALIDER_Click()
     ETALON_MODIF->setLeft(ETALON_PASUTIL->Left());
 
     if (MODIFIER_I == 1 && INDICE_I >= 0 && INDICE_I < ETALON_List2->count()) {
-        setTexte(ETALON_List2, INDICE_I, zc::FORMAT_NOMBRE_D(c));
-        setTexte(ETALON_List3, INDICE_I, zc::FORMAT_NOMBRE_D(e));
+        setTexte(ETALON_List2, INDICE_I, boites::ecrireNombre(c));
+        setTexte(ETALON_List3, INDICE_I, boites::ecrireNombre(e));
     } else {
         ETALON_INDICE->AddItem(zc::FORMAT_NOMBRE(ETALON_INDICE->count() + 1LL));
-        ETALON_List2->AddItem(zc::FORMAT_NOMBRE_D(c));
-        ETALON_List3->AddItem(zc::FORMAT_NOMBRE_D(e));
+        ETALON_List2->AddItem(boites::ecrireNombre(c));
+        ETALON_List3->AddItem(boites::ecrireNombre(e));
         ETALON_List4->AddItem(QString());
         ETALON_List5->AddItem(QString());
         indiceSuivant(*this);
@@ -346,7 +352,6 @@ void MIRTALE::CALCULS_ETALON()
 
     std::vector<spectro::Couple> couples;
     std::vector<int> lignes;
-    SOMME_X_D = SOMME_X2_D = SOMME_Y_D = SOMME_Y2_D = SOMME_XY_D = 0;
     const int rangs = ETALON_INDICE->count();
     for (I_I = 0; I_I < rangs; ++I_I) {
         const int r = I_I;
@@ -355,11 +360,6 @@ void MIRTALE::CALCULS_ETALON()
         spectro::Couple p{boites::lireNombre(ETALON_List2->List(r)), boites::lireNombre(ETALON_List3->List(r))};
         couples.push_back(p);
         lignes.push_back(r);
-        SOMME_X_D += p.canal;
-        SOMME_X2_D += p.canal * p.canal;
-        SOMME_Y_D += p.energie;
-        SOMME_Y2_D += p.energie * p.energie;
-        SOMME_XY_D += p.canal * p.energie;
     }
 
     const spectro::Etalonnage e = spectro::ajuster(couples);
@@ -376,12 +376,10 @@ void MIRTALE::CALCULS_ETALON()
             setTexte(ETALON_List4, r, QString());
             setTexte(ETALON_List5, r, QString());
         }
-        SOMME_Y_D = 0;
+        COUPLES_UTILISABLES = false;
         return;
     }
-    const double n = e.n;
-    QC_D = n * SOMME_X2_D - SOMME_X_D * SOMME_X_D;
-    QCR_D = SOMME_Y2_D - SOMME_Y_D * SOMME_Y_D / n;
+    COUPLES_UTILISABLES = true;
     if (e.issue != spectro::Issue::Droite) {
         // Refused: the line in use stays as it was.
         const QString message = e.issue == spectro::Issue::CanauxEgaux      ? REFUS_CANAUX
@@ -395,8 +393,6 @@ void MIRTALE::CALCULS_ETALON()
 
     PENTE_1_D = e.pente;
     ORIGINE_S = static_cast<float>(e.origine);
-    CM_D = SOMME_X_D / n;
-    EM_D = SOMME_Y_D / n;
     ETALON_20->setCaption(u" Pente ="_s + zc::FORMAT_NOMBRE(e.pente, 3) + u" kev/c "_s);
     const bool negative = std::trunc(100 * e.origine) < 0;
     ETALON_21->setCaption((negative ? u" Origine = "_s : u" Origine ="_s) + zc::FORMAT_NOMBRE(e.origine, 2) +
@@ -404,8 +400,8 @@ void MIRTALE::CALCULS_ETALON()
     if (e.n > 1)
         ETALON_23->setCaption(u" r² ="_s + zc::FORMAT_NOMBRE(e.r2, 8) + u" "_s);
     for (std::size_t k = 0; k < lignes.size(); ++k) {
-        setTexte(ETALON_List4, lignes[k], zc::FORMAT_NOMBRE_D(static_cast<double>(e.calculeeMilli[k]) / 1000.0));
-        setTexte(ETALON_List5, lignes[k], zc::FORMAT_NOMBRE_D(static_cast<double>(e.ecartMilli[k]) / 1000.0));
+        setTexte(ETALON_List4, lignes[k], boites::ecrireNombre(static_cast<double>(e.calculeeMilli[k]) / 1000.0));
+        setTexte(ETALON_List5, lignes[k], boites::ecrireNombre(static_cast<double>(e.ecartMilli[k]) / 1000.0));
     }
     const float sigma = std::trunc(static_cast<float>(1000.0 * e.sigma)) / 1000.0f;
     ETALON_22->setCaption(u" Sigma ="_s + zc::FORMAT_NOMBRE(sigma) + u" "_s);
@@ -460,7 +456,7 @@ void MIRTALE::ETALON_LISTE_Choix(zc::ListBox *liste, bool selectionChangee)
         const QSignalBlocker b(l);
         l->setCurrentRow(r);
     }
-    if (selectionChangee && r >= 0 && ETALON_ANNULER->Visible())
+    if (selectionChangee && r >= 0 && ETALON_ANNULER->Visible() && !EDITION_COUPLE)
         MOD_DES_DONNEES();
 }
 
@@ -501,6 +497,8 @@ void confirmerAction(MIRTALE &w, int mode)
 
     if (mode == 6) {
         w.INDICE_I = static_cast<std::int16_t>(r);
+        w.INDICE_AVANT_T = indice;
+        w.EDITION_COUPLE = true;
         if (retire)
             setTexte(w.ETALON_INDICE, r, indice.mid(1));
         auto sansBlanc = [](const QString &t) { return t == u"*"_s ? QString() : t.mid(1); };
@@ -517,6 +515,9 @@ void confirmerAction(MIRTALE &w, int mode)
         deselectionner(w);
         placerIndice(w, r + 1LL);
         w.ETALONNAGE_I = 0;
+        // The exits wait for the pair to be stored; the cancel leaves the
+        // table as it was (an erased pair cannot be stored empty).
+        w.ETALON_ANNULER->setVisible(true);
         return;
     }
 
@@ -585,6 +586,14 @@ void MIRTALE::MOD_DES_DONNEES()
 
 void MIRTALE::ETALON_ANNULER_Click()
 {
+    if (EDITION_COUPLE) {
+        // The modification abandoned: its row as it was, the boxes emptied
+        // of its copy.
+        EDITION_COUPLE = false;
+        setTexte(ETALON_INDICE, INDICE_I, INDICE_AVANT_T);
+        ETALON_CANAL_1->setText(QString());
+        ETALON_ENERGIE_E->setText(QString());
+    }
     ETALON_I = 0;
     MODIFIER_I = 0;
     for (int mode : {4, 5, 6, 3}) {

@@ -36,7 +36,9 @@ void MIRTALE::RECHERCHE_FICHIER()
 
 // The file is missing, or can no longer be read: it is forgotten, every
 // command but the quit label is hidden, a running acquisition stops, and the
-// red panel asks the user to reinstall. The next caller searches again.
+// red panel asks the user to reinstall. The quit label it names is shown,
+// whoever met the loss (the series, the energy draw, during a run or not).
+// The next caller searches again.
 void MIRTALE::FICHIER_INUTILISABLE()
 {
     FICHIER.close();
@@ -44,6 +46,7 @@ void MIRTALE::FICHIER_INUTILISABLE()
     COMMANDES_EFFACE();
     DISK_0->setVisible(true);
     DISK_0->raise();
+    FIN->setVisible(true);
     FICHIER_T.clear();
     ERREUR_I = 1;
 }

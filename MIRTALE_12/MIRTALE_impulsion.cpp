@@ -109,15 +109,6 @@ const QColor TEXTE_CHOISI(255, 255, 255);
 const QColor AUTRE(192, 192, 192);
 } // namespace
 
-// Spectrum cells 0..4096, the acquisition counters and the display gain.
-void MIRTALE::VIDER_SPECTRE_REJET()
-{
-    std::fill(SPECTRE_L, SPECTRE_L + 4097, 0);
-    IMPULSIONS_L = 0;
-    TEMPS_MESURE_S = 0;
-    GAIN_VISU_SPECTRO_S = static_cast<float>(UNIT_Y_VISU_I);
-}
-
 void MIRTALE::Label52_Click()
 {
     if (TM_I > 0)
@@ -137,9 +128,8 @@ void MIRTALE::Label52_Click()
         EFFACER_Label_Click();
         return;
     }
-    DEBUT_S = 0;
     MISE_EN_FORME();
-    VIDER_SPECTRE_REJET();
+    RAZ_SPECTRE(Vidage::CellulesEtCompteurs);
     OSCILLO_VISU();
 }
 
@@ -154,7 +144,7 @@ void MIRTALE::Label53_Click()
     Label52->setForeColor(Qt::black);
     TM_I = 0;
     REJETAUTO_I = 0;
-    VIDER_SPECTRE_REJET();
+    RAZ_SPECTRE(Vidage::CellulesEtCompteurs);
     if (ECRAN_I == 4)
         OSCILLO_VISU();
     else if (ARRET_Label->Visible())

@@ -68,7 +68,7 @@ void MIRTALE::Label39_Click()
     if (COEF_PZ_S >= COEF_PZ_MAX)
         return;
     COEF_PZ_S = std::min(COEF_PZ_S + PAS_PZ_S, COEF_PZ_MAX);
-    RAZ_SPECTRE();
+    RAZ_SPECTRE(Vidage::Cellules);
     CALCUL_POLE_ZERO();
     REDESSIN_REGLAGE();
 }
@@ -81,7 +81,7 @@ void MIRTALE::Label40_Click()
     COEF_PZ_S = COEF_PZ_S - PAS_PZ_S;
     if (COEF_PZ_S < 0)
         COEF_PZ_S = 0;
-    RAZ_SPECTRE();
+    RAZ_SPECTRE(Vidage::Cellules);
     CALCUL_POLE_ZERO();
     REDESSIN_REGLAGE();
 }
@@ -98,7 +98,7 @@ void MIRTALE::Label47_Click()
     COEF_P_G_A_S = COEF_P_G_A_S - PAS_G_A_S;
     if (COEF_P_G_A_S <= 0)
         COEF_P_G_A_S = PAS_G_A_S;
-    RAZ_SPECTRE();
+    RAZ_SPECTRE(Vidage::Cellules);
     REDESSIN_REGLAGE();
 }
 
@@ -108,7 +108,7 @@ void MIRTALE::Label48_Click()
     if (COEF_P_G_A_S >= COEF_GAIN_MAX)
         return;
     COEF_P_G_A_S = std::min(COEF_P_G_A_S + PAS_G_A_S, COEF_GAIN_MAX);
-    RAZ_SPECTRE();
+    RAZ_SPECTRE(Vidage::Cellules);
     REDESSIN_REGLAGE();
 }
 
@@ -119,7 +119,6 @@ void MIRTALE::PZ_GAIN_Label_Click()
         B_S = 0;
         TEMPS_S = 0;
         CHARGE_I = -1;
-        DEBUT_S = 0;
         // Built in a table of its own: a file that fails on the way leaves
         // the stored series as it was.
         mir::TableEntiers serie{};
@@ -139,7 +138,6 @@ void MIRTALE::PZ_GAIN_Label_Click()
                 break;
         }
         std::copy(serie.begin(), serie.end(), INTERVALLES_I);
-        DEBUT_S = 0;
         MISE_EN_FORME();
         if (FICHIER_T.isEmpty())
             return;

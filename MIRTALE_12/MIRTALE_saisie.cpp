@@ -1,8 +1,15 @@
-// The input rules of the calibration boxes: reading a box's number and
-// filtering the keys typed into it.
+// The input rules of the calibration boxes: reading a box's number,
+// filtering the keys typed into it and any other change of its text, and
+// writing the pairs' numbers so that they read back.
 #include "MIRTALE_saisie.h"
 
+#include <QLineEdit>
+#include <QValidator>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace boites {
 
@@ -67,6 +74,75 @@ Touche filtrerTouche(Boite boite, const QString &texte, int code)
     if (code >= '0' && code <= '9')
         t.code = code;
     return t;
+}
+
+bool texteAdmis(Boite boite, const QString &texte)
+{
+    const int chiffresMax = boite == Boite::Canal ? 8 : 7;
+    int chiffres = 0;
+    bool point = false;
+    for (int i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (i == 0 && c == QLatin1Char(' '))
+            continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++chiffres > chiffresMax)
+                return false;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+// The box's validator: Qt asks it for every change the user makes, and
+// takes the change back when it is refused.
+class Changements : public QValidator
+{
+public:
+    Changements(Boite genre, QObject *parent) : QValidator(parent), genre_(genre) {}
+    State validate(QString &texte, int &) const override
+    {
+        return texteAdmis(genre_, texte) ? Acceptable : Invalid;
+    }
+
+private:
+    Boite genre_;
+};
+} // namespace
+
+void filtrerChangements(QLineEdit &boite, Boite genre) { boite.setValidator(new Changements(genre, &boite)); }
+
+QString ecrireNombre(double v)
+{
+    if (v == 0 || !std::isfinite(v))
+        return QStringLiteral(" 0");
+    // The 15 significant digits and the power of ten, as %.15G rounds them.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    std::string chiffres(1, buf[0]);
+    chiffres.append(buf + 2, 14);
+    const int puissance = std::atoi(std::strchr(buf, 'e') + 1);
+    while (chiffres.size() > 1 && chiffres.back() == '0')
+        chiffres.pop_back();
+    const int n = static_cast<int>(chiffres.size());
+    std::string entier, fraction;
+    if (puissance < 0) {
+        fraction = std::string(static_cast<std::size_t>(-puissance - 1), '0') + chiffres;
+    } else if (n <= puissance + 1) {
+        entier = chiffres + std::string(static_cast<std::size_t>(puissance + 1 - n), '0');
+    } else {
+        entier = chiffres.substr(0, static_cast<std::size_t>(puissance + 1));
+        fraction = chiffres.substr(static_cast<std::size_t>(puissance + 1));
+    }
+    std::string s = v < 0 ? "-" : " ";
+    s += entier;
+    if (!fraction.empty())
+        s += "." + fraction;
+    return QString::fromLatin1(s.c_str());
 }
 
 } // namespace boites

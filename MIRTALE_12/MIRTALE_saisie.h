@@ -1,9 +1,13 @@
-// The input rules of the calibration boxes: the number a box's text holds
-// and the key filter that decides what typing may put in a box. They work on
-// the boxes' own text; the window applies them.
+// The input rules of the calibration boxes: the number a box's text holds,
+// the key filter that decides what typing may put in a box, the check that
+// keeps any other change (a paste) to what typing may give, and the form in
+// which the pairs table writes its numbers so that they read back exactly.
+// They work on the boxes' own text; the window applies them.
 #pragma once
 
 #include <QString>
+
+class QLineEdit;
 
 namespace boites {
 
@@ -29,5 +33,20 @@ struct Touche
 // as a digit, while the text holds at most 7 characters (channel) or 6
 // (energy).
 Touche filtrerTouche(Boite boite, const QString &texte, int code);
+
+// Whether a box may hold a text: what typing may give (digits, at most 8 in
+// the channel box and 7 in the energy box, and one point), after the blank
+// that leads a number the program wrote there.
+bool texteAdmis(Boite boite, const QString &texte);
+// Every change of the box's text made by the user (typing, a paste by keys
+// or by the mouse, undoing) is refused when the text would not be admitted.
+// Text the program writes is not checked.
+void filtrerChangements(QLineEdit &boite, Boite genre);
+
+// A number of the pairs table in number form (a leading blank when not
+// negative, no zero before the point), with up to 15 significant digits and
+// never an exponent: lireNombre reads back the value written (".00001", not
+// "1E-05", which would read 1).
+QString ecrireNombre(double v);
 
 } // namespace boites

@@ -217,10 +217,9 @@ void MIRTALE::CADRE_SPECTRE()
     spectre::ecrire(*this, xl, AXE - h / 2,
                     u"Fenêtre sur "_s + zc::FORMAT_NOMBRE(static_cast<long long>(FENETRE_I)) + u" canaux"_s, bleu);
 
-    // Printed again over the same place: the band is wiped first so that
-    // the smoothed glyphs do not thicken.
-    surface.Box(1, AXE - 30.5 * U, Width(), AXE - 29.5 * U, PALETTE_16(15));
-    spectre::pleineEchelle(*this);
+    // The full-scale label and the top line stand as the window's bars left
+    // them (printed again they would thicken, and a box wiping their band
+    // would cut the bars that reach the top line).
     SOURIS_I = 0;
 }
 

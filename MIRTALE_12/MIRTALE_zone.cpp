@@ -60,9 +60,10 @@ void ligneLimites(MIRTALE &w, int etat)
 {
     const double hA = w.ANNULER_Label->Height();
     const double AXE = w.AXE_SPECTRO_I;
-    if (w.surface.AutoRedraw)
-        w.surface.Box(1, AXE + hA, w.Width(), AXE + 2 * hA, PALETTE_16(15));
+    // The band is cleared first, on the layer the line goes to: a live line
+    // covers the kept line of limit 1 under it.
     w.surface.ClearTransient(1, AXE + hA, w.Width(), AXE + 2 * hA);
+    w.surface.Box(1, AXE + hA, w.Width(), AXE + 2 * hA, PALETTE_16(15));
     const int l1 = w.LIMITE1_I, l2 = limite2(w);
     const bool cal = w.ETALONNAGE_I == 1 && etat != 2;
     QStringList p{u"[ Limite 1 ="_s, zc::FORMAT_NOMBRE(l1)};

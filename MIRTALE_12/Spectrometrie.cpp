@@ -55,6 +55,19 @@ bool construireSerie(std::int16_t *intervalles, int entrees, std::int16_t activ,
     return true;
 }
 
+long long dureeObservee(const std::int16_t *intervalles)
+{
+    const int n = std::clamp<int>(intervalles[0], 0, MAX_INTERVALLES);
+    long long fin = DUREE_TRACE;
+    if (n >= MAX_INTERVALLES) {
+        long long portee = 0;
+        for (int k = 1; k <= n; ++k)
+            portee += intervalles[k];
+        fin = std::min<long long>(portee, DUREE_TRACE);
+    }
+    return 10 * fin;
+}
+
 std::int16_t pasFenetre(int fenetre)
 {
     if (fenetre >= CANAUX || fenetre <= 0)

@@ -35,6 +35,16 @@ inline constexpr float DUREE_SERIE = 12000.0f;
 bool construireSerie(std::int16_t *intervalles, int entrees, std::int16_t activ, bool periodique,
                      const std::function<bool(float &)> &lire);
 
+// Length of the amplifier trace an acquisition converts, in µs (12000
+// samples of 0.2 µs): the first part of each series.
+inline constexpr int DUREE_TRACE = 2400;
+
+// The time, in tenths of µs, that the trace of a series observed: the whole
+// trace, or the span of the series (its last interaction) when the series
+// ended sooner, full at MAX_INTERVALLES intervals. A recording time summed
+// this way gives pulses ÷ time equal to the rate of the series.
+long long dureeObservee(const std::int16_t *intervalles);
+
 // ---------------------------------------------------------------------------
 // Display window and content scale
 // ---------------------------------------------------------------------------

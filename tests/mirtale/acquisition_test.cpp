@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -63,6 +65,18 @@ protected:
         return w;
     }
 
+    // The time in tenths of µs that the trace of the series in place
+    // observed: its 2400 µs, or the span of a series that ended sooner,
+    // full at 200 intervals.
+    static long long dureeDeLaTrace(const MIRTALE &w)
+    {
+        const int n = w.INTERVALLES_I[0];
+        long long portee = 0;
+        for (int k = 1; k <= n; ++k)
+            portee += w.INTERVALLES_I[k];
+        return 10 * (n == 200 ? std::min(portee, 2400LL) : 2400LL);
+    }
+
     // The channels the chain gives for the pulses of the trace in place,
     // converted again off the spectrum screens (nothing is counted there).
     static std::vector<std::pair<int, bool>> canauxDeLaTrace(MIRTALE &w)
@@ -113,7 +127,7 @@ TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
     }
     EXPECT_EQ(spectre, attendu);
     EXPECT_EQ(impulsions, static_cast<long long>(canaux.size()));
-    EXPECT_EQ(duree, 2LL * w->DATES_IMP_I[w->DATES_IMP_I[0]]);
+    EXPECT_EQ(duree, dureeDeLaTrace(*w));
     EXPECT_FALSE(visible(w->ARRET_Label));
     EXPECT_TRUE(visible(w->FIN));
 }
@@ -127,7 +141,7 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
         if (passage++ > 0) {
             const int m = w->DATES_IMP_I[0];
             impulsions += m;
-            duree += m > 0 ? 2LL * w->DATES_IMP_I[m] : 0;
+            duree += dureeDeLaTrace(*w);
         }
         if (passage <= 300)
             return true;
@@ -154,6 +168,70 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
     });
     w->STOCK_Label_Click();
     EXPECT_GT(w->IMPULSIONS_L, impulsions);
+}
+
+TEST_F(Acquisition, EffacerIsUsableWheneverTheSpectrumHoldsCounts)
+{
+    auto w = ecran6();
+    w->CAD_Label_Click();
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        if (++passage < 5)
+            return true;
+        w->ARRET_Label_Click();
+        return false;
+    });
+    w->STOCK_Label_Click();
+    ASSERT_GT(w->IMPULSIONS_L, 0);
+    // Stopped on screen 5, shown on screen 6: " Effacer " clears.
+    w->SPECTRO_Label_Click();
+    ASSERT_TRUE(visible(w->EFFACER_Label));
+    EXPECT_TRUE(w->EFFACER_Label->isEnabled());
+    zt::click(w->EFFACER_Label);
+    EXPECT_EQ(w->IMPULSIONS_L, 0);
+    // An empty spectrum: nothing to clear, on either screen.
+    w->CAD_Label_Click();
+    w->SPECTRO_Label_Click();
+    EXPECT_FALSE(w->EFFACER_Label->isEnabled());
+}
+
+// Pulses ÷ recording time is the rate of the series: the nominal rate, or at
+// 100 000 interactions a second the rate the series' own intervals give (the
+// 5 µs floor and whole µs change it there).
+TEST_F(Acquisition, PulsesOverRecordingTimeIsTheRate)
+{
+    struct Cas
+    {
+        std::int16_t activ;
+        int series;
+    };
+    for (const Cas c : {Cas{5, 3000}, Cas{40, 1000}, Cas{1000, 300}}) {
+        auto w = ecran6(5);
+        w->ACTIV_I = c.activ;
+        int passage = 0;
+        long long intervalles = 0, portee = 0, duree = 0;
+        const AChaquePassage passages([&] {
+            if (passage++ > 0) {
+                duree += dureeDeLaTrace(*w);
+                for (int k = 1; k <= w->INTERVALLES_I[0]; ++k)
+                    portee += w->INTERVALLES_I[k];
+                intervalles += w->INTERVALLES_I[0];
+            }
+            if (passage <= c.series)
+                return true;
+            w->ARRET_Label_Click();
+            return false;
+        });
+        w->STOCK_Label_Click();
+        EXPECT_EQ(w->TEMPS_MESURE_LL, duree);
+        const double impulsions = w->IMPULSIONS_L;
+        const double taux = impulsions / (w->TEMPS_MESURE_LL * 1e-7);
+        const double attendu = c.activ == 1000 ? intervalles / (portee * 1e-6) : 100.0 * c.activ;
+        // Within four standard deviations of the count.
+        EXPECT_NEAR(taux / attendu, 1.0, 4.0 / std::sqrt(impulsions)) << c.activ;
+        // The summary shows the duration in whole milliseconds.
+        EXPECT_EQ(w->TEMPS_MESURE_LL / 10000, duree / 10000);
+    }
 }
 
 TEST_F(Acquisition, RejectedPulsesAreCountedOnTheirOwn)
@@ -259,6 +337,39 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
     EXPECT_FALSE(visible(w->ARRET_Label));
     EXPECT_TRUE(w->FICHIER_T.isEmpty());
     EXPECT_EQ(zt::endRequests(), 0);
+}
+
+TEST_F(Acquisition, FileLostInTheEnergyDrawLeavesTheQuitLabel)
+{
+    // 150 intervals of 250: with the periodic generator at 500 a second a
+    // series reads 6 of them, and the energy of each pulse 100.
+    QByteArray valeurs;
+    for (int k = 0; k < 150; ++k)
+        valeurs += "250\n";
+    placer(valeurs);
+    auto w = lancer(1024, 768);
+    w->SOURCE_T = u"Etalon1"_s;
+    w->ACTIV_I = 5;
+    w->SPECTRO_Label_Click();
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        if (++passage == 3) {
+            // The file goes while 11 values are left to read: the next series
+            // is built, and the energy draw meets the end of the file.
+            QFile::remove(chemin);
+            w->FICHIER.startAt(0.93);
+        }
+        return passage < 1000;
+    });
+    w->STOCK_Label_Click(); // returns by itself
+    EXPECT_EQ(passage, 4); // the run ended at its next pass
+    EXPECT_EQ(w->INTERVALLES_I[0], 5); // the series was complete
+    EXPECT_TRUE(visible(w->DISK_0));
+    EXPECT_FALSE(visible(w->ARRET_Label));
+    ASSERT_TRUE(mirtest::atteignable(w->FIN));
+    EXPECT_EQ(zt::endRequests(), 0);
+    zt::click(w->FIN);
+    EXPECT_EQ(zt::endRequests(), 1);
 }
 
 TEST_F(Acquisition, FileWithoutANumberStopsAtOnce)

@@ -107,7 +107,7 @@ TEST_P(ParEcran, RangeeDeCommandes)
 {
     const auto [n, taille] = GetParam();
     auto f = lancer(taille.width(), taille.height());
-    f->SOMMEDESCANAUX = 5;
+    f->SPECTRE_L[1000] = 5; // a spectrum that holds counts
     // Something open and the red panel up: the row builder closes them.
     f->DISK_0->setVisible(true);
     f->ANNULER_Label->setVisible(true);
@@ -243,7 +243,7 @@ TEST_F(Commandes, EcransDuSpectre)
     auto f = lancer(1024, 768);
     const double haut = f->Picture1->Top() + f->Picture1->Height();
     for (int somme : {0, 1}) {
-        f->SOMMEDESCANAUX = somme;
+        f->SPECTRE_L[1000] = somme;
         rangee(*f, 5);
         EXPECT_FALSE(visible(f->EFFACER_Label));
         EXPECT_EQ(f->EFFACER_Label->isEnabled(), somme > 0);

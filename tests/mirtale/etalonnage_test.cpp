@@ -5,6 +5,8 @@
 
 #include "Numbers.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <cmath>
@@ -101,6 +103,57 @@ TEST_F(Etalonnage, KeysTypedIntoTheBoxes)
     // Enter changes box and stores nothing.
     taper(w->ETALON_CANAL_1, u"\r"_s);
     EXPECT_EQ(w->ETALON_INDICE->count(), 0);
+}
+
+TEST_F(Etalonnage, AChannelBelowATenThousandthIsFittedAsTyped)
+{
+    couple(u".00001"_s, u"5000"_s);
+    couple(u"1000"_s, u"6000"_s);
+    EXPECT_EQ(w->ETALON_List2->List(0), u" .00001"_s);
+    EXPECT_EQ(w->ETALON_20->Caption(), u" Pente = 1 kev/c "_s);
+    EXPECT_EQ(w->ETALON_21->Caption(), u" Origine = 4999.99 keV "_s);
+    // Modified, the pair comes back in the box as it was typed.
+    w->ETALON_MODIF_Click();
+    w->ETALON_INDICE->clickRow(0);
+    w->ETALON_MODIF_Click();
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u".00001"_s);
+    w->ETALON_VALIDER_Click();
+    EXPECT_EQ(w->ETALON_List2->List(0), u" .00001"_s);
+    EXPECT_EQ(w->ETALON_21->Caption(), u" Origine = 4999.99 keV "_s);
+}
+
+TEST_F(Etalonnage, APasteOnlyGivesWhatTypingMayGive)
+{
+    for (zc::TextBox *b : {w->ETALON_CANAL_1, w->ETALON_ENERGIE_E}) {
+        b->setText(QString());
+        // Shift+Insert and the paste a middle click makes.
+        QGuiApplication::clipboard()->setText(u"1e999"_s);
+        QTest::keyClick(b, Qt::Key_Insert, Qt::ShiftModifier);
+        b->paste();
+        EXPECT_EQ(b->Text(), QString());
+        QGuiApplication::clipboard()->setText(u"12.5.3"_s);
+        b->paste();
+        EXPECT_EQ(b->Text(), QString());
+        // Digits and a point, as typing gives them, are pasted.
+        QGuiApplication::clipboard()->setText(u"125"_s);
+        QTest::keyClick(b, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(b->Text(), u"125"_s);
+        QGuiApplication::clipboard()->setText(u"99999999"_s);
+        b->paste();
+        EXPECT_EQ(b->Text(), u"125"_s); // too many digits
+    }
+    // A mean written by the program, with its blank, is still typed after.
+    w->ETALON_CANAL_1->setText(u" 1500.5"_s);
+    w->ETALON_CANAL_1->end(false);
+    taper(w->ETALON_CANAL_1, u"6"_s);
+    EXPECT_EQ(w->ETALON_CANAL_1->Text(), u" 1500.56"_s);
+    // What was typed can be undone and done again, never to something else.
+    w->ETALON_ENERGIE_E->setText(QString());
+    taper(w->ETALON_ENERGIE_E, u"66"_s);
+    w->ETALON_ENERGIE_E->undo();
+    EXPECT_EQ(w->ETALON_ENERGIE_E->Text(), QString());
+    w->ETALON_ENERGIE_E->redo();
+    EXPECT_EQ(w->ETALON_ENERGIE_E->Text(), u"66"_s);
 }
 
 TEST_F(Etalonnage, OnePairGoesThroughTheOrigin)
@@ -243,6 +296,58 @@ TEST_F(Etalonnage, PairActions)
     w->ETALON_ANNULER_Click();
     EXPECT_EQ(w->ETALON_EFF->Caption(), u"Effacer un couple"_s);
     EXPECT_EQ(w->ETALON_I, 0);
+}
+
+TEST_F(Etalonnage, AModificationCanBeAbandoned)
+{
+    couple(u"1000"_s, u"4000"_s);
+    couple(u"2000"_s, u"6000"_s);
+    couple(u"3000"_s, u"7900"_s);
+    // Pair 2 left out, pair 3 erased.
+    w->ETALON_PASUTIL_Click();
+    w->ETALON_INDICE->clickRow(1);
+    w->ETALON_PASUTIL_Click();
+    w->ETALON_EFF_Click();
+    w->ETALON_INDICE->clickRow(2);
+    w->ETALON_EFF_Click();
+    auto table = [&] {
+        QStringList t;
+        for (zc::ListBox *l : {w->ETALON_INDICE, w->ETALON_List2, w->ETALON_List3, w->ETALON_List4, w->ETALON_List5})
+            for (int r = 0; r < l->count(); ++r)
+                t << l->List(r);
+        return t;
+    };
+    const QStringList avant = table();
+    const double pente = w->PENTE_1_D;
+
+    for (int rang : {2, 1}) { // the erased pair (empty boxes), the left-out pair
+        w->ETALON_MODIF_Click();
+        w->ETALON_INDICE->clickRow(rang);
+        w->ETALON_MODIF_Click();
+        EXPECT_EQ(w->ETALON_CANAL_1->Text().isEmpty(), rang == 2);
+        EXPECT_FALSE(w->ETALON_SORTIR->isEnabled());
+        // Typing in the box, clicking a row: the way out stays.
+        zt::click(w->ETALON_CANAL_1);
+        w->ETALON_List3->clickRow(0);
+        EXPECT_FALSE(visible(w->ETALON_MODIF));
+        if (rang == 2) {
+            w->ETALON_VALIDER_Click(); // an empty pair is refused
+            EXPECT_EQ(w->MODIFIER_I, 1);
+        }
+        ASSERT_TRUE(mirtest::atteignable(w->ETALON_ANNULER)) << rang;
+        zt::click(w->ETALON_ANNULER);
+        EXPECT_EQ(table(), avant) << rang;
+        EXPECT_DOUBLE_EQ(w->PENTE_1_D, pente);
+        EXPECT_EQ(w->MODIFIER_I, 0);
+        EXPECT_EQ(w->ETALON_I, 0);
+        EXPECT_FALSE(visible(w->ETALON_ANNULER));
+        EXPECT_TRUE(w->ETALON_SORTIR->isEnabled());
+        EXPECT_TRUE(w->ETALON_UTIL->isEnabled());
+        EXPECT_TRUE(w->ETALON_CANAL_1->Text().isEmpty());
+    }
+    // The next pair stored is appended, as after any cancel.
+    couple(u"4000"_s, u"10000"_s);
+    EXPECT_EQ(w->ETALON_INDICE->count(), 4);
 }
 
 TEST_F(Etalonnage, UseAndLeave)

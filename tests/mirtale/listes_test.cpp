@@ -154,7 +154,6 @@ TEST_F(Listes, LaLigneDeDepartNApplique)
 {
     EXPECT_EQ(f->ECRAN_I, 1);
     EXPECT_EQ(f->DERIVE1_L, 500);
-    EXPECT_EQ(f->SPECTRO_I, 0);
     EXPECT_FLOAT_EQ(f->ENERGIE_S, 6228);
     for (int i = 1; i <= 12010; ++i) {
         ASSERT_EQ(f->SIGNAL_PREAMPLI_S[i], 0.0f);

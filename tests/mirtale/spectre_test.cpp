@@ -7,8 +7,12 @@
 #include "Spectrometrie.h"
 #include "Twips.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using mirtest::visible;
@@ -154,9 +158,43 @@ TEST_F(Spectre, ContentScaleStepsAndLimits)
 
 TEST_F(Spectre, ResetScaleNeverExceedsThePlotUnit)
 {
-    w->RAZ_SPECTRE();
+    w->RAZ_SPECTRE(MIRTALE::Vidage::Cellules);
     EXPECT_LE(w->GAIN_VISU_SPECTRO_S, static_cast<float>(w->UNIT_Y_VISU_I));
     EXPECT_GE(w->ECHELLE_V_L, 0);
+}
+
+TEST_F(Spectre, BarsAboveFullScaleReachTheTopLineAfterEveryRedraw)
+{
+    // A peak far above the full scale of 30 counts.
+    for (int c = 1990; c <= 2010; ++c)
+        w->SPECTRE_L[c] = 1000;
+    // The pixel row just under the top line, over the peak.
+    auto sousLeHaut = [&] {
+        const int y = zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1;
+        return w->surface.picture().pixelColor(zc::pxX(xCanal(2000)), y);
+    };
+    const QColor vert(0, 255, 0);
+    struct Cas
+    {
+        const char *redessin;
+        std::function<void()> faire;
+    };
+    const std::vector<Cas> cas = {
+        {" + then - ",
+         [&] {
+             w->CONTENU_P_Label_Click();
+             w->CONTENU_M_Label_Click();
+         }},
+        {"window of 64 on 2000", [&] { fenetre(6, 2000); }},
+        {"screen 5 with a window of 64", [&] { w->CAD_Label_Click(); }},
+        {"back to screen 6", [&] { w->SPECTRO_Label_Click(); }},
+        {"whole window", [&] { fenetre(0, 0); }},
+        {"frame", [&] { w->CADRE_SPECTRE(); }},
+    };
+    for (const Cas &c : cas) {
+        c.faire();
+        EXPECT_EQ(sousLeHaut(), vert) << c.redessin;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -256,6 +294,43 @@ TEST_F(Zone, CalibratedZoneReadsInKeV)
     w->ORIGINE_S = 10;
     mesurer(1000, 1002);
     EXPECT_EQ(w->ENERGIE_T, u" Energie mesurée : 1511.5 keV "_s);
+}
+
+TEST_F(Zone, LiveLimitsLineCoversTheLineOfLimitOne)
+{
+    // Calibrated, limit 1's line carries its energy: longer than the live
+    // line's first part, which shows none.
+    w->SPECTRE_L[1000] = 2;
+    w->SPECTRE_L[3452] = 5;
+    w->ETALONNAGE_I = 1;
+    w->PENTE_1_D = 1.5;
+    w->ORIGINE_S = 10;
+    w->MESURE_Label_Click();
+    w->VALIDER_Label_Click();
+    pointer(1000);
+    w->Form_Click();
+    ASSERT_EQ(w->BORNE_I, 11);
+    w->VALIDER_Label_Click();
+    ASSERT_EQ(w->BORNE_I, 2);
+
+    // The band of the limits line as the screen shows it.
+    const double hA = w->ANNULER_Label->Height(), AXE = w->AXE_SPECTRO_I;
+    auto bande = [&] {
+        QImage ecran = w->surface.picture().copy();
+        QPainter p(&ecran);
+        p.drawImage(0, 0, w->surface.transient());
+        p.end();
+        const int y1 = zc::pxY(AXE + hA), y2 = zc::pxY(AXE + 2 * hA);
+        return ecran.copy(0, y1, ecran.width(), y2 - y1);
+    };
+    pointer(3452);
+    const QImage surLaLigneDeLimite1 = bande();
+    // The same live line over a band emptied of limit 1's line.
+    w->surface.AutoRedraw = true;
+    w->surface.Box(1, AXE + hA, w->Width(), AXE + 2 * hA, zc::PALETTE_16(15));
+    pointer(3451);
+    pointer(3452);
+    EXPECT_TRUE(bande() == surLaLigneDeLimite1);
 }
 
 TEST_F(Zone, SortirFromStateZeroBringsTheCommandsBack)

@@ -106,7 +106,6 @@ TEST_F(Demarrage, ValeursDuDossierDeLaFenetre)
     EXPECT_EQ(f->REJETAUTO_I, 0);
     EXPECT_EQ(f->ETALON_I, 0);
     EXPECT_EQ(f->ETALONNAGE_I, 0);
-    EXPECT_EQ(f->SPECTRO_I, 0);
     EXPECT_EQ(f->FIN_I, 0);
     EXPECT_EQ(f->AXE2_CHARGE_I, std::nearbyint(5400 * Y));
     EXPECT_EQ(f->AXE_DERIV_I, std::nearbyint(6000 * Y));

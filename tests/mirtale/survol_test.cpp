@@ -167,7 +167,7 @@ protected:
         MirtaleTest::SetUp();
         placerExponentiel(20000, 7);
         f = lancer(1024, 768);
-        f->SOMMEDESCANAUX = 3; // " Effacer " can be pointed at
+        f->SPECTRE_L[1000] = 3; // " Effacer " can be pointed at
     }
     // The groups shown, the others and the single controls hidden.
     void ouvrir(const Groupes &g, const std::vector<Champ> &caches)
