@@ -1,18 +1,19 @@
 // The window's start: the two ways in which a program's full-screen window
 // comes up sooner than plain drawing would bring it, each kept for its
-// measured gain (scripts/measure-startup.sh, 1920 x 1080, paired runs):
+// measured gain (probes of bench/startup, offscreen at 1920 x 1080, paired
+// runs, each way switched off alone):
 //
 // - the surface's screen-sized picture (8 MB at 1920 x 1080) is mapped in
 //   large pages where the system offers them, so that filling it costs a few
 //   page faults instead of two thousand: the whole start of a program takes
-//   0.79 to 0.82 of its time without them;
+//   0.77 (ORVANE_12) to 0.81 (MIRTALE_12) of its time without them;
 // - the window's first paint, where the window's own picture is memory the
 //   system has not given yet, is written in bands of rows by a few threads,
-//   which take those page faults side by side: the first paint takes 12 ms
-//   instead of 21 ms (the whole start about 0.95 of its time without, within
-//   the noise). Later paints find that memory given and gain nothing from
-//   threads (a run that repaints at the screen's rate counts 1.07 to 1.21
-//   times faster without them): they are painted by the plain code.
+//   which take those page faults side by side: the first paint takes 19 ms
+//   instead of 28 to 29 ms (medians of 31 starts; the whole start's gain is
+//   within the noise). Later paints find that memory given and gain nothing
+//   from threads (a run that repaints at the screen's rate counts 1.07 to
+//   1.21 times faster without them): they are painted by the plain code.
 //
 // Neither ever makes a program fail where plain drawing would not: a mapping
 // the system refuses gives a plain picture, and a band whose thread the
