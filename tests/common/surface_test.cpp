@@ -1,6 +1,8 @@
-// The drawing surface's memory: one 32-bit image made when something is
+// The drawing surface: its memory (one 32-bit image made when something is
 // drawn, sized to the surface; a panel only ever cleared holds none; the
-// transient layer covers the band its drawings took.
+// transient layer covers the band its drawings took), the painter's pixels
+// for the lines and boxes it writes itself, and the window's first paint,
+// also where the system refuses every new thread.
 #include "Controls.h"
 #include "Form.h"
 #include "TestSupport.h"
