@@ -12,7 +12,6 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <optional>
 #include <memory>
@@ -245,9 +244,11 @@ private:
     QWidget *frame_ = nullptr;
 };
 
-// A stored picture shown stretched to the control (SVG stays sharp). A
-// picture is read from its resource when it is first shown or asked about,
-// so that the pictures of pages not yet opened cost nothing at start-up.
+// A stored picture shown at its own shape, as large as the control allows
+// and centred in it (SVG stays sharp). A picture is read from its resource
+// when it is first shown or asked about, so that the pictures of pages not
+// yet opened cost nothing at start-up; its drawing is freed while the
+// control is hidden.
 class Image : public QWidget, public TwipGeometry
 {
 public:
@@ -257,30 +258,34 @@ public:
     void setPicture(const QString &resourcePath);
     void setPicture(const QImage &img);
     bool hasPicture() const;
+    // The border goes round the picture.
     void setBorder(bool single) { border_ = single; update(); }
+    // Where the picture is shown in the control, in pixels (empty without one).
+    QRect pictureRect() const;
+    // Whether a drawing is held, drawn for the control's size (for tests).
+    bool holdsDrawing() const { return !drawn_.isNull(); }
 
     ClickHandler onClick;
     MouseHandler onMouseMove;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    void forget();
     void load() const;
-    void startDrawing() const;
-    QImage drawnSvg() const;
+    // The picture's own size, whose shape it is shown at (empty without one).
+    QSizeF naturalSize() const;
 
+    QString source_;          // the resource the picture comes from
     mutable QString pending_; // a resource not read yet
     mutable QString svg_;     // a drawing, drawn at the control's size
-    mutable std::optional<bool> svgValid_;
-    mutable QImage drawn_;                // svg_ drawn at the control's size
-    mutable std::future<QImage> drawing_; // svg_ being drawn at drawingSize_
-    mutable QSize drawingSize_;
+    mutable std::optional<QSizeF> svgSize_; // its view box; empty if unreadable
+    mutable QImage drawn_;    // svg_ drawn at pictureRect()'s size
     mutable QImage image_;
     bool border_ = false;
     bool pressed_ = false;

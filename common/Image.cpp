@@ -1,11 +1,16 @@
-// Stored pictures shown stretched to their control.
+// Stored pictures shown in their control: each at its own shape, as large as
+// the control allows and centred in it, so that a circle stays round on any
+// screen. A drawing (SVG) is drawn at that size when first painted, kept for
+// later paints and drawn again when the control's size changes; it is freed
+// when the control is hidden (a page closed), and drawn again when shown.
 #include "Controls.h"
 #include "ControlsInternal.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <future>
+#include <algorithm>
+#include <cmath>
 
 namespace zc {
 
@@ -16,13 +21,28 @@ Image::Image(QWidget *parent) : QWidget(parent), TwipGeometry(this)
 
 Image::~Image() = default;
 
-void Image::setPicture(const QString &resourcePath)
+void Image::forget()
 {
+    pending_.clear();
+    source_.clear();
     svg_.clear();
-    svgValid_.reset();
+    svgSize_.reset();
     drawn_ = QImage();
     image_ = QImage();
+}
+
+void Image::setPicture(const QString &resourcePath)
+{
+    forget();
+    source_ = resourcePath;
     pending_ = resourcePath;
+    update();
+}
+
+void Image::setPicture(const QImage &img)
+{
+    forget();
+    image_ = img;
     update();
 }
 
@@ -38,22 +58,30 @@ void Image::load() const
         image_.load(path);
 }
 
-void Image::setPicture(const QImage &img)
-{
-    pending_.clear();
-    svg_.clear();
-    svgValid_.reset();
-    drawn_ = QImage();
-    image_ = img;
-    update();
-}
-
-bool Image::hasPicture() const
+QSizeF Image::naturalSize() const
 {
     load();
-    if (!svg_.isEmpty() && !svgValid_)
-        svgValid_ = QSvgRenderer(svg_).isValid();
-    return svg_.isEmpty() ? !image_.isNull() : *svgValid_;
+    if (svg_.isEmpty())
+        return image_.isNull() ? QSizeF() : QSizeF(image_.size());
+    if (!svgSize_) {
+        // a drawing's shape is its view box (its width and height without one)
+        const QSvgRenderer svg(svg_);
+        svgSize_ = svg.isValid() ? svg.viewBoxF().size() : QSizeF();
+    }
+    return *svgSize_;
+}
+
+bool Image::hasPicture() const { return !naturalSize().isEmpty(); }
+
+QRect Image::pictureRect() const
+{
+    const QSizeF own = naturalSize();
+    if (own.isEmpty() || width() <= 0 || height() <= 0)
+        return QRect();
+    const double scale = std::min(width() / own.width(), height() / own.height());
+    const int w = std::clamp(static_cast<int>(std::lround(own.width() * scale)), 1, width());
+    const int h = std::clamp(static_cast<int>(std::lround(own.height() * scale)), 1, height());
+    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
 namespace {
@@ -75,53 +103,33 @@ QImage drawSvg(const QString &path, const QSize &size, qreal ratio)
 }
 } // namespace
 
-// A drawing is read and drawn on a thread of its own as soon as the control
-// is shown at its size: the window's first paint then finds it drawn, and
-// later paints reuse it.
-void Image::startDrawing() const
+void Image::hideEvent(QHideEvent *)
 {
-    load();
-    if (svg_.isEmpty() || size().isEmpty() || drawn_.deviceIndependentSize() == QSizeF(size()) ||
-        (drawing_.valid() && drawingSize_ == size()))
-        return;
-    drawingSize_ = size();
-    drawing_ = std::async(std::launch::async, drawSvg, svg_, size(), devicePixelRatioF());
-}
-
-QImage Image::drawnSvg() const
-{
-    if (drawn_.deviceIndependentSize() != QSizeF(size())) {
-        if (drawing_.valid() && drawingSize_ == size())
-            drawn_ = drawing_.get();
-        else
-            drawn_ = drawSvg(svg_, size(), devicePixelRatioF());
+    // A closed page keeps no drawing; a picture read from a file is read
+    // again when shown.
+    drawn_ = QImage();
+    if (!source_.isEmpty() && svg_.isEmpty() && !image_.isNull()) {
+        image_ = QImage();
+        pending_ = source_;
     }
-    return drawn_;
-}
-
-void Image::showEvent(QShowEvent *) { startDrawing(); }
-
-void Image::resizeEvent(QResizeEvent *)
-{
-    if (isVisible())
-        startDrawing();
 }
 
 void Image::paintEvent(QPaintEvent *)
 {
-    load();
+    const QRect at = pictureRect();
     QPainter p(this);
-    if (!svg_.isEmpty()) {
-        const QImage drawn = drawnSvg();
-        if (!drawn.isNull())
-            p.drawImage(QPointF(0, 0), drawn);
-    } else if (!image_.isNull()) {
+    if (!at.isEmpty() && !svg_.isEmpty()) {
+        if (drawn_.deviceIndependentSize() != QSizeF(at.size()))
+            drawn_ = drawSvg(svg_, at.size(), devicePixelRatioF());
+        if (!drawn_.isNull())
+            p.drawImage(at.topLeft(), drawn_);
+    } else if (!at.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), image_);
+        p.drawImage(at, image_);
     }
     if (border_) {
         p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.drawRect((at.isEmpty() ? rect() : at).adjusted(0, 0, -1, -1));
     }
 }
 

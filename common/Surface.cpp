@@ -1,21 +1,14 @@
 #include "Surface.h"
 
+#include "FirstPaint.h"
 #include "Twips.h"
 
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
-#include <barrier>
 #include <cmath>
-#include <cstdint>
-#include <thread>
-#include <utility>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace zc {
 
@@ -30,101 +23,12 @@ void Surface::follow() const
         const_cast<Surface *>(this)->resizeTo(owner_->size());
 }
 
-namespace {
-
-// A picture as large as a screen is 8 MB: its memory is asked of the system
-// in large pages where the system offers them, so that filling it costs a
-// few page faults instead of two thousand (the first picture is drawn while
-// the program starts).
-struct Mapping
-{
-    void *base;
-    std::size_t length;
-};
-
-void releasePixels(void *info)
-{
-    auto *m = static_cast<Mapping *>(info);
-    ::munmap(m->base, m->length);
-    delete m;
-}
-
-// Asks for large pages over the whole large pages that a range of memory
-// holds. Only advice: memory the system has given already stays as it is.
-// Returns the part advised, empty when the range holds no whole large page.
-std::pair<std::uintptr_t, std::uintptr_t> adviseLargePages(const void *from, std::size_t length)
-{
-    constexpr std::uintptr_t LARGE = 2u << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(from);
-    const std::uintptr_t begin = (start + LARGE - 1) / LARGE * LARGE;
-    const std::uintptr_t end = (start + length) / LARGE * LARGE;
-#ifdef MADV_HUGEPAGE
-    if (end > begin && ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE) == 0)
-        return {begin, end};
-#endif
-    return {begin, begin};
-}
-
-// Has the system give the pages of a range of memory at once, as writing to
-// them would, without changing what they hold. Where the system cannot, the
-// first writes take them one by one.
-std::uintptr_t pageSize()
-{
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    return page;
-}
-
-void givePages(const void *from, std::size_t length)
-{
-#ifdef MADV_POPULATE_WRITE
-    const std::uintptr_t page = pageSize();
-    const auto start = reinterpret_cast<std::uintptr_t>(from) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(from) + length + page - 1) / page * page;
-    ::madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
-#else
-    (void)from;
-    (void)length;
-#endif
-}
-
-// Whether the system has given the page that holds `at` (memory written
-// before); when it cannot tell, the page counts as given.
-bool pageGiven(const void *at)
-{
-    const std::uintptr_t page = pageSize();
-    unsigned char given = 0;
-    const auto start = reinterpret_cast<std::uintptr_t>(at) / page * page;
-    return ::mincore(reinterpret_cast<void *>(start), page, &given) != 0 || (given & 1) != 0;
-}
-
-QImage screenImage(const QSize &size)
-{
-    constexpr std::size_t LARGE = 2u << 20;
-    const std::size_t line = static_cast<std::size_t>(size.width()) * 4;
-    const std::size_t pixels = line * static_cast<std::size_t>(size.height());
-    if (pixels < LARGE)
-        return QImage(size, QImage::Format_RGB32);
-    // Large pages must start on a multiple of their size: a page more is
-    // mapped, and the pixels start at the first such multiple in it.
-    const std::size_t length = (pixels + LARGE - 1) / LARGE * LARGE + LARGE;
-    void *base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED)
-        return QImage(size, QImage::Format_RGB32);
-    const auto at = (reinterpret_cast<std::uintptr_t>(base) + LARGE - 1) / LARGE * LARGE;
-    auto *pixels0 = reinterpret_cast<uchar *>(at);
-    adviseLargePages(pixels0, length - (at - reinterpret_cast<std::uintptr_t>(base)));
-    return QImage(pixels0, size.width(), size.height(), static_cast<qsizetype>(line), QImage::Format_RGB32,
-                  releasePixels, new Mapping{base, length});
-}
-
-} // namespace
-
 void Surface::makeImage() const
 {
     follow();
     if (!image_.isNull())
         return;
-    image_ = screenImage(size_);
+    image_ = firstpaint::screenImage(size_);
     image_.fill(BackColor);
 }
 
@@ -136,7 +40,7 @@ void Surface::resizeTo(const QSize &px)
     size_ = s;
     if (!image_.isNull()) {
         // What was drawn is kept, the rest is of the back colour.
-        QImage img = screenImage(s);
+        QImage img = firstpaint::screenImage(s);
         img.fill(BackColor);
         QPainter p(&img);
         p.drawImage(0, 0, image_);
@@ -249,8 +153,10 @@ bool Surface::fillDirect(const QRect &r, const QColor &c)
     if (in.isEmpty())
         return true;
     const QRgb px = c.rgb() | 0xFF000000u;
+    uchar *const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     for (int y = in.top(); y <= in.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y)) + in.left();
+        auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + in.left();
         std::fill(row, row + in.width(), px);
     }
     return true;
@@ -336,6 +242,8 @@ void Surface::writeColumns(std::vector<QRect> &columns, const QColor &c)
     });
     std::stable_sort(columns.begin(), columns.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
     const QRgb px = c.rgb() | 0xFF000000u;
+    uchar *const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     constexpr std::size_t GROUP = 16;
     for (std::size_t g = 0; g < columns.size(); g += GROUP) {
         const std::size_t end = std::min(columns.size(), g + GROUP);
@@ -345,7 +253,7 @@ void Surface::writeColumns(std::vector<QRect> &columns, const QColor &c)
             bottom = std::max(bottom, columns[k].bottom());
         }
         for (int y = top; y <= bottom; ++y) {
-            auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y));
+            auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride);
             for (std::size_t k = g; k < end; ++k)
                 if (y >= columns[k].top() && y <= columns[k].bottom())
                     row[columns[k].x()] = px;
@@ -446,114 +354,13 @@ void Surface::PrintOpaque(const QString &text, const QColor &back, bool newline)
     }
 }
 
-namespace {
-
-// A large area of the window's first paint, written by a few threads, each a
-// band of the rows of every rectangle: the window's picture is memory the
-// system has not given yet, and its page faults are then taken side by side
-// instead of one after another. The area is either one opaque colour or the
-// same rows of a kept picture (32-bit, opaque). Done only when the painter
-// draws straight onto a 32-bit picture (the window's own) with no transform
-// but a shift; false otherwise, and nothing is drawn.
-bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImage *kept)
-{
-    constexpr qsizetype LARGE = 1 << 20;     // pixels
-    constexpr qsizetype NEW_MEMORY = 1 << 18; // pixels: a window of 800 x 600 and more
-    QPaintEngine *engine = p.paintEngine();
-    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || (!kept && c.alpha() != 255))
-        return false;
-    auto *image = static_cast<QImage *>(device);
-    const QImage::Format f = image->format();
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
-        image->devicePixelRatio() != 1.0)
-        return false;
-    if (kept && (kept->format() != QImage::Format_RGB32 || kept->devicePixelRatio() != 1.0))
-        return false;
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || p.hasClipping() || p.opacity() != 1.0 ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QPoint shift(qRound(t.dx()), qRound(t.dy()));
-    QRegion region = area & (kept ? kept->rect() : QRect(-shift, image->size()));
-    region = region.translated(shift) & image->rect();
-    if (!engine->systemClip().isEmpty())
-        region &= engine->systemClip();
-    qsizetype pixels = 0;
-    for (const QRect &r : region)
-        pixels += qsizetype(r.width()) * r.height();
-    // At the window's first paint its picture is new memory (its middle page
-    // not given yet), and the threads take its pages side by side from a
-    // smaller area on; later, only a large area is worth them.
-    const bool newMemory = !pageGiven(image->constBits() + image->sizeInBytes() / 2);
-    if (pixels < (newMemory ? NEW_MEMORY : LARGE))
-        return false;
-    const QRgb px = c.rgb() | 0xFF000000u;
-    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    uchar *const bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    // New memory: its whole large pages are asked for as such, and the
-    // threads first have the system give all of its pages, a range at once
-    // (faster than a fault per page), each its share of the rows above, in
-    // and below the large pages so that the small pages are shared out
-    // evenly. The rows under the children are given too: they are painted
-    // next. Then each thread writes its band of the area.
-    const auto [large, largeEnd] = newMemory ? adviseLargePages(bits, static_cast<std::size_t>(image->sizeInBytes()))
-                                             : std::pair<std::uintptr_t, std::uintptr_t>{};
-    const auto rowAt = [&](std::uintptr_t a) {
-        const auto bytes = static_cast<qsizetype>(a - reinterpret_cast<std::uintptr_t>(bits));
-        return static_cast<int>(std::clamp<qsizetype>((bytes + stride - 1) / stride, 0, image->height()));
-    };
-    const int zones[] = {0, rowAt(large), rowAt(largeEnd), image->height()};
-    // The rows [from, to) of [top, bottom) that thread k takes.
-    const auto bandOf = [threads](int top, int bottom, int k) {
-        const int band = (bottom - top + threads - 1) / threads;
-        const int from = std::min(bottom, top + k * band);
-        return std::pair{from, std::min(bottom, from + band)};
-    };
-    auto prepare = [&](int k) {
-        for (int z = 0; newMemory && z < 3; ++z) {
-            const auto [from, to] = bandOf(zones[z], zones[z + 1], k);
-            if (to > from)
-                givePages(bits + qsizetype(from) * stride, static_cast<std::size_t>(qsizetype(to - from) * stride));
-        }
-    };
-    auto write = [&](int k) {
-        for (const QRect &r : region) {
-            const auto [from, to] = bandOf(r.top(), r.bottom() + 1, k);
-            for (int y = from; y < to; ++y) {
-                auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride) + r.left();
-                if (kept) {
-                    const auto *src = reinterpret_cast<const QRgb *>(kept->constScanLine(y - shift.y())) +
-                                      (r.left() - shift.x());
-                    std::copy(src, src + r.width(), row);
-                } else {
-                    std::fill(row, row + r.width(), px);
-                }
-            }
-        }
-    };
-    std::barrier given(threads);
-    auto work = [&](int k) {
-        prepare(k);
-        given.arrive_and_wait();
-        write(k);
-    };
-    std::vector<std::thread> others;
-    for (int k = 1; k < threads; ++k)
-        others.emplace_back(work, k);
-    work(0);
-    for (std::thread &th : others)
-        th.join();
-    return true;
-}
-
-} // namespace
-
 void Surface::paint(QPainter &p, const QRegion &region) const
 {
     follow();
-    if (paintInBands(p, region, BackColor, image_.isNull() ? nullptr : &image_)) {
+    // The window's first paint: its picture is new memory (FirstPaint.cpp).
+    const bool first = !painted_ && owner_ && owner_->isWindow();
+    painted_ = true;
+    if (first && firstpaint::paintInBands(p, region, BackColor, image_.isNull() ? nullptr : &image_)) {
         // what lies outside the kept picture, and the transient layer
         const QRegion rest = image_.isNull() ? QRegion() : region - image_.rect();
         for (const QRect &r : rest)

@@ -5,7 +5,8 @@
 // Memory: the picture is one 32-bit image, made the first time something is
 // drawn; a surface that is only ever cleared to its back colour (a flat panel)
 // holds no image and paints its colour. The transient layer covers only the
-// band its drawings took.
+// band its drawings took. What the window's start gains from (a screen-sized
+// picture in large pages, the first paint in bands) is in FirstPaint.cpp.
 #pragma once
 
 #include <QColor>
@@ -107,6 +108,7 @@ private:
     QFont font_;
     bool hold_ = false;
     QRect pending_;
+    mutable bool painted_ = false; // painted once already
 };
 
 } // namespace zc

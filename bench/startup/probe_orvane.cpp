@@ -1,5 +1,6 @@
 // ORVANE_12 started as its main() starts it; the tour shows its four screens,
-// a scope pass, a counting run and its pages.
+// a pass of each scope, a counting run and every page, the synoptic and
+// avalanche pictures included.
 #include "Probe.h"
 
 #include "IntervalFile.h"
@@ -30,11 +31,24 @@ int main(int argc, char **argv)
             f->PRE_TEMPS_List->setListIndex(0);
             f->PRE_TEMPS_List_Click();
             f->ORVANE_Click();
-            for (void (ORV::*page)() : {&ORV::DETECT1_TXT, &ORV::AVALANCHE_TXT, &ORV::TP1_TXT, &ORV::TP4_TXT,
-                                        &ORV::PREAMPLF_TXT, &ORV::COMPAGE_TXT}) {
+            QCoreApplication::processEvents();
+            for (void (ORV::*page)() :
+                 {&ORV::UTIL01_TXT, &ORV::UTIL02_TXT, &ORV::UTIL03_TXT, &ORV::UTIL04_TXT, &ORV::DETECT1_TXT,
+                  &ORV::PREAMPLF_TXT, &ORV::DISCRIMINI_TXT, &ORV::COMPAGE_TXT, &ORV::TP1_TXT, &ORV::TP2_TXT,
+                  &ORV::TP3_TXT, &ORV::TP4_TXT, &ORV::LICENCE_TXT}) {
                 (f->*page)();
                 QCoreApplication::processEvents();
                 f->FERMETURE_PAGE();
             }
+            f->AVALANCHE_TXT();
+            QCoreApplication::processEvents();
+            f->Label19_Click(); // the avalanche picture
+            QCoreApplication::processEvents();
+            f->AVALANCHE_Image_Click();
+            f->FERMETURE_PAGE();
+            f->INFOS_List->setListIndex(1); // the synoptic picture
+            f->INFOS_List_Click();
+            QCoreApplication::processEvents();
+            f->SYNOPTIQUE_Image_Click();
         });
 }

@@ -1,5 +1,5 @@
 // SOLBEQ_12 started as its main() starts it; the tour shows its screens, a
-// count, a histogram run and its pages.
+// count, a histogram run and every page.
 #include "Probe.h"
 
 #include "IntervalFile.h"
@@ -25,14 +25,14 @@ int main(int argc, char **argv)
             f->COMPTAGE_Click();
             f->DUREE_List->setListIndex(0);
             f->DUREE_List_Click();
-            f->TP1_TXT();
-            QCoreApplication::processEvents();
-            f->FERMETURE_PAGE();
             f->HISTOGRAMMES_Click();
             f->COMPT_List->setListIndex(3);
             f->COMPT_List_Click();
-            f->LICENCE();
-            QCoreApplication::processEvents();
-            f->FERMETURE_PAGE();
+            for (void (PELDRIN::*page)() : {&PELDRIN::INFOS1, &PELDRIN::INFOS2, &PELDRIN::INFOS3, &PELDRIN::TEMPSRESOL,
+                                            &PELDRIN::TAUXDECOMPTAGE, &PELDRIN::TP1_TXT, &PELDRIN::LICENCE}) {
+                (f->*page)();
+                QCoreApplication::processEvents();
+                f->FERMETURE_PAGE();
+            }
         });
 }

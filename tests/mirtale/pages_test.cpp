@@ -1,8 +1,12 @@
 // The teaching pages of MIRTALE_12: every page at three screen sizes with
 // each line against its row; the font fit one point at a time down to its
 // floor; the closing rule by where a page was opened from; the topic menu's
-// guards; the synoptic, detector and schematic pictures at their sizes.
+// guards; the synoptic, detector and schematic pictures at their sizes, the
+// synoptic view and the schematic at their own shape on a wide screen.
 #include "PagesFixture.h"
+
+#include <QSvgRenderer>
+#include <cstdlib>
 
 TEST_F(PagesTest, TheTopicListHoldsTheEightTopics)
 {
@@ -359,6 +363,39 @@ TEST_F(PagesTest, SynopticViewSizeAndClicks)
         EXPECT_FALSE(visible(f->BLANCS));
         EXPECT_TRUE(visible(f->FIN));
     }
+}
+
+// On a wide screen the synoptic view and the amplifier schematic are drawn at
+// their own shape, as large as their area allows and centred in it (a round
+// terminal stays round); closing the view frees the drawing.
+TEST_F(PagesTest, PicturesKeepTheirShapeOnAWideScreenAndClosingFreesThem)
+{
+    demarrer(1920, 1080);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const auto forme = [](const zc::Image *img, const char *dessin) {
+        const QSizeF propre = QSvgRenderer(t(dessin)).viewBoxF().size();
+        const QRect r = img->pictureRect();
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_NEAR(r.width() / double(r.height()), propre.width() / propre.height(), 0.005);
+        EXPECT_TRUE(r.width() == img->width() || r.height() == img->height()); // as large as fits
+        EXPECT_LE(std::abs(r.left() - (img->width() - 1 - r.right())), 1);     // centred
+        EXPECT_LE(std::abs(r.top() - (img->height() - 1 - r.bottom())), 1);
+    };
+    sujet(1);
+    QCoreApplication::processEvents();
+    forme(f->SYNOPTIQUE_Image, IMAGE_SYNOPTIQUE);
+    EXPECT_TRUE(f->SYNOPTIQUE_Image->holdsDrawing());
+    zt::click(f->SYNOPTIQUE_Image);
+    EXPECT_FALSE(f->SYNOPTIQUE_Image->holdsDrawing());
+
+    sujet(4);
+    zt::click(f->Label20);
+    QCoreApplication::processEvents();
+    forme(f->AMPLI_Image, IMAGE_AMPLI);
+    EXPECT_TRUE(f->AMPLI_Image->holdsDrawing());
+    zt::click(f->AMPLI_Image);
+    EXPECT_FALSE(f->AMPLI_Image->holdsDrawing());
 }
 
 TEST_F(PagesTest, DetectorFigureAtItsOwnSizeUnderTheText)
