@@ -197,9 +197,13 @@ void ORV::creerControles()
     }
     SCHEMA_Image = new zc::Image(BLANCS);
     SCHEMA_Image->setVisible(false);
+    // The detector diagram fills its 2000 x 3000 box, and the avalanche
+    // picture the page, whatever their own proportions: both are drawn for it.
+    SCHEMA_Image->setStretched(true);
     BLANCS2_Picture = new zc::PictureBox(BLANCS);
     BLANCS2_Picture->setVisible(false);
     AVALANCHE_Image = new zc::Image(BLANCS2_Picture);
+    AVALANCHE_Image->setStretched(true);
     SYNOPTIQUE_Image = new zc::Image(Picture2);
     SYNOPTIQUE_Image->setBorder(true);
     SYNOPTIQUE_Image->setVisible(false);

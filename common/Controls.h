@@ -260,6 +260,9 @@ public:
     bool hasPicture() const;
     // The border goes round the picture.
     void setBorder(bool single) { border_ = single; update(); }
+    // A picture drawn to take the control's proportions, whatever its own
+    // (a diagram whose page gives it its box): stretched to the whole control.
+    void setStretched(bool s) { stretched_ = s; drawn_ = QImage(); update(); }
     // Where the picture is shown in the control, in pixels (empty without one).
     QRect pictureRect() const;
     // Whether a drawing is held, drawn for the control's size (for tests).
@@ -288,6 +291,7 @@ private:
     mutable QImage drawn_;    // svg_ drawn at pictureRect()'s size
     mutable QImage image_;
     bool border_ = false;
+    bool stretched_ = false;
     bool pressed_ = false;
 };
 

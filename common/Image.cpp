@@ -1,6 +1,6 @@
 // Stored pictures shown in their control: each at its own shape, as large as
 // the control allows and centred in it, so that a circle stays round on any
-// screen. A drawing (SVG) is drawn at that size when first painted, kept for
+// screen (or, where its page gives it its box, stretched to the control). A drawing (SVG) is drawn at that size when first painted, kept for
 // later paints and drawn again when the control's size changes; it is freed
 // when the control is hidden (a page closed), and drawn again when shown.
 #include "Controls.h"
@@ -78,6 +78,8 @@ QRect Image::pictureRect() const
     const QSizeF own = naturalSize();
     if (own.isEmpty() || width() <= 0 || height() <= 0)
         return QRect();
+    if (stretched_)
+        return rect();
     const double scale = std::min(width() / own.width(), height() / own.height());
     const int w = std::clamp(static_cast<int>(std::lround(own.width() * scale)), 1, width());
     const int h = std::clamp(static_cast<int>(std::lround(own.height() * scale)), 1, height());

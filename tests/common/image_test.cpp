@@ -119,6 +119,28 @@ TEST(Image, ADrawingKeepsItsShapeAndIsCentredInItsControl)
     image.grab(); // draws nothing, and does not fail
 }
 
+// A picture whose page gives it its box (a diagram drawn for that box)
+// fills the whole control, whatever its own shape.
+TEST(Image, AStretchedDrawingFillsItsControl)
+{
+    const QString svg = wideDrawing();
+    zc::Form form(true);
+    form.setBackColor(Qt::white);
+    place(form, QRect(0, 0, 400, 300));
+    zc::Image image(&form);
+    image.setStretched(true);
+    image.setPicture(svg);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const QRect control : {QRect(10, 10, 300, 50), QRect(10, 10, 60, 90)}) {
+        SCOPED_TRACE(testing::Message() << "control " << control.width() << 'x' << control.height());
+        place(image, control);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(image.pictureRect().translated(image.pos()), control);
+        EXPECT_EQ(shown(form).copy(control), asDrawn(svg, control.size()));
+    }
+}
+
 // A picture given as an image keeps its shape too, and a border goes round
 // the picture, not round the empty sides of the control.
 TEST(Image, AnImageKeepsItsShapeAndItsBorderGoesRoundIt)
