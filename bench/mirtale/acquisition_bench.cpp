@@ -1,8 +1,9 @@
 // A spectrum of 100 000 counts at the defaults (220 Rn, 4000 interactions per
-// second) acquired through the window's run on the spectrometry screen, which
-// yields once per series and draws one bar per count, beside the chain's bare
-// loop: the same series, shaping and conversion with no window. Counts per
-// second of wall time.
+// second) acquired through the window's run on the spectrometry screen at
+// 1920 x 1080, which yields once per series and draws each count, beside the
+// chain's bare loop: the same series, shaping and conversion with no window.
+// Counts per second of wall time. `Rapport` runs the two in turn in one
+// process and prints window ÷ bare (the run's target: at most 1.3).
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
 #include "IntervalFile.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <bit>
 #include <functional>
 #include <memory>
 
@@ -36,69 +36,142 @@ public:
 
 // The chain with no window: series of the acquisition, shaping, conversion
 // and counting, until 100 000 pulses are counted.
-void BoucleNue(benchmark::State &state)
+class Nue
 {
-    zc::IntervalFile f;
-    if (!f.open(kFichier)) {
-        state.SkipWithError("no data file");
-        return;
+public:
+    bool ouvrir()
+    {
+        if (!f_.open(kFichier))
+            return false;
+        l_ = std::make_unique<LecteurFichier>(f_);
+        tireur_ = std::make_unique<Tireur>(*l_, hasard_);
+        return true;
     }
-    LecteurFichier l(f);
-    Hasard hasard;
-    Tireur tireur(l, hasard);
-    auto chaine = std::make_unique<banc::Chaine>();
-    long total = 0, series = 0;
-    for (auto _ : state) {
+    long acquerir()
+    {
         long impulsions = 0;
         while (impulsions < kComptes) {
             ++series;
-            spectro::construireSerie(chaine->intervalles.data(), 10001, 40, false,
-                                     [&](float &v) { return l.suivante(v); });
-            impulsions += chaine->traiterSerie(tireur);
+            spectro::construireSerie(chaine_->intervalles.data(), 10001, 40, false,
+                                     [&](float &v) { return l_->suivante(v); });
+            impulsions += chaine_->traiterSerie(*tireur_);
         }
-        total += impulsions;
-        benchmark::DoNotOptimize(chaine->spectre.data());
+        benchmark::DoNotOptimize(chaine_->spectre.data());
+        return impulsions;
     }
-    state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
-    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(series);
-}
-BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(3);
+    long series = 0;
+
+private:
+    zc::IntervalFile f_;
+    std::unique_ptr<LecteurFichier> l_;
+    Hasard hasard_;
+    std::unique_ptr<Tireur> tireur_;
+    std::unique_ptr<banc::Chaine> chaine_ = std::make_unique<banc::Chaine>();
+};
 
 // The same through the window: " Enregistrer " on the spectrometry screen,
-// stopped once 100 000 pulses are counted.
-void Fenetre(benchmark::State &state)
+// stopped at the first yield that finds 100 000 pulses counted.
+class Fenetre
 {
-    zc::setScreenPixels(1920, 1080);
-    zc::IntervalFile::setCandidateFolders({kDossier});
-    zc::setWaitScale(0);
-    auto w = std::make_unique<MIRTALE>();
-    w->Form_Load();
-    w->show();
-    if (w->FICHIER_T.isEmpty()) {
-        state.SkipWithError("no data file");
-        return;
+public:
+    bool ouvrir()
+    {
+        zc::setScreenPixels(1920, 1080);
+        zc::IntervalFile::setCandidateFolders({kDossier});
+        zc::setWaitScale(0);
+        w_ = std::make_unique<MIRTALE>();
+        w_->Form_Load();
+        w_->show();
+        if (w_->FICHIER_T.isEmpty())
+            return false;
+        w_->SPECTRO_Label_Click();
+        return true;
     }
-    w->SPECTRO_Label_Click();
-    long total = 0;
-    static long passages = 0;
-    for (auto _ : state) {
-        w->EFFACER_Label_Click();
+    // " Effacer ", then the run: its wall time in seconds.
+    double acquerir()
+    {
+        w_->EFFACER_Label_Click();
         auto etape = std::make_shared<std::function<void()>>();
-        *etape = [&w, etape] {
+        *etape = [this, etape] {
             ++passages;
-            if (w->IMPULSIONS_L >= kComptes)
-                w->ARRET_Label_Click();
+            if (w_->IMPULSIONS_L >= kComptes)
+                w_->ARRET_Label_Click();
             else
                 QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
         };
         QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-        w->STOCK_Label_Click();
-        total += w->IMPULSIONS_L;
+        return banc::chrono([this] { w_->STOCK_Label_Click(); });
+    }
+    long comptes() const { return w_->IMPULSIONS_L; }
+    long passages = 0;
+
+private:
+    std::unique_ptr<MIRTALE> w_;
+};
+
+void BoucleNue(benchmark::State &state)
+{
+    Nue nue;
+    if (!nue.ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    long total = 0;
+    for (auto _ : state)
+        total += nue.acquerir();
+    state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(nue.series);
+}
+BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void FenetreSeule(benchmark::State &state)
+{
+    Fenetre fenetre;
+    if (!fenetre.ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    long total = 0;
+    double secondes = 0;
+    for (auto _ : state) {
+        secondes = fenetre.acquerir();
+        state.SetIterationTime(secondes);
+        total += fenetre.comptes();
     }
     state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
-    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(passages);
+    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(fenetre.passages);
 }
-BENCHMARK(Fenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FenetreSeule)->Name("Fenetre")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The two in turn, the order changing at every round: window ÷ bare over the
+// whole run, in wall time per count. The reported time is the window's.
+void Rapport(benchmark::State &state)
+{
+    Nue nue;
+    Fenetre fenetre;
+    if (!nue.ouvrir() || !fenetre.ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    double tNue = 0, tFenetre = 0;
+    long cNue = 0, cFenetre = 0, tour = 0;
+    for (auto _ : state) {
+        double f = 0;
+        for (int j = 0; j < 2; ++j) {
+            if ((tour + j) % 2 == 0) {
+                tNue += banc::chrono([&] { cNue += nue.acquerir(); });
+            } else {
+                f = fenetre.acquerir();
+                tFenetre += f;
+                cFenetre += fenetre.comptes();
+            }
+        }
+        ++tour;
+        state.SetIterationTime(f);
+    }
+    state.counters["fenetre_sur_nue"] = (tFenetre / static_cast<double>(cFenetre)) / (tNue / static_cast<double>(cNue));
+}
+BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2)->Repetitions(5);
 
 // The shaping alone on the window's own arrays, series after series.
 void FormeFenetre(benchmark::State &state)
@@ -115,6 +188,6 @@ void FormeFenetre(benchmark::State &state)
         w->CALCUL_POLE_ZERO();
     }
 }
-BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
