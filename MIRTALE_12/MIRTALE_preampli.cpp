@@ -39,6 +39,11 @@ private:
 void MIRTALE::CALCUL_SIGNAL_PREAMPLI()
 {
     zc::randomizeFromClock();
+    SIGNAL_PREAMPLI_SANS_GRAINE();
+}
+
+void MIRTALE::SIGNAL_PREAMPLI_SANS_GRAINE()
+{
     VARIANCE_S = 0;
     TireurFenetre tireur(*this);
     const mir::EtatPreampli e =

@@ -14,9 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <functional>
+#include <QObject>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -87,23 +86,23 @@ public:
         w_->SPECTRO_Label_Click();
         return true;
     }
-    // " Effacer ", then the run: its wall time in seconds.
+    // " Effacer ", then the run: its wall time in seconds. The count is
+    // looked at every 2 ms (a check posted at every yield would add an event
+    // and a wake-up per series to what the run does), so a run counts a few
+    // hundred pulses more.
     double acquerir()
     {
         w_->EFFACER_Label_Click();
-        auto etape = std::make_shared<std::function<void()>>();
-        *etape = [this, etape] {
-            ++passages;
-            if (w_->IMPULSIONS_L >= kComptes)
+        QTimer regard;
+        regard.setInterval(2);
+        QObject::connect(&regard, &QTimer::timeout, [this] {
+            if (w_->IMPULSIONS_L >= kComptes && w_->ARRET_Label->isVisible())
                 w_->ARRET_Label_Click();
-            else
-                QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-        };
-        QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
+        });
+        regard.start();
         return banc::chrono([this] { w_->STOCK_Label_Click(); });
     }
     long comptes() const { return w_->IMPULSIONS_L; }
-    long passages = 0;
 
 private:
     std::unique_ptr<MIRTALE> w_;
@@ -139,7 +138,6 @@ void FenetreSeule(benchmark::State &state)
         total += fenetre.comptes();
     }
     state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
-    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(fenetre.passages);
 }
 BENCHMARK(FenetreSeule)->Name("Fenetre")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
