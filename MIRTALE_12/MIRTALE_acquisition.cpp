@@ -97,11 +97,12 @@ void suivreRemisesAZero(MIRTALE &w)
 // The tops of the bars the run has drawn, per bar of the display window, in
 // twips. A bar that grows is drawn from its old top to its new one only: the
 // box below is green already, so the window shows what the whole bar would
-// show (a count costs a row or two of pixels instead of the whole bar; the
-// run counted 12 % slower drawing whole bars). The tops hold only while
-// nothing else has drawn on the window since the run's last bar, and for the
-// display window they were drawn in: a rescale, a clear or anything drawn in
-// the yield forgets them, and each bar is drawn whole once more.
+// show, for a row or two of pixels instead of the whole bar (bench `Barres`
+// at 1920 x 1080: 0.11 µs a count instead of 1.45 µs, a tenth of what a count
+// costs the run). The tops hold only while nothing else has drawn on the
+// window since the run's last bar, and for the display window they were drawn
+// in: a rescale, a clear or anything drawn in the yield forgets them, and
+// each bar is drawn whole once more.
 class SommetsDessines
 {
 public:
@@ -283,8 +284,8 @@ void MIRTALE::SPECTRO2()
     surface.holdRepaint(true);
     FIN_I = 1;
     // The random generator is seeded once per run, and again at a restart,
-    // not at every series as the signal built on its own is (reading the
-    // clock and seeding took 4 % of a run).
+    // not at every series as the signal built on its own is (bench `Graine`:
+    // reading the clock and seeding take 5 µs, 4 % of a series of the run).
     zc::randomizeFromClock();
 
     const double AXE = AXE_SPECTRO_I, EX = ECHELLEX_S;

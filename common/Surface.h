@@ -74,7 +74,9 @@ public:
     // gathered, and flushRepaint() asks the owner to repaint them at once.
     // Releasing the hold flushes. They are gathered per strip of the width,
     // each strip the box around what changed in it: a run's drawings spread
-    // over the window repaint a few small boxes, not the one around them all.
+    // over the window repaint a few small boxes, not the one around them all
+    // (bench `Repeinture` of MIRTALE_12's run at 1920 x 1080: 0.65 ms a
+    // repaint instead of 1.21 ms, 3 % of the run at 60 repaints a second).
     void holdRepaint(bool hold);
     void flushRepaint();
 

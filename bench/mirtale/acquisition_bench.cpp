@@ -14,9 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -170,6 +175,156 @@ void Rapport(benchmark::State &state)
     state.counters["fenetre_sur_nue"] = (tFenetre / static_cast<double>(cFenetre)) / (tNue / static_cast<double>(cNue));
 }
 BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2)->Repetitions(5);
+
+// ---------------------------------------------------------------------------
+// The window's own costs during a run, measured apart, paired in one process,
+// on the spectrometry screen at 1920 x 1080 with counts of one line and a
+// low tail: a count's bar drawn whole or from its old top, the repaint of a
+// screen period's counts as one box round them or per strip of the width, and
+// the seeding of the random generator.
+
+// 9 counts in 10 around channel 2500, the rest spread below it.
+std::vector<int> comptesDUneRaie(int n)
+{
+    std::mt19937 g(1);
+    std::normal_distribution<double> raie(2500.0, 12.0);
+    std::uniform_int_distribution<int> queue(2, 2500);
+    std::uniform_int_distribution<int> de(0, 9);
+    std::vector<int> canaux(static_cast<std::size_t>(n));
+    for (int &c : canaux)
+        c = de(g) == 0 ? queue(g) : std::clamp(static_cast<int>(std::lround(raie(g))), 2, 4095);
+    return canaux;
+}
+
+// The bars of a count sequence drawn as the run draws them, on the window's
+// plot, at a scale that takes the tallest near the top.
+class Traceur
+{
+public:
+    explicit Traceur(MIRTALE &w, const std::vector<int> &canaux) : w_(w), canaux_(canaux)
+    {
+        std::vector<int> n(4099, 0);
+        for (int c : canaux)
+            ++n[static_cast<std::size_t>(c)];
+        const int plus = *std::max_element(n.begin(), n.end());
+        gain_ = 0.9 * 30 * w.UNIT_Y_VISU_I / plus;
+    }
+    // A white plot and no count.
+    void vider()
+    {
+        const double AXE = w_.AXE_SPECTRO_I;
+        w_.surface.Box(512 * w_.ECHELLEX_S, AXE - 30 * w_.UNIT_Y_VISU_I, 8706 * w_.ECHELLEX_S, AXE, Qt::white);
+        contenu_.assign(4099, 0);
+        sommet_.assign(4099, static_cast<std::int32_t>(AXE));
+        suivant_ = 0;
+    }
+    // The next n counts; whole bars, or each from its old top.
+    void tracer(std::size_t n, bool entieres)
+    {
+        const double AXE = w_.AXE_SPECTRO_I, EX = w_.ECHELLEX_S;
+        for (std::size_t k = 0; k < n; ++k, ++suivant_) {
+            if (suivant_ == canaux_.size())
+                vider();
+            const auto c = static_cast<std::size_t>(canaux_[suivant_]);
+            const auto haut = static_cast<std::int32_t>(std::trunc(AXE - gain_ * ++contenu_[c]));
+            const double x1 = (static_cast<double>(c - 1) * 2 + 512) * EX, x2 = (static_cast<double>(c) * 2 + 512) * EX;
+            w_.surface.Box(x1, entieres ? AXE : sommet_[c], x2, haut, QColor(0, 255, 0));
+            sommet_[c] = haut;
+        }
+    }
+
+private:
+    MIRTALE &w_;
+    const std::vector<int> &canaux_;
+    double gain_;
+    std::vector<int> contenu_;
+    std::vector<std::int32_t> sommet_;
+    std::size_t suivant_ = 0;
+};
+
+std::unique_ptr<MIRTALE> ecranSpectre()
+{
+    zc::setScreenPixels(1920, 1080);
+    zc::IntervalFile::setCandidateFolders({kDossier});
+    auto w = std::make_unique<MIRTALE>();
+    w->Form_Load();
+    w->show();
+    w->SPECTRO_Label_Click();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// 20 000 counts drawn whole or from their old tops, in turn: µs per count.
+void Barres(benchmark::State &state)
+{
+    auto w = ecranSpectre();
+    const std::vector<int> canaux = comptesDUneRaie(20000);
+    Traceur traceur(*w, canaux);
+    w->surface.holdRepaint(true);
+    double entieres = 0, sommets = 0;
+    long tour = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < 2; ++j) {
+            const bool entiere = (tour + j) % 2 == 0;
+            traceur.vider();
+            const double t = banc::chrono([&] { traceur.tracer(canaux.size(), entiere); });
+            (entiere ? entieres : sommets) += t;
+        }
+        ++tour;
+    }
+    w->surface.holdRepaint(false);
+    const double comptes = static_cast<double>(canaux.size()) * static_cast<double>(state.iterations());
+    state.counters["entieres_us"] = entieres / comptes * 1e6;
+    state.counters["sommets_us"] = sommets / comptes * 1e6;
+}
+BENCHMARK(Barres)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A screen period's counts (1200, about what a run counts in 16 ms) drawn
+// from their tops, then the window repainted, either in the box round all
+// that changed or in the strips the run's repaints are gathered in: ms per
+// repaint.
+void Repeinture(benchmark::State &state)
+{
+    auto w = ecranSpectre();
+    const std::vector<int> canaux = comptesDUneRaie(200000);
+    Traceur traceur(*w, canaux);
+    traceur.vider();
+    double boite = 0, bandes = 0;
+    long tour = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < 2; ++j) {
+            const bool uneBoite = (tour + j) % 2 == 0;
+            w->surface.holdRepaint(true);
+            traceur.tracer(1200, false);
+            const double t = banc::chrono([&] {
+                if (uneBoite) {
+                    // The plot from its top to the baseline: what one box
+                    // round a screen period's counts covers.
+                    const double AXE = w->AXE_SPECTRO_I, EX = w->ECHELLEX_S;
+                    w->update(QRect(QPoint(zc::pxX(512 * EX), zc::pxY(AXE - 30 * w->UNIT_Y_VISU_I)),
+                                    QPoint(zc::pxX(8706 * EX), zc::pxY(AXE))));
+                }
+                w->surface.holdRepaint(false);
+                QCoreApplication::processEvents();
+            });
+            (uneBoite ? boite : bandes) += t;
+        }
+        ++tour;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["boite_ms"] = boite / n * 1e3;
+    state.counters["bandes_ms"] = bandes / n * 1e3;
+}
+BENCHMARK(Repeinture)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Reading the clock and seeding the generator, which a run did at every
+// series.
+void Graine(benchmark::State &state)
+{
+    for (auto _ : state)
+        zc::randomizeFromClock();
+}
+BENCHMARK(Graine)->Unit(benchmark::kMicrosecond);
 
 // The shaping alone on the window's own arrays, series after series.
 void FormeFenetre(benchmark::State &state)

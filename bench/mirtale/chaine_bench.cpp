@@ -344,4 +344,59 @@ void Rapport(benchmark::State &state)
 BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 
+// The upper halves of the wide vector registers left in use before each
+// pass, as a drawing routine of the toolkit may leave them, against the same
+// passes with them clear, in turn: the bare loop, which does not clear them,
+// shows what they cost the chain's plain instructions; the chain, which clears
+// them before its loops, shows what is left of that cost. Ratios of wall time,
+// left in use ÷ clear.
+#if defined(__x86_64__)
+const bool AVX = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
+__attribute__((noinline)) void moitiesHautesEnUsage()
+{
+    // A 256-bit instruction the compiler does not know of: no clearing
+    // follows it.
+    if (AVX)
+        asm volatile("vcmpps $15, %%ymm8, %%ymm8, %%ymm8" ::: "xmm8");
+}
+
+void MoitiesHautes(benchmark::State &state)
+{
+    if (!AVX) {
+        state.SkipWithError("no 256-bit registers");
+        return;
+    }
+    auto nue = std::make_unique<PassesNues>();
+    auto chaine = std::make_unique<PassesChaine>();
+    if (!nue->ouvrir() || !chaine->ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    constexpr int BLOC = 20;
+    double t[2][2] = {}; // [nue, chaine][clear, in use]
+    long tour = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < 4; ++j) {
+            const int cas = static_cast<int>((tour + j) % 4);
+            const int qui = cas / 2, enUsage = cas % 2;
+            t[qui][enUsage] += banc::chrono([&] {
+                for (int k = 0; k < BLOC; ++k) {
+                    if (enUsage)
+                        moitiesHautesEnUsage();
+                    qui == 0 ? nue->passe() : chaine->passe();
+                }
+            });
+        }
+        ++tour;
+    }
+    state.counters["nue_en_usage_sur_vides"] = t[0][1] / t[0][0];
+    state.counters["chaine_en_usage_sur_vides"] = t[1][1] / t[1][0];
+}
+BENCHMARK(MoitiesHautes)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(3);
+#endif
+
 } // namespace
