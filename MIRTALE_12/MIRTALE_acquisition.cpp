@@ -109,13 +109,15 @@ public:
     // The top of bar i drawn last, if still on the window.
     bool connu(int i, std::int32_t &sommet) const
     {
-        if (marque_[static_cast<std::size_t>(i)] != generation_)
+        if (i < 0 || i >= BARRES || marque_[static_cast<std::size_t>(i)] != generation_)
             return false;
         sommet = sommet_[static_cast<std::size_t>(i)];
         return true;
     }
     void noter(int i, std::int32_t sommet)
     {
+        if (i < 0 || i >= BARRES)
+            return;
         marque_[static_cast<std::size_t>(i)] = generation_;
         sommet_[static_cast<std::size_t>(i)] = sommet;
     }
@@ -135,8 +137,9 @@ public:
     void dessine(const MIRTALE &w) { dessins_ = w.surface.drawings(); }
 
 private:
-    std::vector<std::uint32_t> marque_ = std::vector<std::uint32_t>(4099, 0u);
-    std::vector<std::int32_t> sommet_ = std::vector<std::int32_t>(4099, 0);
+    static constexpr int BARRES = 4099;
+    std::vector<std::uint32_t> marque_ = std::vector<std::uint32_t>(BARRES, 0u);
+    std::vector<std::int32_t> sommet_ = std::vector<std::int32_t>(BARRES, 0);
     std::uint32_t generation_ = 1;
     std::uint64_t dessins_ = 0;
     std::int32_t debut_ = -1;
