@@ -3,7 +3,9 @@
 // 1920 x 1080, which yields once per series and draws each count, beside the
 // chain's bare loop: the same series, shaping and conversion with no window.
 // Counts per second of wall time. `Rapport` runs the two in turn in one
-// process and prints window ÷ bare (the run's target: at most 1.3).
+// process and prints window ÷ bare (the run's target: at most 1.3). Then the
+// window's own costs measured apart (`Barres`, `Repeinture`, `Graine`), and
+// the shaping alone on the window's arrays.
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
 #include "IntervalFile.h"
