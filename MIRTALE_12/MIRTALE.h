@@ -366,9 +366,6 @@ public:
     void Label53_Click();
     void Form_MouseUp(int button, int shift, double x, double y);
     void CALCUL_SIGNAL_PREAMPLI();
-    // The same signal with the random generator as it stands: the
-    // acquisition seeds it once per run, not at every series.
-    void SIGNAL_PREAMPLI_SANS_GRAINE();
     void CALCUL_INTEGRATION();
     void CALCUL_DERIVATION();
     void CALCUL_POLE_ZERO();

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMetaObject>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -142,7 +141,10 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
                 return false;
             });
             w->STOCK_Label_Click();
-            const int pic = static_cast<int>(std::max_element(w->SPECTRE_L + 2, w->SPECTRE_L + 4096) - w->SPECTRE_L);
+            int pic = 2;
+            for (int c = 3; c < 4096; ++c)
+                if (w->SPECTRE_L[c] > w->SPECTRE_L[pic])
+                    pic = c;
             w->NBCANAUX_List->clickRow(ligne);
             const double x = (512 + w->PAS_I * (pic - w->CANALDEBUT_I + 0.5)) * w->ECHELLEX_S;
             w->Form_MouseMove(0, 0, x, w->AXE_SPECTRO_I - 5 * w->UNIT_Y_VISU_I);
