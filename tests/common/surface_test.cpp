@@ -176,6 +176,23 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
     EXPECT_EQ(shown2.pixelColor(310, 210), QColor(192, 192, 255));
 }
 
+// The window's icon is given once the window has been painted.
+TEST(FormIcon, TheIconComesWithTheFirstPaint)
+{
+    const QString dir = zt::tempFolder();
+    const QString svg = zt::writeFile(dir, "icone.svg",
+                                      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                      "<rect width='16' height='16' fill='#00f'/></svg>");
+    zc::Form form(true);
+    form.Move(0, 0, 200 * zc::twipsPerPixelX(), 100 * zc::twipsPerPixelY());
+    form.setIconPicture(svg);
+    EXPECT_TRUE(form.windowIcon().isNull());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!form.windowIcon().pixmap(16).isNull());
+    EXPECT_EQ(form.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(0, 0, 255));
+}
+
 // Drawings made while repaints are held are repainted together when they are
 // let go: the small boxes that changed, each shown, not the box around all of
 // them (a run drawing bars across the window repaints little).
@@ -229,21 +246,4 @@ TEST(SurfaceHeldRepaints, OnlyWhatChangedIsRepaintedAndShown)
     EXPECT_EQ(shown.pixelColor(600, 400), QColor(Qt::white));
     form.surface.holdRepaint(false);
     form.removeEventFilter(&espion);
-}
-
-// The window's icon is given once the window has been painted.
-TEST(FormIcon, TheIconComesWithTheFirstPaint)
-{
-    const QString dir = zt::tempFolder();
-    const QString svg = zt::writeFile(dir, "icone.svg",
-                                      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-                                      "<rect width='16' height='16' fill='#00f'/></svg>");
-    zc::Form form(true);
-    form.Move(0, 0, 200 * zc::twipsPerPixelX(), 100 * zc::twipsPerPixelY());
-    form.setIconPicture(svg);
-    EXPECT_TRUE(form.windowIcon().isNull());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(!form.windowIcon().pixmap(16).isNull());
-    EXPECT_EQ(form.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(0, 0, 255));
 }
