@@ -175,6 +175,7 @@ void Rapport(benchmark::State &state)
         state.SetIterationTime(f);
     }
     state.counters["fenetre_sur_nue"] = (tFenetre / static_cast<double>(cFenetre)) / (tNue / static_cast<double>(cNue));
+    state.SetLabel("objectif : fenetre_sur_nue <= 1.3");
 }
 BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2)->Repetitions(5);
 
