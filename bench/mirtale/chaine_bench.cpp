@@ -339,7 +339,6 @@ void Rapport(benchmark::State &state)
     if (!std::equal(chaine->chaine->spectre.begin(), chaine->chaine->spectre.end(), std::begin(nue->spectre)))
         state.SkipWithError("the bare loop's spectrum is not the chain's");
     state.counters["chaine_sur_nue"] = tChaine / tNue;
-    state.SetLabel("plancher : chaine_sur_nue >= 1");
     state.counters["fenetre_sur_nue"] = tFenetre / tNue;
 }
 BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60)->Repetitions(5)
