@@ -152,8 +152,13 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
             ASSERT_EQ(w->FENETRE_I, 256);
         }
         const double EX = w->ECHELLEX_S;
-        // The plot below its top line, from the first bar to the last.
-        const QRect trace(QPoint(zc::pxX(512 * EX), zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1),
+        // The plot below its top line, from the bar of channel 2 (or the
+        // window's first) to the last: cell 1, the rejected pulses, shows only
+        // when the whole window is drawn (its bar's last column is the next
+        // bar's first).
+        const int premiere = std::max(0, 2 - w->CANALDEBUT_I);
+        const QRect trace(QPoint(zc::pxX((premiere * w->PAS_I + 512) * EX) + (premiere > 0 ? 1 : 0),
+                                 zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1),
                           QPoint(zc::pxX(((w->FENETRE_I + 1) * w->PAS_I + 512) * EX), zc::pxY(w->AXE_SPECTRO_I)));
         const float echelle = w->GAIN_VISU_SPECTRO_S;
         int passage = 0, comparaisons = 0, plusHaute = 0;
