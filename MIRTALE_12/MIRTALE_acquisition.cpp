@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace couleurs;
@@ -192,6 +193,62 @@ void MIRTALE::ARRET_Label_Click()
 // The run loop
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The tops of the bars the run has drawn, per bar of the display window, in
+// twips. A bar that grows is drawn from its old top to its new one only: the
+// box below is green already, so the window shows what the whole bar would
+// show, for a row or two of pixels instead of the whole bar (bench `Barres`
+// at 1920 x 1080: 0.11 µs a count instead of 1.45 µs, a tenth of what a count
+// costs the run). The tops hold only while nothing else has drawn on the
+// window since the run's last bar, and for the display window they were drawn
+// in: a rescale, a clear or anything drawn in the yield forgets them, and
+// each bar is drawn whole once more.
+class SommetsDessines
+{
+public:
+    // The top of bar i drawn last, if still on the window.
+    bool connu(int i, std::int32_t &sommet) const
+    {
+        if (i < 0 || i >= BARRES || marque_[static_cast<std::size_t>(i)] != generation_)
+            return false;
+        sommet = sommet_[static_cast<std::size_t>(i)];
+        return true;
+    }
+    void noter(int i, std::int32_t sommet)
+    {
+        if (i < 0 || i >= BARRES)
+            return;
+        marque_[static_cast<std::size_t>(i)] = generation_;
+        sommet_[static_cast<std::size_t>(i)] = sommet;
+    }
+    // Forgets them all unless the window is as the run left it.
+    void verifier(const MIRTALE &w)
+    {
+        if (w.surface.drawings() == dessins_ && w.CANALDEBUT_I == debut_ && w.PAS_I == pas_)
+            return;
+        if (++generation_ == 0) {
+            std::fill(marque_.begin(), marque_.end(), 0u);
+            generation_ = 1;
+        }
+        debut_ = w.CANALDEBUT_I;
+        pas_ = w.PAS_I;
+    }
+    // The run has drawn: the window is as it left it.
+    void dessine(const MIRTALE &w) { dessins_ = w.surface.drawings(); }
+
+private:
+    static constexpr int BARRES = 4099;
+    std::vector<std::uint32_t> marque_ = std::vector<std::uint32_t>(BARRES, 0u);
+    std::vector<std::int32_t> sommet_ = std::vector<std::int32_t>(BARRES, 0);
+    std::uint32_t generation_ = 1;
+    std::uint64_t dessins_ = 0;
+    std::int32_t debut_ = -1;
+    std::int32_t pas_ = -1;
+};
+
+} // namespace
+
 void MIRTALE::SPECTRO2()
 {
     if (BOUCLE_EN_COURS) {
@@ -214,9 +271,15 @@ void MIRTALE::SPECTRO2()
     surface.ClearTransient(0, 0, Width(), Height());
     surface.holdRepaint(true);
     FIN_I = 1;
+    // The random generator is seeded once per run, and again at a restart,
+    // not at every series as the signal built on its own is (bench `Graine`:
+    // reading the clock and seeding take 5 µs, 4 % of a series of the run):
+    // the preamplifier signal seeds it only outside a run.
+    zc::randomizeFromClock();
 
     const double AXE = AXE_SPECTRO_I, EX = ECHELLEX_S;
     const double haut = spectre::hautTrace(*this);
+    SommetsDessines sommets;
 
     for (;;) {
         const auto maintenant = horloge::now();
@@ -233,6 +296,7 @@ void MIRTALE::SPECTRO2()
             if (MESURER_I == 0) {
                 ETALONNAGE_0->setVisible(false);
                 FIN_I = 1;
+                zc::randomizeFromClock();
             }
         }
         if (FIN_I == 0) {
@@ -297,9 +361,22 @@ void MIRTALE::SPECTRO2()
                 y = hauteur();
             }
             A_I = static_cast<std::int32_t>(std::max(std::trunc(static_cast<double>(y)), haut));
-            const double x1 = ((canal - CANALDEBUT_I) * static_cast<double>(PAS_I) + 512) * EX;
-            const double x2 = ((canal + 1 - CANALDEBUT_I) * static_cast<double>(PAS_I) + 512) * EX;
-            surface.Box(x1, AXE, x2, A_I, VERT);
+            const int i = canal - CANALDEBUT_I;
+            const double x1 = (i * static_cast<double>(PAS_I) + 512) * EX;
+            const double x2 = ((i + 1) * static_cast<double>(PAS_I) + 512) * EX;
+            sommets.verifier(*this);
+            std::int32_t avant = 0;
+            if (!sommets.connu(i, avant) || A_I > avant) {
+                surface.Box(x1, AXE, x2, A_I, VERT);
+            } else if (A_I < avant) {
+                surface.Box(x1, avant, x2, A_I, VERT);
+            } else {
+                // The same top: the bar is on the window as it would be drawn.
+                surface.CurrentX = x2;
+                surface.CurrentY = A_I;
+            }
+            sommets.noter(i, A_I);
+            sommets.dessine(*this);
         }
         NUMERO_I = static_cast<std::int16_t>(m + 1);
         // The recording time: all the time the trace observed, not only up

@@ -38,7 +38,9 @@ private:
 
 void MIRTALE::CALCUL_SIGNAL_PREAMPLI()
 {
-    zc::randomizeFromClock();
+    // An acquisition seeds the generator once per run, not at every series.
+    if (!BOUCLE_EN_COURS)
+        zc::randomizeFromClock();
     VARIANCE_S = 0;
     TireurFenetre tireur(*this);
     const mir::EtatPreampli e =

@@ -38,6 +38,7 @@ void Surface::resizeTo(const QSize &px)
     if (size_ == s)
         return;
     size_ = s;
+    ++drawings_;
     if (!image_.isNull()) {
         // What was drawn is kept, the rest is of the back colour.
         QImage img = firstpaint::screenImage(s);
@@ -91,8 +92,11 @@ QImage &Surface::layerFor(const QRect &r, QPoint &origin)
 
 void Surface::damage(const QRect &r)
 {
+    ++drawings_;
     if (hold_) {
-        pending_ |= r;
+        const int w = std::max(1, size_.width());
+        const int strip = std::clamp(r.left(), 0, w - 1) * STRIPS / w;
+        pending_[static_cast<std::size_t>(strip)] |= r;
         return;
     }
     if (owner_)
@@ -108,13 +112,19 @@ void Surface::holdRepaint(bool hold)
 
 void Surface::flushRepaint()
 {
-    if (!pending_.isNull() && owner_)
-        owner_->update(pending_.adjusted(-2, -2, 2, 2));
-    pending_ = QRect();
+    QRegion changed;
+    for (QRect &r : pending_) {
+        if (!r.isNull())
+            changed += r.adjusted(-2, -2, 2, 2);
+        r = QRect();
+    }
+    if (!changed.isEmpty() && owner_)
+        owner_->update(changed);
 }
 
 void Surface::Cls()
 {
+    ++drawings_;
     if (!image_.isNull())
         image_.fill(BackColor);
     overlay_ = QImage();

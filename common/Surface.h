@@ -17,6 +17,8 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace zc {
@@ -71,7 +73,11 @@ public:
     // A run that draws thousands of times repaints at the screen's rate, not
     // at each drawing: while repaints are held, the changed rectangles are
     // gathered, and flushRepaint() asks the owner to repaint them at once.
-    // Releasing the hold flushes.
+    // Releasing the hold flushes. They are gathered per strip of the width,
+    // each strip the box around what changed in it: a run's drawings spread
+    // over the window repaint a few small boxes, not the one around them all
+    // (bench `Repeinture` of MIRTALE_12's run at 1920 x 1080: 0.65 ms a
+    // repaint instead of 1.21 ms, 3 % of the run at 60 repaints a second).
     void holdRepaint(bool hold);
     void flushRepaint();
 
@@ -80,6 +86,9 @@ public:
     const QImage &picture() const;
     // The transient layer at the surface's size, transparent where nothing is.
     QImage transient() const;
+    // A number that changes at every drawing, clear and resize: whoever drew
+    // last can tell that what it drew is still as it left it.
+    std::uint64_t drawings() const { return drawings_; }
     // Whether the surface holds an image (something was drawn since it was made).
     bool holdsImage() const { return !image_.isNull(); }
     // The colour of the composed picture at a point in twips (for tests).
@@ -107,7 +116,9 @@ private:
     QRect overlayRect_;
     QFont font_;
     bool hold_ = false;
-    QRect pending_;
+    static constexpr int STRIPS = 32;
+    std::array<QRect, STRIPS> pending_{};
+    std::uint64_t drawings_ = 0;
     mutable bool painted_ = false; // painted once already
 };
 

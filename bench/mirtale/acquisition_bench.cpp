@@ -1,8 +1,11 @@
 // A spectrum of 100 000 counts at the defaults (220 Rn, 4000 interactions per
-// second) acquired through the window's run on the spectrometry screen, which
-// yields once per series and draws one bar per count, beside the chain's bare
-// loop: the same series, shaping and conversion with no window. Counts per
-// second of wall time.
+// second) acquired through the window's run on the spectrometry screen at
+// 1920 x 1080, which yields once per series and draws each count, beside the
+// chain's bare loop: the same series, shaping and conversion with no window.
+// Counts per second of wall time. `Rapport` runs the two in turn in one
+// process and prints window ÷ bare (the run's target: at most 1.3). Then the
+// window's own costs measured apart (`Barres`, `Repeinture`, `Graine`), and
+// the shaping alone on the window's arrays.
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
 #include "IntervalFile.h"
@@ -14,10 +17,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QMetaObject>
-#include <bit>
-#include <functional>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -36,69 +42,292 @@ public:
 
 // The chain with no window: series of the acquisition, shaping, conversion
 // and counting, until 100 000 pulses are counted.
-void BoucleNue(benchmark::State &state)
+class Nue
 {
-    zc::IntervalFile f;
-    if (!f.open(kFichier)) {
-        state.SkipWithError("no data file");
-        return;
+public:
+    bool ouvrir()
+    {
+        if (!f_.open(kFichier))
+            return false;
+        l_ = std::make_unique<LecteurFichier>(f_);
+        tireur_ = std::make_unique<Tireur>(*l_, hasard_);
+        return true;
     }
-    LecteurFichier l(f);
-    Hasard hasard;
-    Tireur tireur(l, hasard);
-    auto chaine = std::make_unique<banc::Chaine>();
-    long total = 0, series = 0;
-    for (auto _ : state) {
+    long acquerir()
+    {
         long impulsions = 0;
         while (impulsions < kComptes) {
             ++series;
-            spectro::construireSerie(chaine->intervalles.data(), 10001, 40, false,
-                                     [&](float &v) { return l.suivante(v); });
-            impulsions += chaine->traiterSerie(tireur);
+            spectro::construireSerie(chaine_->intervalles.data(), 10001, 40, false,
+                                     [&](float &v) { return l_->suivante(v); });
+            impulsions += chaine_->traiterSerie(*tireur_);
         }
-        total += impulsions;
-        benchmark::DoNotOptimize(chaine->spectre.data());
+        benchmark::DoNotOptimize(chaine_->spectre.data());
+        return impulsions;
     }
-    state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
-    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(series);
-}
-BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(3);
+    long series = 0;
+
+private:
+    zc::IntervalFile f_;
+    std::unique_ptr<LecteurFichier> l_;
+    Hasard hasard_;
+    std::unique_ptr<Tireur> tireur_;
+    std::unique_ptr<banc::Chaine> chaine_ = std::make_unique<banc::Chaine>();
+};
 
 // The same through the window: " Enregistrer " on the spectrometry screen,
-// stopped once 100 000 pulses are counted.
-void Fenetre(benchmark::State &state)
+// stopped at the first yield that finds 100 000 pulses counted.
+class Fenetre
 {
-    zc::setScreenPixels(1920, 1080);
-    zc::IntervalFile::setCandidateFolders({kDossier});
-    zc::setWaitScale(0);
-    auto w = std::make_unique<MIRTALE>();
-    w->Form_Load();
-    w->show();
-    if (w->FICHIER_T.isEmpty()) {
+public:
+    bool ouvrir()
+    {
+        zc::setScreenPixels(1920, 1080);
+        zc::IntervalFile::setCandidateFolders({kDossier});
+        zc::setWaitScale(0);
+        w_ = std::make_unique<MIRTALE>();
+        w_->Form_Load();
+        w_->show();
+        if (w_->FICHIER_T.isEmpty())
+            return false;
+        w_->SPECTRO_Label_Click();
+        return true;
+    }
+    // " Effacer ", then the run: its wall time in seconds. The count is
+    // looked at every 2 ms (a check posted at every yield would add an event
+    // and a wake-up per series to what the run does), so a run counts a few
+    // hundred pulses more.
+    double acquerir()
+    {
+        w_->EFFACER_Label_Click();
+        QTimer regard;
+        regard.setInterval(2);
+        QObject::connect(&regard, &QTimer::timeout, [this] {
+            if (w_->IMPULSIONS_L >= kComptes && w_->ARRET_Label->isVisible())
+                w_->ARRET_Label_Click();
+        });
+        regard.start();
+        return banc::chrono([this] { w_->STOCK_Label_Click(); });
+    }
+    long comptes() const { return w_->IMPULSIONS_L; }
+
+private:
+    std::unique_ptr<MIRTALE> w_;
+};
+
+void BoucleNue(benchmark::State &state)
+{
+    Nue nue;
+    if (!nue.ouvrir()) {
         state.SkipWithError("no data file");
         return;
     }
-    w->SPECTRO_Label_Click();
     long total = 0;
-    static long passages = 0;
+    for (auto _ : state)
+        total += nue.acquerir();
+    state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(nue.series);
+}
+BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void FenetreSeule(benchmark::State &state)
+{
+    Fenetre fenetre;
+    if (!fenetre.ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    long total = 0;
+    double secondes = 0;
     for (auto _ : state) {
-        w->EFFACER_Label_Click();
-        auto etape = std::make_shared<std::function<void()>>();
-        *etape = [&w, etape] {
-            ++passages;
-            if (w->IMPULSIONS_L >= kComptes)
-                w->ARRET_Label_Click();
-            else
-                QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-        };
-        QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-        w->STOCK_Label_Click();
-        total += w->IMPULSIONS_L;
+        secondes = fenetre.acquerir();
+        state.SetIterationTime(secondes);
+        total += fenetre.comptes();
     }
     state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
-    state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(passages);
 }
-BENCHMARK(Fenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FenetreSeule)->Name("Fenetre")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The two in turn, the order changing at every round: window ÷ bare over the
+// whole run, in wall time per count. The reported time is the window's.
+void Rapport(benchmark::State &state)
+{
+    Nue nue;
+    Fenetre fenetre;
+    if (!nue.ouvrir() || !fenetre.ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    double tNue = 0, tFenetre = 0;
+    long cNue = 0, cFenetre = 0, tour = 0;
+    for (auto _ : state) {
+        double f = 0;
+        for (int j = 0; j < 2; ++j) {
+            if ((tour + j) % 2 == 0) {
+                tNue += banc::chrono([&] { cNue += nue.acquerir(); });
+            } else {
+                f = fenetre.acquerir();
+                tFenetre += f;
+                cFenetre += fenetre.comptes();
+            }
+        }
+        ++tour;
+        state.SetIterationTime(f);
+    }
+    state.counters["fenetre_sur_nue"] = (tFenetre / static_cast<double>(cFenetre)) / (tNue / static_cast<double>(cNue));
+    state.SetLabel("objectif : fenetre_sur_nue <= 1.3");
+}
+BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2)->Repetitions(5);
+
+// ---------------------------------------------------------------------------
+// The window's own costs during a run, measured apart, paired in one process,
+// on the spectrometry screen at 1920 x 1080 with counts of one line and a
+// low tail: a count's bar drawn whole or from its old top, the repaint of a
+// screen period's counts as one box round them or per strip of the width, and
+// the seeding of the random generator.
+
+// 9 counts in 10 around channel 2500, the rest spread below it.
+std::vector<int> comptesDUneRaie(int n)
+{
+    std::mt19937 g(1);
+    std::normal_distribution<double> raie(2500.0, 12.0);
+    std::uniform_int_distribution<int> queue(2, 2500);
+    std::uniform_int_distribution<int> de(0, 9);
+    std::vector<int> canaux(static_cast<std::size_t>(n));
+    for (int &c : canaux)
+        c = de(g) == 0 ? queue(g) : std::clamp(static_cast<int>(std::lround(raie(g))), 2, 4095);
+    return canaux;
+}
+
+// The bars of a count sequence drawn as the run draws them, on the window's
+// plot, at a scale that takes the tallest near the top.
+class Traceur
+{
+public:
+    explicit Traceur(MIRTALE &w, const std::vector<int> &canaux) : w_(w), canaux_(canaux)
+    {
+        std::vector<int> n(4099, 0);
+        for (int c : canaux)
+            ++n[static_cast<std::size_t>(c)];
+        const int plus = *std::max_element(n.begin(), n.end());
+        gain_ = 0.9 * 30 * w.UNIT_Y_VISU_I / plus;
+    }
+    // A white plot and no count.
+    void vider()
+    {
+        const double AXE = w_.AXE_SPECTRO_I;
+        w_.surface.Box(512 * w_.ECHELLEX_S, AXE - 30 * w_.UNIT_Y_VISU_I, 8706 * w_.ECHELLEX_S, AXE, Qt::white);
+        contenu_.assign(4099, 0);
+        sommet_.assign(4099, static_cast<std::int32_t>(AXE));
+        suivant_ = 0;
+    }
+    // The next n counts; whole bars, or each from its old top.
+    void tracer(std::size_t n, bool entieres)
+    {
+        const double AXE = w_.AXE_SPECTRO_I, EX = w_.ECHELLEX_S;
+        for (std::size_t k = 0; k < n; ++k, ++suivant_) {
+            if (suivant_ == canaux_.size())
+                vider();
+            const auto c = static_cast<std::size_t>(canaux_[suivant_]);
+            const auto haut = static_cast<std::int32_t>(std::trunc(AXE - gain_ * ++contenu_[c]));
+            const double x1 = (static_cast<double>(c - 1) * 2 + 512) * EX, x2 = (static_cast<double>(c) * 2 + 512) * EX;
+            w_.surface.Box(x1, entieres ? AXE : sommet_[c], x2, haut, QColor(0, 255, 0));
+            sommet_[c] = haut;
+        }
+    }
+
+private:
+    MIRTALE &w_;
+    const std::vector<int> &canaux_;
+    double gain_;
+    std::vector<int> contenu_;
+    std::vector<std::int32_t> sommet_;
+    std::size_t suivant_ = 0;
+};
+
+std::unique_ptr<MIRTALE> ecranSpectre()
+{
+    zc::setScreenPixels(1920, 1080);
+    zc::IntervalFile::setCandidateFolders({kDossier});
+    auto w = std::make_unique<MIRTALE>();
+    w->Form_Load();
+    w->show();
+    w->SPECTRO_Label_Click();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// 20 000 counts drawn whole or from their old tops, in turn: µs per count.
+void Barres(benchmark::State &state)
+{
+    auto w = ecranSpectre();
+    const std::vector<int> canaux = comptesDUneRaie(20000);
+    Traceur traceur(*w, canaux);
+    w->surface.holdRepaint(true);
+    double entieres = 0, sommets = 0;
+    long tour = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < 2; ++j) {
+            const bool entiere = (tour + j) % 2 == 0;
+            traceur.vider();
+            const double t = banc::chrono([&] { traceur.tracer(canaux.size(), entiere); });
+            (entiere ? entieres : sommets) += t;
+        }
+        ++tour;
+    }
+    w->surface.holdRepaint(false);
+    const double comptes = static_cast<double>(canaux.size()) * static_cast<double>(state.iterations());
+    state.counters["entieres_us"] = entieres / comptes * 1e6;
+    state.counters["sommets_us"] = sommets / comptes * 1e6;
+}
+BENCHMARK(Barres)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A screen period's counts (1200, about what a run counts in 16 ms) drawn
+// from their tops, then the window repainted, either in the box round all
+// that changed or in the strips the run's repaints are gathered in: ms per
+// repaint.
+void Repeinture(benchmark::State &state)
+{
+    auto w = ecranSpectre();
+    const std::vector<int> canaux = comptesDUneRaie(200000);
+    Traceur traceur(*w, canaux);
+    traceur.vider();
+    double boite = 0, bandes = 0;
+    long tour = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < 2; ++j) {
+            const bool uneBoite = (tour + j) % 2 == 0;
+            w->surface.holdRepaint(true);
+            traceur.tracer(1200, false);
+            const double t = banc::chrono([&] {
+                if (uneBoite) {
+                    // The plot from its top to the baseline: what one box
+                    // round a screen period's counts covers.
+                    const double AXE = w->AXE_SPECTRO_I, EX = w->ECHELLEX_S;
+                    w->update(QRect(QPoint(zc::pxX(512 * EX), zc::pxY(AXE - 30 * w->UNIT_Y_VISU_I)),
+                                    QPoint(zc::pxX(8706 * EX), zc::pxY(AXE))));
+                }
+                w->surface.holdRepaint(false);
+                QCoreApplication::processEvents();
+            });
+            (uneBoite ? boite : bandes) += t;
+        }
+        ++tour;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["boite_ms"] = boite / n * 1e3;
+    state.counters["bandes_ms"] = bandes / n * 1e3;
+}
+BENCHMARK(Repeinture)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Reading the clock and seeding the generator, which a run did at every
+// series.
+void Graine(benchmark::State &state)
+{
+    for (auto _ : state)
+        zc::randomizeFromClock();
+}
+BENCHMARK(Graine)->Unit(benchmark::kMicrosecond);
 
 // The shaping alone on the window's own arrays, series after series.
 void FormeFenetre(benchmark::State &state)
@@ -115,6 +344,6 @@ void FormeFenetre(benchmark::State &state)
         w->CALCUL_POLE_ZERO();
     }
 }
-BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

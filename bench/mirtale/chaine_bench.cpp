@@ -2,9 +2,16 @@
 // interactions per second, decay 50 µs, RC(I) = RC(D) = 3 µs, no pole-zero):
 // a series of 24000 µs from the data file, the preamplifier signal with the
 // energy of each pulse, the two moving sums, the difference, the pole-zero,
-// and the conversion of every pulse into a channel of the spectrum. Beside it,
-// a bare loop doing the same arithmetic on plain arrays, and the same pass
-// through the window.
+// and the conversion of every pulse into a channel of the spectrum.
+//
+// Three ways through it, in wall time per pass: the chain's kernels
+// (`Chaine`), the window's own pass (`Fenetre`), and a bare loop on plain
+// arrays (`BoucleNue`), the floor they are measured against: the same decay
+// table, the same moving sums on 32 outputs side by side, each output adding
+// its own terms in ascending order, so the same arithmetic with nothing
+// around it (the two give the same spectrum). `Rapport` runs the three in
+// turn in one process, a block of passes each, and prints chain ÷ bare and
+// window ÷ bare.
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
 
@@ -15,10 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include <bit>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -33,148 +40,216 @@ public:
     float tirage() override { return 0.5f; }
 };
 
-void Chaine(benchmark::State &state)
+// ---------------------------------------------------------------------------
+// The chain's kernels.
+
+struct PassesChaine
 {
     zc::IntervalFile f;
-    if (!f.open(kFichier)) {
-        state.SkipWithError("no data file");
-        return;
-    }
-    LecteurFichier l(f);
+    std::unique_ptr<LecteurFichier> l;
     Demi hasard;
-    Tireur tireur(l, hasard);
-    auto chaine = std::make_unique<banc::Chaine>();
-    long impulsions = 0;
-    for (auto _ : state) {
+    std::unique_ptr<Tireur> tireur;
+    std::unique_ptr<banc::Chaine> chaine = std::make_unique<banc::Chaine>();
+
+    bool ouvrir()
+    {
+        if (!f.open(kFichier))
+            return false;
+        l = std::make_unique<LecteurFichier>(f);
+        tireur = std::make_unique<Tireur>(*l, hasard);
+        return true;
+    }
+    // One pass; the pulses converted.
+    int passe()
+    {
         chaine->intervalles.fill(0);
         mir::EtatSerie e;
         float v, prec;
-        while (l.suivante(v) &&
+        while (l->suivante(v) &&
                mir::pasSerieDetecteur(chaine->intervalles, e, v, 40, false, prec) == mir::Pas::Ajoutee) {
         }
-        impulsions += chaine->traiterSerie(tireur);
+        const int n = chaine->traiterSerie(*tireur);
         benchmark::DoNotOptimize(chaine->spectre.data());
+        return n;
     }
-    state.counters["impulsions"] = benchmark::Counter(static_cast<double>(impulsions), benchmark::Counter::kIsRate);
-    state.counters["passes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(Chaine)->Unit(benchmark::kMicrosecond);
+};
 
-// The same work written out on plain arrays, one sample after the other.
-void BoucleNue(benchmark::State &state)
+// ---------------------------------------------------------------------------
+// The bare loop.
+
+using V4 = float __attribute__((vector_size(16)));
+
+inline V4 charger(const float *p)
+{
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void ranger(float *p, V4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Moving sum of W + 1 samples, samples 1..12009, the window cut at sample 0.
+void sommeNue(const float *in, float *out, int w)
+{
+    int t = 1;
+    for (; t < w; ++t) {
+        float acc = 0;
+        for (int i = 0; i <= t; ++i)
+            acc = acc + in[i];
+        out[t] = acc;
+    }
+    for (; t + 32 <= 12010; t += 32) {
+        V4 a[8] = {};
+        const float *p = in + t - w;
+        for (int j = 0; j <= w; ++j, ++p)
+            for (int v = 0; v < 8; ++v)
+                a[v] = a[v] + charger(p + 4 * v);
+        for (int v = 0; v < 8; ++v)
+            ranger(out + t + 4 * v, a[v]);
+    }
+    for (; t <= 12009; ++t) {
+        float acc = 0;
+        for (int i = t - w; i <= t; ++i)
+            acc = acc + in[i];
+        out[t] = acc;
+    }
+}
+
+struct PassesNues
 {
     zc::IntervalFile f;
-    if (!f.open(kFichier)) {
-        state.SkipWithError("no data file");
-        return;
+    short iv[12011], dt[12011];
+    float pre[12011], d[12011], in[12011], pz[12011];
+    double dec[12001];
+    int spectre[4099];
+    float racine = 0;
+
+    bool ouvrir()
+    {
+        if (!f.open(kFichier))
+            return false;
+        for (int k = 0; k <= 12000; ++k)
+            dec[k] = std::exp(-2.5 * static_cast<double>(k) / 500.0);
+        racine = static_cast<float>(std::sqrt(static_cast<double>(6228.0f / 5486.0f)));
+        std::memset(spectre, 0, sizeof spectre);
+        std::memset(pre, 0, sizeof pre);
+        return true;
     }
-    static short iv[12011], dt[12011];
-    static float pre[12011], d[12011], in[12011], pz[12011];
-    static int spectre[4099];
-    long impulsions = 0;
-    for (auto _ : state) {
+
+    // The spread of one interaction: values of the file until they reach 25000.
+    float dispersion()
+    {
+        float somme = 0, compte = 0, x = 0;
+        while (somme < 25000.0f) {
+            f.next(x);
+            somme = somme + x;
+            compte = compte + 1;
+        }
+        return static_cast<float>(static_cast<double>((compte - 100.0f) / 3.0f) * static_cast<double>(racine));
+    }
+
+    int passe()
+    {
         for (int i = 0; i <= 12010; ++i)
             iv[i] = 0;
         float temps = 0, a = 0;
-        for (;;) {
+        while (iv[0] < 12010) {
             f.next(a);
             a = a * 40.0f / 40.0f;
             if (iv[0] == 0)
                 a = a > 50 ? 50 : a < 10 ? 10 : a;
             const float b = temps + a;
-            if (b >= 24000.0f || iv[0] >= 12010)
+            if (b >= 24000.0f)
                 break;
             iv[++iv[0]] = static_cast<short>(a);
             temps = b;
         }
+        for (int i = 0; i <= 12009; ++i)
+            dt[i] = 0;
         float charge = 0, charges = 0, t0 = 0;
         int imp = 1, n = 0;
-        for (int i = 0; i < 12010; ++i)
-            dt[i] = 0;
+        const int m = iv[0];
         for (int s = 1; s <= 12000; ++s) {
             bool p = false;
-            if (imp <= iv[0] && static_cast<float>(s) == t0 + static_cast<float>(5 * iv[imp])) {
-                float somme = 0, compte = 0, x = 0;
-                while (somme < 25000.0f) {
-                    f.next(x);
-                    somme = somme + x;
-                    compte = compte + 1;
-                }
-                const float var = static_cast<float>(static_cast<double>((compte - 100.0f) / 3.0f) *
-                                                     std::sqrt(static_cast<double>(6228.0f / 5486.0f)));
-                charge = 6228.0f + charges + var;
+            if (imp <= m && static_cast<float>(s) == t0 + static_cast<float>(5 * iv[imp])) {
+                charge = 6228.0f + charges + dispersion();
                 t0 = static_cast<float>(s);
+                while (imp != m && iv[imp + 1] <= 0) {
+                    charge = 6228.0f + charges + dispersion();
+                    ++imp;
+                }
                 ++imp;
                 p = true;
             }
-            charges = static_cast<float>(charge * std::exp(-2.5 * static_cast<double>(s - t0) / 500.0));
+            charges = static_cast<float>(static_cast<double>(charge) * dec[s - static_cast<int>(t0)]);
             pre[s] = charges;
             if (p) {
-                ++n;
                 ++dt[0];
-                dt[n] = static_cast<short>(s);
+                dt[++n] = static_cast<short>(s);
             }
         }
-        for (int t = 1; t <= 12009; ++t) {
-            float acc = 0;
-            for (int i = t - 15 < 0 ? 0 : t - 15; i <= t; ++i)
-                acc = acc + pre[i];
-            d[t] = acc;
-        }
-        for (int t = 1; t <= 12009; ++t) {
-            float acc = 0;
-            for (int i = t - 15 < 0 ? 0 : t - 15; i <= t; ++i)
-                acc = acc + d[i];
-            in[t] = acc;
-        }
-        for (int t = 1; t <= 12009; ++t)
-            d[t] = t > 15 ? in[t] - in[t - 15] : 0.0f;
-        for (int t = 1; t <= 12009; ++t)
+        sommeNue(pre, d, 15);
+        sommeNue(d, in, 15);
+        int t = 1;
+        for (; t <= 15; ++t)
+            d[t] = 0;
+        for (; t + 4 <= 12010; t += 4)
+            ranger(d + t, charger(in + t) - charger(in + t - 15));
+        for (; t <= 12009; ++t)
+            d[t] = in[t] - in[t - 15];
+        const V4 zero = {0, 0, 0, 0};
+        for (t = 1; t + 4 <= 12010; t += 4)
+            ranger(pz + t, charger(in + t) * zero + charger(d + t));
+        for (; t <= 12009; ++t)
             pz[t] = in[t] * 0.0f + d[t];
         for (int k = 1; k <= dt[0]; ++k) {
             const int s = 15 + dt[k];
             const int e = 45 + dt[k] > 12000 ? 12000 : 45 + dt[k];
             float pic = -1000;
-            for (int t = s; t <= e; ++t) {
-                if (pz[t] > pic)
-                    pic = pz[t];
-                if (pz[t] < pic)
+            for (int i = s; i <= e; ++i) {
+                if (pz[i] > pic)
+                    pic = pz[i];
+                if (pz[i] < pic)
                     break;
             }
-            const float v = static_cast<float>(static_cast<double>(kGain * pic) * 4.096 / 10.0);
-            const float fl = std::trunc(v);
-            int c = static_cast<int>(fl) + (v - fl >= 0.5f ? 1 : 0);
-            if (c < 1)
-                c = 1;
+            float v = static_cast<float>(static_cast<double>(kGain * pic) * 4.096 / 10.0);
+            v = v > 15000.0f ? 15000.0f : v;
+            int c = 1;
+            if (v >= 1.0f) {
+                const float fl = std::trunc(v);
+                c = static_cast<int>(fl) + (v - fl >= 0.5f ? 1 : 0);
+            }
             if (c > 1 && c < 4096)
                 ++spectre[c];
             if (c > 4095)
                 ++spectre[4096];
-            ++impulsions;
         }
         benchmark::DoNotOptimize(spectre);
+        return dt[0];
     }
-    state.counters["impulsions"] = benchmark::Counter(static_cast<double>(impulsions), benchmark::Counter::kIsRate);
-    state.counters["passes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BoucleNue)->Unit(benchmark::kMicrosecond);
+};
 
-// The same pass through the window, as an acquisition makes it on the A.D.C.
-// screen: the series read by the window, its four stages, and every pulse
-// converted and counted into the spectrum.
-void Fenetre(benchmark::State &state)
+// ---------------------------------------------------------------------------
+// The window's pass, as an acquisition makes it on the A.D.C. screen: the
+// series read by the window, its four stages, and every pulse converted and
+// counted into the spectrum.
+
+struct PassesFenetre
 {
-    zc::setScreenPixels(1024, 768);
-    zc::IntervalFile::setCandidateFolders({QStringLiteral(ZELPHIA2_SUITE_DIR)});
-    auto f = std::make_unique<MIRTALE>();
-    f->Form_Load();
-    if (f->FICHIER_T.isEmpty()) {
-        state.SkipWithError("no data file");
-        return;
+    std::unique_ptr<MIRTALE> f;
+
+    bool ouvrir()
+    {
+        zc::setScreenPixels(1024, 768);
+        zc::IntervalFile::setCandidateFolders({banc::kDossier});
+        f = std::make_unique<MIRTALE>();
+        f->Form_Load();
+        if (f->FICHIER_T.isEmpty())
+            return false;
+        f->ECRAN_I = 5;
+        return true;
     }
-    f->ECRAN_I = 5;
-    long impulsions = 0;
-    for (auto _ : state) {
+    int passe()
+    {
         mir::TableEntiers serie{};
         mir::EtatSerie e;
         float prec;
@@ -184,15 +259,144 @@ void Fenetre(benchmark::State &state)
         std::copy(serie.begin(), serie.end(), f->INTERVALLES_I);
         f->MISE_EN_FORME();
         f->INDICE_COMPTAGE_I = 1;
+        int n = 0;
         for (f->NUMERO_I = 1; f->NUMERO_I <= f->DATES_IMP_I[0]; ++f->NUMERO_I) {
             f->IMPULSION_AMPLITUDE();
-            ++impulsions;
+            ++n;
         }
         benchmark::DoNotOptimize(f->SPECTRE_L);
+        return n;
     }
+};
+
+template <class Passes>
+void parPasse(benchmark::State &state)
+{
+    auto p = std::make_unique<Passes>();
+    if (!p->ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    long impulsions = 0;
+    for (auto _ : state)
+        impulsions += p->passe();
     state.counters["impulsions"] = benchmark::Counter(static_cast<double>(impulsions), benchmark::Counter::kIsRate);
     state.counters["passes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Fenetre)->Unit(benchmark::kMicrosecond);
+
+void Chaine(benchmark::State &state) { parPasse<PassesChaine>(state); }
+BENCHMARK(Chaine)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BoucleNue(benchmark::State &state) { parPasse<PassesNues>(state); }
+BENCHMARK(BoucleNue)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void Fenetre(benchmark::State &state) { parPasse<PassesFenetre>(state); }
+BENCHMARK(Fenetre)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The three in turn, a block of 20 passes each, the order turning at every
+// round so that none always runs first: chain ÷ bare and window ÷ bare over
+// the whole run, per pass in wall time. The reported time is the bare loop's
+// per pass.
+void Rapport(benchmark::State &state)
+{
+    auto nue = std::make_unique<PassesNues>();
+    auto chaine = std::make_unique<PassesChaine>();
+    auto fenetre = std::make_unique<PassesFenetre>();
+    if (!nue->ouvrir() || !chaine->ouvrir() || !fenetre->ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    constexpr int BLOC = 20;
+    double tNue = 0, tChaine = 0, tFenetre = 0;
+    long tour = 0;
+    for (auto _ : state) {
+        auto bloc = [](auto &p) {
+            return banc::chrono([&] {
+                for (int k = 0; k < BLOC; ++k)
+                    p.passe();
+            });
+        };
+        double n = 0;
+        for (int j = 0; j < 3; ++j) {
+            switch ((tour + j) % 3) {
+            case 0:
+                n = bloc(*nue);
+                tNue += n;
+                break;
+            case 1:
+                tChaine += bloc(*chaine);
+                break;
+            default:
+                tFenetre += bloc(*fenetre);
+                break;
+            }
+        }
+        ++tour;
+        state.SetIterationTime(n / BLOC);
+    }
+    // Both read the file from its start, as many passes each: the bare loop
+    // has done the chain's arithmetic only if their spectra are the same.
+    if (!std::equal(chaine->chaine->spectre.begin(), chaine->chaine->spectre.end(), std::begin(nue->spectre)))
+        state.SkipWithError("the bare loop's spectrum is not the chain's");
+    state.counters["chaine_sur_nue"] = tChaine / tNue;
+    state.counters["fenetre_sur_nue"] = tFenetre / tNue;
+}
+BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60)->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+
+// The upper halves of the wide vector registers left in use before each
+// pass, as a drawing routine of the toolkit may leave them, against the same
+// passes with them clear, in turn: the bare loop, which does not clear them,
+// shows what they cost the chain's plain instructions; the chain, which clears
+// them before its loops, shows what is left of that cost. Ratios of wall time,
+// left in use ÷ clear.
+#if defined(__x86_64__)
+const bool AVX = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
+__attribute__((noinline)) void moitiesHautesEnUsage()
+{
+    // A 256-bit instruction the compiler does not know of: no clearing
+    // follows it.
+    if (AVX)
+        asm volatile("vcmpps $15, %%ymm8, %%ymm8, %%ymm8" ::: "xmm8");
+}
+
+void MoitiesHautes(benchmark::State &state)
+{
+    if (!AVX) {
+        state.SkipWithError("no 256-bit registers");
+        return;
+    }
+    auto nue = std::make_unique<PassesNues>();
+    auto chaine = std::make_unique<PassesChaine>();
+    if (!nue->ouvrir() || !chaine->ouvrir()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    constexpr int BLOC = 20;
+    double t[2][2] = {}; // [nue, chaine][clear, in use]
+    long tour = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < 4; ++j) {
+            const int cas = static_cast<int>((tour + j) % 4);
+            const int qui = cas / 2, enUsage = cas % 2;
+            t[qui][enUsage] += banc::chrono([&] {
+                for (int k = 0; k < BLOC; ++k) {
+                    if (enUsage)
+                        moitiesHautesEnUsage();
+                    qui == 0 ? nue->passe() : chaine->passe();
+                }
+            });
+        }
+        ++tour;
+    }
+    state.counters["nue_en_usage_sur_vides"] = t[0][1] / t[0][0];
+    state.counters["chaine_en_usage_sur_vides"] = t[1][1] / t[1][0];
+}
+BENCHMARK(MoitiesHautes)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(3);
+#endif
 
 } // namespace

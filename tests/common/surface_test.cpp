@@ -1,8 +1,9 @@
 // The drawing surface: its memory (one 32-bit image made when something is
 // drawn, sized to the surface; a panel only ever cleared holds none; the
 // transient layer covers the band its drawings took), the painter's pixels
-// for the lines and boxes it writes itself, and the window's first paint,
-// also where the system refuses every new thread.
+// for the lines and boxes it writes itself, held repaints that cover what
+// changed, and the window's first paint, also where the system refuses every
+// new thread.
 #include "Controls.h"
 #include "Form.h"
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -288,4 +290,59 @@ TEST(FormIcon, TheIconComesWithTheFirstPaint)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(!form.windowIcon().pixmap(16).isNull());
     EXPECT_EQ(form.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(0, 0, 255));
+}
+
+// Drawings made while repaints are held are repainted together when they are
+// let go: the small boxes that changed, each shown, not the box around all of
+// them (a run drawing bars across the window repaints little).
+TEST(SurfaceHeldRepaints, OnlyWhatChangedIsRepaintedAndShown)
+{
+    zc::Form form(true);
+    form.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    form.Move(0, 0, 1200 * zc::twipsPerPixelX(), 800 * zc::twipsPerPixelY());
+    form.setBackColor(Qt::white);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+
+    QRegion repeinte;
+    struct Espion : QObject
+    {
+        QRegion &r;
+        explicit Espion(QRegion &region) : r(region) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                r += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } espion(repeinte);
+    form.installEventFilter(&espion);
+
+    auto boite = [&](int x, int y, const QColor &c) {
+        form.surface.Box(x * zc::twipsPerPixelX(), y * zc::twipsPerPixelY(), (x + 4) * zc::twipsPerPixelX(),
+                         (y + 4) * zc::twipsPerPixelY(), c);
+    };
+    form.surface.holdRepaint(true);
+    boite(50, 50, QColor(255, 0, 0));
+    boite(1100, 700, QColor(0, 0, 255));
+    boite(1104, 690, QColor(0, 0, 255));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(repeinte.isEmpty()); // held
+    form.surface.flushRepaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(repeinte.contains(QPoint(52, 52)));
+    EXPECT_TRUE(repeinte.contains(QPoint(1102, 702)));
+    EXPECT_TRUE(repeinte.contains(QPoint(1106, 692)));
+    EXPECT_FALSE(repeinte.contains(QPoint(600, 400)));
+    long long aire = 0;
+    for (const QRect &r : repeinte)
+        aire += static_cast<long long>(r.width()) * r.height();
+    EXPECT_LT(aire, 2000);
+    const QImage shown = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixelColor(52, 52), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(1102, 702), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(600, 400), QColor(Qt::white));
+    form.surface.holdRepaint(false);
+    form.removeEventFilter(&espion);
 }

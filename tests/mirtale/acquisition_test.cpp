@@ -1,10 +1,14 @@
 // Acquisitions driven headless through the window on a generated data file:
-// the counts land in the channels the chain gives, the summary's figures,
-// stop, restarts that never nest, and a data file lost during a run.
+// the counts land in the channels the chain gives, the bars drawn count by
+// count, the summary's figures, stop, restarts that never nest, and a data
+// file lost during a run.
 #include "MirtaleFixture.h"
+
+#include "Twips.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
@@ -130,6 +134,77 @@ TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
     EXPECT_EQ(duree, dureeDeLaTrace(*w));
     EXPECT_FALSE(visible(w->ARRET_Label));
     EXPECT_TRUE(visible(w->FIN));
+}
+
+// The plot a run leaves at its yields is the one drawn whole again from the
+// spectrum: in the full window and in a window of 256 channels on the line
+// (wide bars), through the rescales, and after a restart has cleared the plot
+// under the run.
+TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
+{
+    for (const int ligne : {0, 4}) {
+        SCOPED_TRACE(ligne);
+        auto w = ecran6();
+        if (ligne != 0) {
+            // A first run finds the line, the window is centred on it.
+            int passage = 0;
+            const AChaquePassage avant([&] {
+                if (++passage < 20)
+                    return true;
+                w->ARRET_Label_Click();
+                return false;
+            });
+            w->STOCK_Label_Click();
+            int pic = 2;
+            for (int c = 3; c < 4096; ++c)
+                if (w->SPECTRE_L[c] > w->SPECTRE_L[pic])
+                    pic = c;
+            w->NBCANAUX_List->clickRow(ligne);
+            const double x = (512 + w->PAS_I * (pic - w->CANALDEBUT_I + 0.5)) * w->ECHELLEX_S;
+            w->Form_MouseMove(0, 0, x, w->AXE_SPECTRO_I - 5 * w->UNIT_Y_VISU_I);
+            w->Form_Click();
+            ASSERT_EQ(w->FENETRE_I, 256);
+        }
+        const double EX = w->ECHELLEX_S;
+        // The plot below its top line, from the bar of channel 2 (or the
+        // window's first) to the last: cell 1, the rejected pulses, shows only
+        // when the whole window is drawn (its bar's last column is the next
+        // bar's first).
+        const int premiere = std::max(0, 2 - w->CANALDEBUT_I);
+        const QRect trace(QPoint(zc::pxX((premiere * w->PAS_I + 512) * EX) + (premiere > 0 ? 1 : 0),
+                                 zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1),
+                          QPoint(zc::pxX(((w->FENETRE_I + 1) * w->PAS_I + 512) * EX), zc::pxY(w->AXE_SPECTRO_I)));
+        const float echelle = w->GAIN_VISU_SPECTRO_S;
+        int passage = 0, comparaisons = 0, plusHaute = 0;
+        const AChaquePassage passages([&] {
+            ++passage;
+            if (passage == 40)
+                w->EFFACER_Label_Click();
+            if (passage % 25 == 0) {
+                const QImage dessinee = w->surface.picture().copy(trace);
+                w->SPECTRE_FENETRE();
+                const QImage entiere = w->surface.picture().copy(trace);
+                EXPECT_EQ(dessinee, entiere) << "pass " << passage;
+                ++comparaisons;
+                if (passage == 300)
+                    for (int x = 0; x < entiere.width(); ++x) {
+                        int colonne = 0;
+                        for (int y = 0; y < entiere.height(); ++y)
+                            colonne += entiere.pixelColor(x, y) == QColor(0, 255, 0);
+                        plusHaute = std::max(plusHaute, colonne);
+                    }
+            }
+            if (passage < 300)
+                return true;
+            w->ARRET_Label_Click();
+            return false;
+        });
+        w->STOCK_Label_Click();
+        EXPECT_EQ(comparaisons, 12);
+        // The line's bars grew past half the plot, the scale shrinking on the way.
+        EXPECT_LT(w->GAIN_VISU_SPECTRO_S, echelle);
+        EXPECT_GT(plusHaute, trace.height() / 2);
+    }
 }
 
 TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
