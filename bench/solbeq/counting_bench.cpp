@@ -139,10 +139,12 @@ void WindowOverBare100s(benchmark::State &state)
 BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The first count of a session beside the next one, each timed alone
-// (first ÷ later).
+// (first ÷ later); with the file parsed ahead on its thread (1), and without
+// (0), as where no thread can start.
 void FirstCountOverLater(benchmark::State &state)
 {
     zbench::Paire paire;
+    zc::IntervalFile::setParseAhead(state.range(0) != 0);
     for (auto _ : state) {
         auto f = fenetreComptage();
         if (f->FICHIER_T.isEmpty()) {
@@ -160,7 +162,8 @@ void FirstCountOverLater(benchmark::State &state)
                       std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     paire.rapporter(state, "first", "later");
+    zc::IntervalFile::setParseAhead(true);
 }
-BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
 
 } // namespace
