@@ -130,6 +130,7 @@ void IntervalFile::close()
     piece_ = pos_ = runLeft_ = 0;
     firstPiece_ = firstIndex_ = 0;
     seed_ = turns_ = restarts_ = 0;
+    atLeast_ = 0;
     begin_ = size_ = 0;
     cur_ = end_ = nullptr;
 }
@@ -590,10 +591,14 @@ bool IntervalFile::anyValueAtLeast(double v)
         return false;
     const double scaled = std::ceil(v * (kept_ == Precision::Tenths ? 10 : 1));
     const std::uint64_t limit = scaled > 0 ? static_cast<std::uint64_t>(std::min(scaled, 1e9)) : 0;
+    if (limit <= atLeast_)
+        return true; // a value found before answers at once
     for (std::size_t k = 0; k < count_; ++k) {
         const Piece &p = piece(k);
-        if (p.values > 0 && p.largest >= limit)
+        if (p.values > 0 && p.largest >= limit) {
+            atLeast_ = p.largest;
             return true;
+        }
     }
     return false;
 }

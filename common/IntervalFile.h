@@ -213,6 +213,7 @@ private:
     std::uint64_t seed_ = 0;          // of the last random start
     std::uint64_t turns_ = 0;         // runs drawn since that start
     std::uint64_t restarts_ = 0;
+    std::uint64_t atLeast_ = 0;       // a value the file is known to hold
     bool inOrder_ = false;
     std::vector<std::uint64_t> before_; // values before each piece, once all are parsed
 

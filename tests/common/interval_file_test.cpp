@@ -196,6 +196,13 @@ TEST_F(IntervalFileTest, OpenFirstTakesTheFirstCandidateThatCanServe)
     EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
     EXPECT_FALSE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(b).filePath("X.IVD")}));
     EXPECT_EQ(f.error(), Error::NotFound);
+    // a file that opens but that the reader cannot use is passed over
+    zt::writeFile(b, "X.IVD", QByteArray("0\n").repeated(200));
+    auto aboveZero = [](IntervalFile &g) { return g.anyValueAtLeast(1); };
+    ASSERT_TRUE(f.openFirst({QDir(b).filePath("X.IVD"), QDir(c).filePath("X.IVD")}, aboveZero));
+    EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
+    EXPECT_FALSE(f.openFirst({QDir(b).filePath("X.IVD")}, aboveZero));
+    EXPECT_FALSE(f.isOpen());
 }
 
 // The random start lands anywhere in the file, the same time of day at the
