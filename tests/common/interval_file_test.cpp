@@ -113,7 +113,7 @@ TEST_F(IntervalFileTest, AByteOrderMarkIsIgnored)
 }
 
 // An item that is not a value in 0..32767 acts like the end of the file:
-// reading jumps to a new random place, and the item itself is never a value.
+// reading goes on from the first value, and the item itself is never a value.
 TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
 {
     for (const char *bad : {"inf", "nan", "-inf", "1e30", "-5", "40000", "32767.5", "-0.5", "abc", "12x", "0x10",
@@ -128,6 +128,7 @@ TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
         float v = 0;
         ASSERT_TRUE(f.next(v));
         EXPECT_EQ(f.restarts(), 1u);
+        EXPECT_EQ(v, 0);
     }
 }
 
