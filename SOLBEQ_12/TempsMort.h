@@ -159,7 +159,7 @@ constexpr long LECTURES_MAX_FENETRE = 100000;
 // The loop works on local copies, written back when the window ends: with
 // `c` and `l` themselves, a reader that may call out of line (at the end of
 // each run of the data file) made the compiler keep them in memory at every
-// pulse (a 100 s count of the window took 1.77 times its bare loop, 1.3
+// pulse (a 100 s count of the window took 1.77 times its bare loop, 1.4
 // times with the copies).
 template <class Read>
 inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &l)
@@ -195,9 +195,13 @@ inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &
     return lu;
 }
 
-// Counts `fenetres` windows of 10 ms. False when a read failed.
+// Counts `fenetres` windows of 10 ms. False when a read failed. Always
+// inlined: the reader then stays the caller's own local, whose values the
+// compiler keeps in registers across the reader's rare calls out of line
+// (the window's 100 s count went from 1.36-1.57 to 1.22-1.30 times its bare
+// loop, bench/solbeq WindowOverBare100s).
 template <class Read>
-bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture &l)
+[[gnu::always_inline]] inline bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture &l)
 {
     for (long k = 1; k <= fenetres; ++k)
         if (!fenetreComptage(read, tm, c, l))
