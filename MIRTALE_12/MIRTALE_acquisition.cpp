@@ -335,6 +335,10 @@ void MIRTALE::SPECTRO2()
         CALCUL_INTEGRATION();
         CALCUL_DERIVATION();
         CALCUL_POLE_ZERO();
+        // The energy draw may have lost the file: the run ends after this
+        // series, with the quit label the panel names.
+        if (FICHIER_T.isEmpty())
+            fichierPerdu(*this);
 
         surface.ForeColor = PALETTE_16(9);
         INDICE_COMPTAGE_I = 1;

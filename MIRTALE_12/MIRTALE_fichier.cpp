@@ -1,8 +1,8 @@
 // The interval data file: every interval between two interactions and the
 // spread of every alpha energy come from it. It is looked for where the
 // program stands, opened and kept open, read from a place taken from the time
-// of day, and read again from another such place when its end is reached. A
-// file that cannot be found, or read any more, brings up the red panel.
+// of day, in runs from random places. A file that cannot be found, or read
+// any more, brings up the red panel.
 #include "MIRTALE.h"
 
 #include "ChaineAlpha.h"
@@ -15,19 +15,14 @@
 void MIRTALE::RECHERCHE_FICHIER()
 {
     FICHIER_T = mirtexte::NOM_FICHIER;
-    bool ouvert = false;
-    for (const QString &candidat : zc::IntervalFile::candidates(FICHIER_T)) {
-        A_T = candidat;
-        FICHIER.close();
-        if (FICHIER.open(A_T)) {
-            ouvert = true;
-            break;
-        }
-    }
-    if (!ouvert) {
+    const QStringList candidats = zc::IntervalFile::candidates(FICHIER_T);
+    if (!FICHIER.openFirst(candidats)) {
+        if (!candidats.isEmpty())
+            A_T = candidats.last();
         FICHIER_INUTILISABLE();
         return;
     }
+    A_T = FICHIER.path();
     DEPART_ALEATOIRE();
     FICHIER_T = A_T;
     DISK_0->setVisible(false);

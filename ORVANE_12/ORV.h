@@ -182,6 +182,22 @@ public:
     // `chaqueValeur`, when given, runs for every value read and converted
     // (A_S holding its interval), the values read past included.
     bool LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueValeur = {});
+    // The counting run's read, LECTURE_INTERVALLE(Lecteur::Comptage), with
+    // an inline path for the usual case (a value read, of at least 1 µs): a
+    // call out of line at every interaction made a 100 s count take 1.8
+    // times its bare loop.
+    bool LECTURE_COMPTAGE()
+    {
+        float v;
+        if (!FICHIER_T.isEmpty() && FICHIER.next(v)) {
+            const float a = v * 40.0f / static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);
+            if (a >= 1.0f) {
+                A_S = a;
+                return true;
+            }
+        }
+        return LECTURE_INTERVALLE(Lecteur::Comptage);
+    }
 
     // ------------------------------------------------------------------
     // Command bar, choice lists and screen switches

@@ -189,7 +189,7 @@ void ORV::COMPTER()
             if (FICHIER_T.isEmpty())
                 return; // the error panel shows why: no result
         }
-        if (!LECTURE_INTERVALLE(Lecteur::Comptage)) {
+        if (!LECTURE_COMPTAGE()) {
             setPointer(zc::Pointer::Arrow);
             return; // the file is forgotten and the error panel shown: no result
         }

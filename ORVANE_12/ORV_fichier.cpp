@@ -1,8 +1,7 @@
 // The interval data file: the only source of randomness of the simulator.
 // Each value, scaled by the interaction rate, is the time from one
 // interaction in the tube to the next. The file is looked for on demand,
-// read from a place taken from the time of day, and read on from a new such
-// place when its end is reached.
+// read from a place taken from the time of day, in runs from random places.
 #include "ORV.h"
 
 #include "Program.h"
@@ -26,13 +25,13 @@ void ORV::CONTROLE()
 bool ORV::RECHERCHE_FICHIER()
 {
     FICHIER_T = NOM_FICHIER;
-    for (const QString &candidat : zc::IntervalFile::candidates(FICHIER_T)) {
-        A_T = candidat;
-        FICHIER.close();
-        if (FICHIER.open(A_T))
-            return true;
+    const QStringList candidats = zc::IntervalFile::candidates(FICHIER_T);
+    if (FICHIER.openFirst(candidats)) {
+        A_T = FICHIER.path();
+        return true;
     }
-    FICHIER.close();
+    if (!candidats.isEmpty())
+        A_T = candidats.last();
     DISK_0->setVisible(true);
     FICHIER_T.clear();
     return false;
@@ -78,11 +77,9 @@ bool ORV::LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueV
     constexpr long REJETS_MAX = 1000000;
     for (long rejets = 0;; ++rejets) {
         // At the end of the file, or on an item that is not a value, reading
-        // goes on from a new random place; false when the file is gone.
-        std::uint16_t valeur = 0;
-        if (rejets > REJETS_MAX || !FICHIER.next(valeur))
+        // goes on from the first value; false when the file is gone.
+        if (rejets > REJETS_MAX || !FICHIER.next(A_S))
             return abandon();
-        A_S = static_cast<float>(valeur);
         if (regle == Lecteur::Serie && A_S == 0)
             A_S = 1;
         A_S = A_S * 40.0f / taux;

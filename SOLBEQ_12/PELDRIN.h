@@ -84,8 +84,10 @@ public:
     // The histogram of counts, channels 0..80 (81 always 0, 82 unused).
     std::array<std::int32_t, 83> HISTO_L{};
 
-    // The interval data file ("file number 2").
-    zc::IntervalFile FICHIER;
+    // The interval data file ("file number 2"), read to the tenth of a µs:
+    // the resolving-time rules compare intervals strictly, and whole values
+    // would make a resolving time of 100 µs act as one of 100.5 µs.
+    zc::IntervalFile FICHIER{zc::IntervalFile::Precision::Tenths};
 
     // ------------------------------------------------------------------
     // Controls
@@ -184,12 +186,26 @@ public:
     // passed over.
     void RECHERCHE_FICHIER();
     void DEPART_ALEATOIRE();
-    // Reads the next value, going on from a new random place at the end of
-    // the file, and leaves the interval in µs in A_S (value x 40 / ACTIV_I).
-    // Returns false when the file is gone at that start again (or was never
-    // opened):
-    // ECHEC_FICHIER has then run; the reader stops what it was doing.
+    // Reads the next value and leaves the interval in µs in A_S (value x 40
+    // / ACTIV_I). Returns false when the file is gone when reading goes back
+    // to its start (or was never opened): ECHEC_FICHIER has then run; the
+    // reader stops what it was doing.
     bool LECTURE_INTERVALLE();
+    // The same read as the runs' loops make it: inline, the interval into
+    // the loop's own variable, nothing done on failure (the run then calls
+    // ECHEC_FICHIER). A call out of line at each read would make the loop
+    // keep its state in memory: a 100 s count took 3 times its bare loop.
+    auto LECTEUR_INTERVALLES()
+    {
+        const float activ = static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);
+        return [&f = FICHIER, activ](float &a) {
+            float v;
+            if (!f.next(v))
+                return false;
+            a = v * 40.0f / activ;
+            return true;
+        };
+    }
     // File failure: the file is forgotten (closed, FICHIER_T = "") and the
     // error panel shown; the window stays usable and the next new series
     // searches again.

@@ -55,13 +55,7 @@ void PELDRIN::COMPTEURS()
 
     solbeq::Compteurs c{NVRAI_L, CNTMFIX_L, CNTMREC_L};
     solbeq::Lecture l{A_S, B_S, TEMPS_S};
-    auto lire = [this](float &a) {
-        if (!LECTURE_INTERVALLE())
-            return false;
-        a = A_S;
-        return true;
-    };
-    const bool fini = solbeq::comptage(lire, static_cast<long>(TEMPS_COMPTAGE) * 100, TM_I, c, l);
+    const bool fini = solbeq::comptage(LECTEUR_INTERVALLES(), static_cast<long>(TEMPS_COMPTAGE) * 100, TM_I, c, l);
     NVRAI_L = c.vrai;
     CNTMFIX_L = c.fixe;
     CNTMREC_L = c.reconductible;
@@ -69,10 +63,9 @@ void PELDRIN::COMPTEURS()
     B_S = l.b;
     TEMPS_S = l.temps;
     if (!fini) {
-        // The file failed (its error panel is shown), or held only
-        // intervals too short ever to end a window: it is given up the same way.
-        if (!FICHIER_T.isEmpty())
-            ECHEC_FICHIER();
+        // The file failed, or held only intervals too short ever to end a
+        // window: it is given up the same way, with its error panel.
+        ECHEC_FICHIER();
         return;
     }
 
@@ -121,15 +114,9 @@ void PELDRIN::COMPTEURS_TEST()
     CNTMREC_L = 0;
     solbeq::Compteurs c{NVRAI_L, CNTMFIX_L, CNTMREC_L};
     solbeq::Lecture l{A_S, B_S, TEMPS_S};
-    auto lire = [this](float &a) {
-        if (!LECTURE_INTERVALLE())
-            return false;
-        a = A_S;
-        return true;
-    };
     // A failed file leaves the counts reached; a file of vanishing intervals
     // is given up as a failed one.
-    if (!solbeq::comptage(lire, 100, TM_I, c, l) && !FICHIER_T.isEmpty())
+    if (!solbeq::comptage(LECTEUR_INTERVALLES(), 100, TM_I, c, l))
         ECHEC_FICHIER();
     NVRAI_L = c.vrai;
     CNTMFIX_L = c.fixe;

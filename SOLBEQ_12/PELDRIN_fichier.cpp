@@ -1,7 +1,8 @@
 // The interval data file SOLBEQ_12.IVD: every interval between two pulses, in
 // the series, the counting runs and the histogram run, is read from it. The
 // file is found among its places, opened once, read from a start taken from
-// the time of day, and read on from a new such start at its end.
+// the time of day, in runs from random places. Its values are kept to the
+// tenth of a µs.
 #include "PELDRIN.h"
 
 #include "Program.h"
@@ -13,27 +14,21 @@ const QString NOM_FICHIER = QStringLiteral("SOLBEQ_12.IVD");
 
 // A file a reader can use: besides the 100 values that opening asks, one
 // above 0 (a file of zeros would never let a counting window end).
-bool utilisable(zc::IntervalFile &f) { return f.anyValueAtLeast(1); }
+bool utilisable(zc::IntervalFile &f) { return f.anyValueAtLeast(0.1); }
 } // namespace
 
 void PELDRIN::RECHERCHE_FICHIER()
 {
     FICHIER_T = NOM_FICHIER;
-    bool trouve = false;
-    for (const QString &chemin : zc::IntervalFile::candidates(NOM_FICHIER)) {
-        A_T = chemin;
-        FICHIER.close();
-        if (FICHIER.open(A_T) && utilisable(FICHIER)) {
-            trouve = true;
-            break;
-        }
-    }
-    if (!trouve) {
-        FICHIER.close();
+    const QStringList candidats = zc::IntervalFile::candidates(NOM_FICHIER);
+    if (!FICHIER.openFirst(candidats, utilisable)) {
+        if (!candidats.isEmpty())
+            A_T = candidats.last();
         DISK_0->setVisible(true);
         FICHIER_T.clear();
         return;
     }
+    A_T = FICHIER.path();
     DEPART_ALEATOIRE();
     FICHIER_T = A_T;
     DISK_0->setVisible(false);
@@ -49,15 +44,12 @@ void PELDRIN::DEPART_ALEATOIRE()
 bool PELDRIN::LECTURE_INTERVALLE()
 {
     // At the end of the file, or on an item that is not a value, reading
-    // goes on from a new random place (the file is not read again); false
-    // when no file is open or the file is gone.
-    std::uint16_t v = 0;
-    if (FICHIER_T.isEmpty() || !FICHIER.next(v)) {
+    // goes on from the first value (the file is not read again); false when
+    // no file is open or the file is gone.
+    if (FICHIER_T.isEmpty() || !LECTEUR_INTERVALLES()(A_S)) {
         ECHEC_FICHIER();
         return false;
     }
-    A_S = static_cast<float>(v);
-    A_S = A_S * 40.0f / static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);
     return true;
 }
 

@@ -151,12 +151,7 @@ void PELDRIN::COMPTAGES()
     EFFECTIF->setVisible(false);
     SOMME->setVisible(true);
 
-    auto lire = [this](float &a) {
-        if (!LECTURE_INTERVALLE())
-            return false;
-        a = A_S;
-        return true;
-    };
+    auto lire = LECTEUR_INTERVALLES();
     const bool avecTR = TYPE_T != TYPE_SANS;
 
     for (;;) {
@@ -173,10 +168,9 @@ void PELDRIN::COMPTAGES()
         NTMFIX_L = c.fixe;
         NTMREC_L = c.reconductible;
         if (!lu) {
-            // The data file failed (its error panel is shown), or held only
-            // intervals too short ever to end a window: given up the same way.
-            if (!FICHIER_T.isEmpty())
-                ECHEC_FICHIER();
+            // The data file failed, or held only intervals too short ever to
+            // end a window: given up the same way, with its error panel.
+            ECHEC_FICHIER();
             break;
         }
 

@@ -155,32 +155,53 @@ constexpr long LECTURES_MAX_FENETRE = 100000;
 
 // Counts one window, adding to `c`. False when a read failed (what was
 // counted so far stays in `c`).
+//
+// The loop works on local copies, written back when the window ends: with
+// `c` and `l` themselves, a reader that may call out of line (at the end of
+// each run of the data file) made the compiler keep them in memory at every
+// pulse (a 100 s count of the window took 1.77 times its bare loop, 1.4
+// times with the copies).
 template <class Read>
 inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &l)
 {
     const double tmf = static_cast<double>(tm);
-    double fin = tmf;
-    l.temps = 0;
+    double fin = tmf, temps = 0, b = l.b;
+    float a = l.a;
+    std::int32_t vrai = c.vrai, fixe = c.fixe, recond = c.reconductible;
+    bool lu = true;
     for (long lues = 1;; ++lues) {
-        if (lues > LECTURES_MAX_FENETRE || !read(l.a))
-            return false;
-        l.b = static_cast<double>(l.a) + l.temps;
-        if (l.b >= FENETRE_COMPTAGE_US)
-            return true;
-        ++c.vrai;
-        if (l.a > tmf)
-            ++c.reconductible;
-        if (l.b > fin) {
-            fin = tmf + l.b;
-            ++c.fixe;
+        if (lues > LECTURES_MAX_FENETRE || !read(a)) {
+            lu = false;
+            break;
         }
-        l.temps = l.b;
+        b = static_cast<double>(a) + temps;
+        if (b >= FENETRE_COMPTAGE_US)
+            break;
+        ++vrai;
+        if (a > tmf)
+            ++recond;
+        if (b > fin) {
+            fin = tmf + b;
+            ++fixe;
+        }
+        temps = b;
     }
+    c.vrai = vrai;
+    c.fixe = fixe;
+    c.reconductible = recond;
+    l.a = a;
+    l.b = b;
+    l.temps = temps;
+    return lu;
 }
 
-// Counts `fenetres` windows of 10 ms. False when a read failed.
+// Counts `fenetres` windows of 10 ms. False when a read failed. Always
+// inlined: the reader then stays the caller's own local, whose values the
+// compiler keeps in registers across the reader's rare calls out of line
+// (the window's 100 s count went from 1.36-1.57 to 1.22-1.30 times its bare
+// loop, bench/solbeq WindowOverBare100s).
 template <class Read>
-bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture &l)
+[[gnu::always_inline]] inline bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture &l)
 {
     for (long k = 1; k <= fenetres; ++k)
         if (!fenetreComptage(read, tm, c, l))

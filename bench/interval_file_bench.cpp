@@ -1,18 +1,24 @@
-// The interval data file: its first parse beside a bare std::from_chars<int>
-// loop over the same text already in memory, and a read once it is parsed
-// beside a plain step in an array of 16-bit values.
+// The interval data file: its parse beside a bare std::from_chars<int> loop
+// over the same text already in memory, the parse ahead on its own thread,
+// opening with a random start, and a read once the file is parsed beside a
+// plain step in an array of floats. The two pairs print their ratio.
 #include "IntervalFile.h"
+#include "Paire.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
-static const char *kFile = ZELPHIA2_SUITE_DIR "/ORVANE_12.IVD";
+namespace {
 
-static QByteArray texte()
+const char *kFile = ZELPHIA2_SUITE_DIR "/ORVANE_12.IVD";
+
+QByteArray texte()
 {
     QFile qf(QString::fromUtf8(kFile));
     if (!qf.open(QIODevice::ReadOnly))
@@ -21,62 +27,59 @@ static QByteArray texte()
 }
 
 // Bare parse: whole numbers separated by one line end, no checks.
-static void FromCharsInt(benchmark::State &state)
+long long fromChars(const QByteArray &all)
+{
+    const char *p = all.constData(), *end = p + all.size();
+    long long sum = 0;
+    while (p < end) {
+        int v = 0;
+        auto r = std::from_chars(p, end, v);
+        sum += v;
+        p = r.ptr + 1;
+    }
+    return sum;
+}
+
+// Open, then read every value of the file once in its order: the file read
+// from the disk cache and parsed a piece at a time as reading reaches it,
+// every item checked.
+long long parseAndRead()
+{
+    zc::IntervalFile::setParseAhead(false);
+    zc::IntervalFile f;
+    f.setReadInOrder(true);
+    long long sum = 0;
+    if (f.open(QString::fromUtf8(kFile))) {
+        float v = 0;
+        while (f.next(v) && f.restarts() == 0)
+            sum += static_cast<long long>(v);
+    }
+    zc::IntervalFile::setParseAhead(true);
+    return sum;
+}
+
+void FirstParseOverFromChars(benchmark::State &state)
 {
     const QByteArray all = texte();
     if (all.isEmpty()) {
         state.SkipWithError("no data file");
         return;
     }
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        const char *p = all.constData(), *end = p + all.size();
-        long long sum = 0;
-        n = 0;
-        while (p < end) {
-            int v = 0;
-            auto r = std::from_chars(p, end, v);
-            sum += v;
-            ++n;
-            p = r.ptr + 1;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    zbench::Paire paire;
+    for (auto _ : state)
+        paire.mesurer([] { benchmark::DoNotOptimize(parseAndRead()); },
+                      [&] { benchmark::DoNotOptimize(fromChars(all)); });
+    paire.rapporter(state, "reader", "from_chars");
     state.SetBytesProcessed(state.iterations() * all.size());
 }
-BENCHMARK(FromCharsInt)->Unit(benchmark::kMillisecond);
-
-// Open, then read every value of the file once: the file read from the disk
-// cache and parsed a piece at a time as reading reaches it, every item checked.
-static void ReaderFirstParse(benchmark::State &state)
-{
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        zc::IntervalFile f;
-        f.setReadInOrder(true);
-        if (!f.open(QString::fromUtf8(kFile))) {
-            state.SkipWithError("no data file");
-            return;
-        }
-        long long sum = 0;
-        n = 0;
-        std::uint16_t v = 0;
-        while (f.next(v) && f.restarts() == 0) {
-            sum += v;
-            ++n;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(ReaderFirstParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstParseOverFromChars)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Opening alone: what a program's start-up pays, whatever the file's length.
-static void ReaderOpenAndRandomStart(benchmark::State &state)
+void OpenAndRandomStart(benchmark::State &state)
 {
     double t = 3600;
     for (auto _ : state) {
+        zc::IntervalFile::setParseAhead(false);
         zc::IntervalFile f;
         if (!f.open(QString::fromUtf8(kFile))) {
             state.SkipWithError("no data file");
@@ -84,61 +87,79 @@ static void ReaderOpenAndRandomStart(benchmark::State &state)
         }
         f.randomStart(t);
         t += 1;
-        std::uint16_t v = 0;
+        float v = 0;
         for (int i = 0; i < 400; ++i) // a first series
             f.next(v);
         benchmark::DoNotOptimize(v);
     }
+    zc::IntervalFile::setParseAhead(true);
 }
-BENCHMARK(ReaderOpenAndRandomStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenAndRandomStart)->Unit(benchmark::kMicrosecond);
 
-// A read once the file is parsed.
-static void ReaderNextParsed(benchmark::State &state)
+// From opening until the thread has parsed the whole file: the time after
+// start-up within which a count no longer parses anything.
+void ParseAhead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        zc::IntervalFile f;
+        if (!f.open(QString::fromUtf8(kFile))) {
+            state.SkipWithError("no data file");
+            return;
+        }
+        while (!f.fullyParsed())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+BENCHMARK(ParseAhead)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A read once the file is parsed (runs from random places) beside a step in a
+// plain array of floats wrapping at its end; a million of each.
+void ReadOverArray(benchmark::State &state)
 {
     zc::IntervalFile f;
     if (!f.open(QString::fromUtf8(kFile))) {
         state.SkipWithError("no data file");
         return;
+    }
+    std::vector<float> a;
+    {
+        zc::IntervalFile g;
+        g.setReadInOrder(true);
+        g.open(QString::fromUtf8(kFile));
+        float v = 0;
+        while (g.next(v) && g.restarts() == 0)
+            a.push_back(v);
     }
     f.anyValueAtLeast(40000); // no such value: parses the whole file
-    std::uint16_t v = 0;
-    long long sum = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) {
-            f.next(v);
-            sum += v;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
-}
-BENCHMARK(ReaderNextParsed);
-
-// The same values read from a plain array, wrapping at its end.
-static void ArrayStep(benchmark::State &state)
-{
-    zc::IntervalFile f;
-    if (!f.open(QString::fromUtf8(kFile))) {
-        state.SkipWithError("no data file");
-        return;
-    }
-    std::vector<std::int16_t> a;
-    std::uint16_t v = 0;
-    f.setReadInOrder(true);
-    while (f.next(v) && f.restarts() == 0)
-        a.push_back(static_cast<std::int16_t>(v));
+    f.randomStart(45678.9);
     std::size_t i = 0;
-    long long sum = 0;
+    double sumA = 0, sumF = 0;
+    constexpr int N = 1000000;
+    zbench::Paire paire;
     for (auto _ : state) {
-        for (int k = 0; k < 1000; ++k) {
-            if (i == a.size())
-                i = 0;
-            sum += a[i++];
-        }
-        benchmark::DoNotOptimize(sum);
+        paire.mesurer(
+            [&] {
+                float v = 0;
+                for (int k = 0; k < N; ++k) {
+                    f.next(v);
+                    sumF += v;
+                }
+            },
+            [&] {
+                for (int k = 0; k < N; ++k) {
+                    if (i == a.size())
+                        i = 0;
+                    sumA += a[i++];
+                }
+            });
+        benchmark::DoNotOptimize(sumA);
+        benchmark::DoNotOptimize(sumF);
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    paire.rapporter(state, "reader", "array");
+    state.SetItemsProcessed(state.iterations() * 2 * N);
 }
-BENCHMARK(ArrayStep);
+BENCHMARK(ReadOverArray)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
 
 BENCHMARK_MAIN();

@@ -5,13 +5,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@ namespace zc {
 namespace {
 
 QStringList g_folders;
+std::atomic<bool> g_parseAhead{true};
 
 // Items are separated by blanks, line ends and commas.
 constexpr std::array<bool, 256> kSeparator = [] {
@@ -36,25 +40,12 @@ constexpr std::array<bool, 256> kSeparator = [] {
 // An item longer than this is no value (no way of writing 0..32767 needs it).
 constexpr std::int64_t LONGEST_ITEM = 64;
 
-// The value of one item, or -1 when it is not a value.
-int itemValue(const char *p, const char *e)
+// The value of an item written in any way (sign, leading zeros, fraction,
+// exponent) in units of 1 / scale, to the nearest unit (a half to the even
+// one), or -1 when it is no value from 0 to 32767.
+long itemValue(const char *p, const char *e, int scale)
 {
-    const std::size_t n = static_cast<std::size_t>(e - p);
-    // The usual item: one to five digits.
-    if (n <= 5) {
-        int v = 0;
-        std::size_t i = 0;
-        for (; i < n; ++i) {
-            const unsigned d = static_cast<unsigned char>(p[i]) - unsigned('0');
-            if (d > 9)
-                break;
-            v = v * 10 + static_cast<int>(d);
-        }
-        if (i == n)
-            return v <= IntervalFile::MAX_VALUE ? v : -1;
-    }
-    // Any other way of writing a number: sign, leading zeros, fraction, exponent.
-    if (*p == '+')
+    if (p < e && *p == '+')
         ++p;
     double d = 0;
     const auto r = std::from_chars(p, e, d, std::chars_format::general);
@@ -62,10 +53,10 @@ int itemValue(const char *p, const char *e)
         return -1;
     if (!(d >= 0.0 && d <= IntervalFile::MAX_VALUE)) // also refuses nan
         return -1;
-    const double w = std::nearbyint(d);
-    if (w > IntervalFile::MAX_VALUE)
+    const double w = std::nearbyint(d * scale);
+    if (w > static_cast<double>(IntervalFile::MAX_VALUE) * scale)
         return -1;
-    return static_cast<int>(w);
+    return static_cast<long>(w);
 }
 
 // Reads up to n bytes at offset; fewer when the file has shrunk.
@@ -84,7 +75,7 @@ std::int64_t readAt(int fd, char *buf, std::int64_t n, std::int64_t offset)
 }
 
 // A 64-bit mixing function (the finalizer of splitmix64): a bijection that
-// spreads neighbouring inputs over the whole range, and keeps 0 at 0.
+// spreads neighbouring inputs over the whole range.
 std::uint64_t mix(std::uint64_t z)
 {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -92,26 +83,56 @@ std::uint64_t mix(std::uint64_t z)
     return z ^ (z >> 31);
 }
 
+// A number uniform in [0, n) from 64 random bits.
+std::uint64_t below(std::uint64_t r, std::uint64_t n)
+{
+    return static_cast<std::uint64_t>((static_cast<unsigned __int128>(r) * n) >> 64);
+}
+
 } // namespace
 
 IntervalFile::~IntervalFile() { close(); }
 
+void IntervalFile::setParseAhead(bool allowed) { g_parseAhead = allowed; }
+
+void IntervalFile::stopAhead()
+{
+    if (!ahead_.joinable())
+        return;
+    stop_ = true;
+    // A copy of the program made by fork() has no such thread to wait for.
+    if (aheadPid_ == static_cast<long>(::getpid()))
+        ahead_.join();
+    else
+        ahead_.detach();
+    stop_ = false;
+}
+
 void IntervalFile::close()
 {
+    stopAhead();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     path_.clear();
-    pieces_.clear();
-    pieces_.shrink_to_fit();
-    parsedCount_ = 0;
-    largest_ = -1;
-    piece_ = 0;
-    cur_ = end_ = nullptr;
+    for (std::size_t k = 0; k < count_; ++k)
+        delete pieces_[k].load(std::memory_order_relaxed);
+    pieces_.reset();
+    count_ = 0;
+    if (store_)
+        ::munmap(store_, storeBytes_);
+    store_ = nullptr;
+    storeBytes_ = storeItems_ = 0;
+    storeTop_ = 0;
+    ws_ = Workspace{};
+    before_.clear();
+    before_.shrink_to_fit();
+    piece_ = pos_ = runLeft_ = 0;
     firstPiece_ = firstIndex_ = 0;
-    turns_ = 0;
-    seconds_ = 0;
+    seed_ = turns_ = restarts_ = 0;
+    atLeast_ = 0;
     begin_ = size_ = 0;
+    cur_ = end_ = nullptr;
 }
 
 bool IntervalFile::open(const QString &path)
@@ -137,29 +158,34 @@ bool IntervalFile::open(const QString &path)
     }
     fd_ = fd;
     path_ = path;
+    kept_ = precision_;
     size_ = st.st_size;
     begin_ = 0;
     unsigned char bom[3];
     if (readAt(fd_, reinterpret_cast<char *>(bom), 3, 0) == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF)
         begin_ = 3;
-    const std::int64_t text = size_ - begin_;
-    pieces_.resize(static_cast<std::size_t>((text + CHUNK - 1) / CHUNK));
+    count_ = static_cast<std::size_t>((size_ - begin_ + CHUNK - 1) / CHUNK);
+    pieces_ = std::make_unique<std::atomic<Piece *>[]>(count_);
+    for (std::size_t k = 0; k < count_; ++k)
+        pieces_[k].store(nullptr, std::memory_order_relaxed);
+    reserveStore();
+    if (!buf_)
+        buf_ = std::make_unique<float[]>(RUN);
 
     // Parse as far as the first MIN_VALUES values: the file can serve.
     std::size_t values = 0;
     bool first = false;
-    for (std::size_t k = 0; k < pieces_.size() && values < MIN_VALUES; ++k) {
+    for (std::size_t k = 0; k < count_ && values < MIN_VALUES; ++k) {
         const Piece &p = piece(k);
-        for (std::size_t i = 0; i < p.v.size(); ++i) {
-            if (p.v[i] < 0)
-                continue;
-            if (!first) {
-                first = true;
-                firstPiece_ = k;
-                firstIndex_ = i;
-            }
-            ++values;
+        if (!first && p.values > 0) {
+            first = true;
+            firstPiece_ = k;
+            std::size_t i = 0;
+            while (!p.isValue(i))
+                ++i;
+            firstIndex_ = i;
         }
+        values += p.values;
     }
     if (values < MIN_VALUES) {
         close();
@@ -167,44 +193,126 @@ bool IntervalFile::open(const QString &path)
         return false;
     }
     error_ = Error::None;
-    place(firstPiece_, firstIndex_);
+    startAtFirstValue();
+
+    // The rest of the file is parsed on a thread of its own; where none can
+    // start, reading parses it as it goes.
+    if (g_parseAhead && !fullyParsed()) {
+        try {
+            aheadPid_ = static_cast<long>(::getpid());
+            ahead_ = std::thread([this] { parseAhead(); });
+        } catch (const std::system_error &) {
+        }
+    }
     return true;
 }
 
-bool IntervalFile::openFirst(const QStringList &candidates)
+bool IntervalFile::openFirst(const QStringList &candidates, bool (*usable)(IntervalFile &))
 {
-    for (const QString &c : candidates)
-        if (open(c))
-            return true;
+    for (const QString &c : candidates) {
+        if (open(c)) {
+            if (!usable || usable(*this))
+                return true;
+            close();
+        }
+    }
+    close();
     if (candidates.isEmpty())
         error_ = Error::NotFound;
     return false;
 }
 
-IntervalFile::Piece &IntervalFile::piece(std::size_t k)
+// The parsed items of the whole file take 8 MB for a delivered file. Taken
+// from the heap piece by piece, that memory came in pages of 4 KB, each
+// zeroed on its first write: about 2000 page faults, which took from a third
+// to three quarters of the time of parsing a file (44 to 150 ms for
+// ORVANE_12.IVD on the machine shared with the builds, where a fault is
+// slow). A store reserved at once, filled in the order the pieces are
+// parsed and asked for in pages of 2 MB, takes a handful: the parse of the
+// whole file went from 3.0 to 1.7 times a bare std::from_chars loop over the
+// text (bench_interval_file FirstParseOverFromChars). Where the system
+// refuses the reservation, each piece keeps its items itself.
+void IntervalFile::reserveStore()
 {
-    if (!pieces_[k].parsed)
-        parsePiece(k);
-    return pieces_[k];
+    constexpr std::size_t LARGE = 2u << 20;
+    // Every piece at its most, and a few more for pieces parsed twice.
+    storeItems_ = (count_ + 4) * static_cast<std::size_t>(MOST_ITEMS);
+    storeBytes_ = (storeItems_ * sizeof(std::uint16_t) + LARGE - 1) / LARGE * LARGE;
+    void *base = ::mmap(nullptr, storeBytes_ + LARGE, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) {
+        store_ = nullptr;
+        storeBytes_ = storeItems_ = 0;
+        return;
+    }
+    // Aligned on a large page; the unused head and tail are given back.
+    const auto b = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t aligned = (b + LARGE - 1) / LARGE * LARGE;
+    if (aligned > b)
+        ::munmap(base, aligned - b);
+    const std::uintptr_t tail = aligned + storeBytes_;
+    if (b + storeBytes_ + LARGE > tail)
+        ::munmap(reinterpret_cast<void *>(tail), b + storeBytes_ + LARGE - tail);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void *>(aligned), storeBytes_, MADV_HUGEPAGE);
+#endif
+    store_ = reinterpret_cast<std::uint16_t *>(aligned);
+    storeTop_ = 0;
+}
+
+void IntervalFile::parseAhead()
+{
+    Workspace ws;
+    for (std::size_t k = 0; k < count_ && !stop_.load(std::memory_order_relaxed); ++k) {
+        if (pieces_[k].load(std::memory_order_acquire))
+            continue;
+        Piece *p = parsePiece(k, ws);
+        Piece *none = nullptr;
+        if (!pieces_[k].compare_exchange_strong(none, p, std::memory_order_acq_rel))
+            delete p; // reading parsed it meanwhile
+    }
+}
+
+// A piece is parsed by whoever needs it first, reading or the thread; the
+// first to finish publishes it and the other drops its copy, so that neither
+// ever waits for the other.
+const IntervalFile::Piece &IntervalFile::piece(std::size_t k)
+{
+    if (Piece *p = pieces_[k].load(std::memory_order_acquire))
+        return *p;
+    Piece *mine = parsePiece(k, ws_);
+    Piece *none = nullptr;
+    if (pieces_[k].compare_exchange_strong(none, mine, std::memory_order_acq_rel))
+        return *mine;
+    delete mine;
+    return *none;
+}
+
+bool IntervalFile::fullyParsed() const
+{
+    for (std::size_t k = 0; k < count_; ++k)
+        if (!pieces_[k].load(std::memory_order_acquire))
+            return false;
+    return true;
 }
 
 // Piece k holds the items that start in its bytes [a, b); the item running
 // on past b is read to its end (it is short, or it is no value), and an item
 // begun before a belongs to the piece before.
-void IntervalFile::parsePiece(std::size_t k)
+IntervalFile::Piece *IntervalFile::parsePiece(std::size_t k, Workspace &ws) const
 {
-    Piece &p = pieces_[k];
-    p.parsed = true;
-    ++parsedCount_;
+    const bool tenths = kept_ == Precision::Tenths;
+    const int scale = tenths ? 10 : 1;
+    const std::uint32_t most = static_cast<std::uint32_t>(MAX_VALUE) * static_cast<std::uint32_t>(scale);
     const std::int64_t a = begin_ + static_cast<std::int64_t>(k) * CHUNK;
     const std::int64_t b = std::min(a + CHUNK, size_);
     const std::int64_t from = a > begin_ ? a - 1 : a;
     const std::int64_t to = std::min(b + LONGEST_ITEM + 1, size_);
-    if (buf_.size() < static_cast<std::size_t>(CHUNK + LONGEST_ITEM + 2))
-        buf_.resize(static_cast<std::size_t>(CHUNK + LONGEST_ITEM + 2));
-    const std::int64_t got = readAt(fd_, buf_.data(), to - from, from);
-    const auto *const base = reinterpret_cast<const unsigned char *>(buf_.data());
-    const unsigned char *q = base + std::min(a - from, got);   // byte a
+    if (ws.text.size() < static_cast<std::size_t>(CHUNK + LONGEST_ITEM + 2))
+        ws.text.resize(static_cast<std::size_t>(CHUNK + LONGEST_ITEM + 2));
+    const std::int64_t got = readAt(fd_, ws.text.data(), to - from, from);
+    const auto *const base = reinterpret_cast<const unsigned char *>(ws.text.data());
+    const unsigned char *q = base + std::min(a - from, got);         // byte a
     const unsigned char *const lim = base + std::min(b - from, got); // items start before this
     const unsigned char *const end = base + got;
     const bool more = from + got < size_; // bytes beyond what was read
@@ -214,10 +322,10 @@ void IntervalFile::parsePiece(std::size_t k)
         while (q < lim && !kSeparator[*q])
             ++q;
 
-    // At most one item in two bytes.
-    scratch_.resize(static_cast<std::size_t>((lim - q) / 2 + 1));
-    std::int16_t *out = scratch_.data();
-    int largest = largest_;
+    if (ws.items.size() < static_cast<std::size_t>(MOST_ITEMS))
+        ws.items.resize(static_cast<std::size_t>(MOST_ITEMS));
+    std::uint32_t *out = ws.items.data();
+    std::uint32_t largest = 0, values = 0;
     bool lastUnreadable = false;
     while (q < lim) {
         if (kSeparator[*q]) {
@@ -225,87 +333,144 @@ void IntervalFile::parsePiece(std::size_t k)
             continue;
         }
         const unsigned char *const s = q;
-        // The usual item: one to five digits, then a separator or the end.
+        // The usual item: one to five digits, in tenths perhaps a point and
+        // one digit, then a separator or the end.
         unsigned v = 0;
         unsigned d;
         while (q < end && (d = static_cast<unsigned>(*q) - unsigned('0')) <= 9 && q - s < 6) {
             v = v * 10 + d;
             ++q;
         }
-        int value;
-        if (q - s <= 5 && (q == end ? !more : kSeparator[*q])) {
-            value = v <= static_cast<unsigned>(MAX_VALUE) ? static_cast<int>(v) : -1;
+        long value = -1;
+        bool usual = q - s <= 5 && q > s;
+        if (usual && tenths) {
+            v *= 10;
+            if (q + 1 < end && *q == '.' && (d = static_cast<unsigned>(q[1]) - unsigned('0')) <= 9) {
+                v += d;
+                q += 2;
+            }
+        }
+        if (usual && (q == end ? !more : kSeparator[*q])) {
+            value = v <= most ? static_cast<long>(v) : -1;
         } else {
             // Any other way of writing it, or no value.
             while (q < end && !kSeparator[*q])
                 ++q;
             const bool cut = q == end && more; // ran past what was read: too long
-            value = !cut && q - s <= LONGEST_ITEM
-                        ? itemValue(reinterpret_cast<const char *>(s), reinterpret_cast<const char *>(q))
-                        : -1;
+            if (!cut && q - s <= LONGEST_ITEM)
+                value = itemValue(reinterpret_cast<const char *>(s), reinterpret_cast<const char *>(q), scale);
         }
         if (value >= 0) {
-            *out++ = static_cast<std::int16_t>(value);
-            if (value > largest)
-                largest = value;
+            *out++ = static_cast<std::uint32_t>(value);
+            largest = std::max(largest, static_cast<std::uint32_t>(value));
+            ++values;
             lastUnreadable = false;
         } else if (!lastUnreadable) {
-            *out++ = -1; // one mark for a run of unreadable items
+            *out++ = MARK32; // one mark for a run of unreadable items
             lastUnreadable = true;
         }
     }
-    largest_ = largest;
-    p.v.assign(scratch_.data(), out);
+    auto *p = new Piece;
+    if (values < static_cast<std::uint32_t>(out - ws.items.data()))
+        for (const std::uint32_t *i = ws.items.data(); i < out; ++i)
+            if (*i == MARK32)
+                p->marks.push_back(static_cast<std::uint32_t>(i - ws.items.data()));
+    p->values = values;
+    p->largest = largest;
+    const std::size_t n = static_cast<std::size_t>(out - ws.items.data());
+    if (largest < MARK16) {
+        // each item to 16 bits, a mark to MARK16
+        std::uint16_t *to = nullptr;
+        if (store_) {
+            const std::size_t at = storeTop_.fetch_add(n, std::memory_order_relaxed);
+            if (at + n <= storeItems_)
+                to = store_ + at;
+        }
+        if (!to) {
+            p->own.resize(n);
+            to = p->own.data();
+        }
+        std::copy(ws.items.data(), out, to);
+        p->v = to;
+        p->n = n;
+    } else {
+        p->w.assign(ws.items.data(), out);
+    }
+    return p;
 }
 
 void IntervalFile::place(std::size_t k, std::size_t i)
 {
     piece_ = k;
-    if (k >= pieces_.size()) {
-        cur_ = end_ = nullptr;
-        return;
-    }
-    const Piece &p = piece(k);
-    i = std::min(i, p.v.size());
-    cur_ = p.v.data() + i;
-    end_ = p.v.data() + p.v.size();
+    pos_ = i;
+    cur_ = end_ = nullptr; // the values still in the buffer are not read
 }
 
-double IntervalFile::startFraction(std::uint64_t wholeSeconds, std::uint64_t turn)
+void IntervalFile::startAtFirstValue()
 {
-    // One key per second of the day and start again; 53 bits of its mix.
-    const std::uint64_t key = wholeSeconds + 86400ULL * turn;
-    return static_cast<double>(mix(key) >> 11) * (1.0 / 9007199254740992.0);
+    if (fd_ < 0)
+        return;
+    place(firstPiece_, firstIndex_);
+    runLeft_ = inOrder_ ? SIZE_MAX : RUN;
+}
+
+void IntervalFile::setReadInOrder(bool inOrder)
+{
+    inOrder_ = inOrder;
+    runLeft_ = inOrder_ ? SIZE_MAX : RUN;
+}
+
+// A place drawn uniformly among the file's values, from the seed of the last
+// random start and the number of runs drawn since. A piece and a slot of
+// MOST_ITEMS are drawn until the slot holds a value: every value of every
+// piece has the same chance, whatever the length of its text, and only the
+// pieces drawn need to be parsed. Values take half the slots or more in any
+// usual file; for a file mostly made of something else, the place is drawn
+// among the values counted once the whole file is parsed.
+void IntervalFile::drawRun()
+{
+    runLeft_ = inOrder_ ? SIZE_MAX : RUN;
+    const std::uint64_t h = mix(seed_ ^ mix(turns_ + 0x9E3779B97F4A7C15ULL));
+    for (std::uint64_t j = 0; j < 64; ++j) {
+        const std::uint64_t r = mix(h + j * 0xD1B54A32D192ED03ULL);
+        const std::size_t k = static_cast<std::size_t>(below(r, count_));
+        const std::size_t i = static_cast<std::size_t>(below(mix(r), MOST_ITEMS));
+        const Piece &p = piece(k);
+        if (i < p.size() && p.isValue(i)) {
+            place(k, i);
+            return;
+        }
+    }
+    if (before_.empty()) {
+        before_.resize(count_ + 1);
+        for (std::size_t k = 0; k < count_; ++k)
+            before_[k + 1] = before_[k] + piece(k).values;
+    }
+    std::uint64_t u = below(mix(h), before_.back());
+    const std::size_t k = static_cast<std::size_t>(std::upper_bound(before_.begin(), before_.end(), u) - before_.begin() - 1);
+    u -= before_[k];
+    const Piece &p = piece(k);
+    std::size_t i = 0;
+    for (;; ++i)
+        if (p.isValue(i) && u-- == 0)
+            break;
+    place(k, i);
 }
 
 void IntervalFile::randomStart(double t)
 {
-    std::uint64_t s = 0;
-    if (t >= 1.0) // also false for nan
-        s = t < 86400.0 ? static_cast<std::uint64_t>(std::floor(t)) : 86399;
-    seconds_ = s;
-    startAt(startFraction(s, turns_));
-}
-
-void IntervalFile::startAt(double fraction)
-{
-    if (fd_ < 0 || pieces_.empty())
+    if (fd_ < 0)
         return;
-    if (!(fraction > 0.0))
-        fraction = 0.0;
-    if (fraction >= 1.0)
-        fraction = 0.0;
-    const std::int64_t text = size_ - begin_;
-    std::int64_t off = static_cast<std::int64_t>(fraction * static_cast<double>(text));
-    off = std::clamp<std::int64_t>(off, 0, text - 1);
-    const std::size_t k = static_cast<std::size_t>(off / CHUNK);
-    const Piece &p = piece(k);
-    // The place in the piece in proportion to the place in its bytes.
-    const std::int64_t inPiece = off - static_cast<std::int64_t>(k) * CHUNK;
-    const std::int64_t pieceLen = std::min<std::int64_t>(CHUNK, text - static_cast<std::int64_t>(k) * CHUNK);
-    const std::size_t i = static_cast<std::size_t>(
-        static_cast<double>(inPiece) / static_cast<double>(pieceLen) * static_cast<double>(p.v.size()));
-    place(k, i);
+    std::uint64_t ms = 0;
+    if (t > 0.0) // also false for nan
+        ms = t < 86400.0 ? static_cast<std::uint64_t>(std::floor(t * 1000.0)) : 86399999;
+    seed_ = mix(ms ^ mix(sessionEntropy()));
+    if (t < 1.0 || !(t == t)) {
+        // Before one second past midnight no value is skipped.
+        startAtFirstValue();
+        return;
+    }
+    drawRun();
 }
 
 bool IntervalFile::restart()
@@ -319,54 +484,125 @@ bool IntervalFile::restart()
         return false;
     }
     ++turns_;
-    randomStart(timeOfDay());
+    ++restarts_;
+    const double t = timeOfDay();
+    std::uint64_t ms = t > 0.0 && t < 86400.0 ? static_cast<std::uint64_t>(std::floor(t * 1000.0)) : 0;
+    seed_ = mix(ms ^ mix(sessionEntropy()));
+    drawRun();
     return true;
 }
 
-bool IntervalFile::nextSlow(std::uint16_t &v, bool unreadable)
+// The end of the file, or an item that is no value: reading goes on from
+// the first value, once the file is found still in its place.
+bool IntervalFile::backToFirst()
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+        close();
+        error_ = Error::Gone;
+        return false;
+    }
+    ++restarts_;
+    place(firstPiece_, firstIndex_);
+    return true;
+}
+
+namespace {
+
+// n items as floats, divided by `unit` (1 or 10: the division gives the
+// nearest float to the decimal written, as reading it would). Blocks of 16
+// let the compiler use wide registers: a 100 s count of SOLBEQ_12 spent a
+// quarter of its time here when items were converted one by one.
+template <class T>
+void toFloats(const T *s, std::size_t n, float *out, float unit)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (std::size_t j = 0; j < 16; ++j)
+            out[i + j] = static_cast<float>(s[i + j]) / unit;
+    for (; i < n; ++i)
+        out[i] = static_cast<float>(s[i]) / unit;
+}
+
+} // namespace
+
+// Items from..from+n of a piece as floats, up to the first unreadable one;
+// returns how many were values.
+std::size_t IntervalFile::decode(const Piece &p, std::size_t from, std::size_t n, float *out) const
+{
+    if (!p.marks.empty()) {
+        const auto m = std::lower_bound(p.marks.begin(), p.marks.end(), static_cast<std::uint32_t>(from));
+        if (m != p.marks.end())
+            n = std::min<std::size_t>(n, *m - from);
+    }
+    const float unit = kept_ == Precision::Tenths ? 10.0f : 1.0f;
+    if (p.w.empty())
+        toFloats(p.v + from, n, out, unit);
+    else
+        toFloats(p.w.data() + from, n, out, unit);
+    return n;
+}
+
+// The buffer is empty: it is filled with the values that follow in the
+// file's order, up to the end of the run, of the piece, or an item that is
+// no value. The jumps (a new run, the return to the first value at the end
+// of the file or at an unreadable item) are made when reading reaches them.
+bool IntervalFile::refill(float &v)
 {
     if (fd_ < 0)
         return false;
-    // A start again that meets no value a few times in a row (a file that is
-    // mostly blanks or unreadable items) falls back on the file's first
-    // value, which open() has found: a read always ends.
-    int startsAgain = 0;
+    float *const buf = buf_.get();
     for (;;) {
-        if (!unreadable && inOrder_ && piece_ + 1 < pieces_.size()) {
-            place(piece_ + 1, 0);
-        } else {
-            if (unreadable || piece_ + 1 >= pieces_.size()) {
-                // The end of the file, or an item that is no value.
-                if (!restart())
-                    return false;
-            } else {
-                // The end of a run: the next one starts at a new random place,
-                // from the second of the last start and the new turn.
-                ++turns_;
-                startAt(startFraction(seconds_, turns_));
-            }
-            if (++startsAgain > 8)
-                place(firstPiece_, firstIndex_);
-            unreadable = false;
+        if (runLeft_ == 0) {
+            ++turns_;
+            ++restarts_;
+            drawRun();
         }
-        if (cur_ != end_) {
-            const std::int16_t x = *cur_++;
-            if (x >= 0) {
-                v = static_cast<std::uint16_t>(x);
-                return true;
-            }
-            unreadable = true;
+        if (piece_ >= count_) {
+            if (!backToFirst())
+                return false;
+            continue;
         }
+        const Piece &p = piece(piece_);
+        if (pos_ >= p.size()) {
+            ++piece_;
+            pos_ = 0;
+            continue;
+        }
+        const std::size_t n = std::min({p.size() - pos_, runLeft_, RUN});
+        const std::size_t m = decode(p, pos_, n, buf);
+        if (m == 0) {
+            // An unreadable item acts like the end of the file.
+            if (!backToFirst())
+                return false;
+            continue;
+        }
+        pos_ += m;
+        if (runLeft_ != SIZE_MAX)
+            runLeft_ -= m;
+        cur_ = buf;
+        end_ = buf + m;
+        v = *cur_++;
+        return true;
     }
 }
 
-bool IntervalFile::anyValueAtLeast(int v)
+bool IntervalFile::anyValueAtLeast(double v)
 {
     if (fd_ < 0)
         return false;
-    for (std::size_t k = 0; largest_ < v && parsedCount_ < pieces_.size() && k < pieces_.size(); ++k)
-        piece(k);
-    return largest_ >= v;
+    const double scaled = std::ceil(v * (kept_ == Precision::Tenths ? 10 : 1));
+    const std::uint64_t limit = scaled > 0 ? static_cast<std::uint64_t>(std::min(scaled, 1e9)) : 0;
+    if (limit <= atLeast_)
+        return true; // a value found before answers at once
+    for (std::size_t k = 0; k < count_; ++k) {
+        const Piece &p = piece(k);
+        if (p.values > 0 && p.largest >= limit) {
+            atLeast_ = p.largest;
+            return true;
+        }
+    }
+    return false;
 }
 
 void IntervalFile::setCandidateFolders(const QStringList &folders) { g_folders = folders; }

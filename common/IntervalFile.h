@@ -1,28 +1,39 @@
-// The interval data file of a simulator: a text file of whole numbers from 0
-// to 32767, each the time between two interactions of a random series at 4000
+// The interval data file of a simulator: a text file of numbers from 0 to
+// 32767, each the time between two interactions of a random series at 4000
 // per second (mean 250 µs). It is found among a list of places and opened;
-// reading starts at a place taken from the time of day, and when the end of
-// the file (or an item that is not a value) is reached it starts again at
-// another such place.
+// reading starts at a place taken from the time of day.
 //
-// A long file is read in runs of one piece (64 KB of text, about 10 000
-// values): each run goes on in the file's order from a random place to the
-// end of its piece, and the next run starts at a new random place. A count
-// that reads most of the file then draws its values afresh, as an
-// experiment draws new interactions, instead of reading again the same
-// stream in the same order as the count before it; the values keep the
-// file's distribution. A file of one piece is read in order to its end.
+// Reading goes in runs of RUN values: each run starts at a place drawn
+// uniformly among the file's values and goes on in the file's order, from
+// the last value on to the first one (the end of the file, or an item that is
+// not a value, is followed by the first value). Every value of the file is
+// then read equally often in the long run, and a count that reads most of the
+// file draws its values afresh, as an experiment draws new interactions,
+// instead of reading again the same stream in the same order as the count
+// before it. Reading in order (setReadInOrder) makes one endless run.
 //
-// The file is parsed once, a piece at a time as reading reaches it, into
-// 16-bit values held in memory: opening costs the same whatever the file's
-// length, and a read is then a step in an array. Starting again is an index
-// reset, never a new read of the file.
+// The places come from the time of day to the millisecond and from a number
+// drawn once per program (sessionEntropy()), so that two programs started in
+// the same second read different stretches; tests set both.
 //
-// An item is a value when it is a finite number from 0 to 32767 (taken to the
-// nearest whole number, a half to the even one); any other item (a word,
+// Values are kept whole (taken to the nearest whole number, a half to the
+// even one), or to the tenth for a reader that asks for tenths. An item is a
+// value when it is a finite number from 0 to 32767; any other item (a word,
 // "inf", "nan", 1e30, -5, 40000) is unreadable and acts like the end of the
 // file. Items are separated by blanks, line ends and commas; a UTF-8
 // byte-order mark at the start is ignored.
+//
+// The file is parsed once, a piece of 64 KB of text at a time, into 16-bit
+// values held in memory (8 MB for the four million values of a delivered
+// file), and a read is a step in an array of floats filled a run at a time.
+// Opening parses only what the random start needs; a thread then parses the
+// rest of the file while the program starts, so that the first long count
+// does not pay for it (where no thread can start, pieces are parsed as
+// reading reaches them). The first 100 s count of a session cost 2.5 to 4.5
+// times a later one when it parsed the pieces it reached (the parse, and the
+// page faults of the parsed items' memory); with the thread, 1.10 (ORVANE_12)
+// and 1.16 (SOLBEQ_12) times, against 1.6 and 2.6 without it (bench/orvane
+// PremierSurSuivant, bench/solbeq FirstCountOverLater).
 //
 // A file is refused (open() fails and error() says why) when it is not a
 // regular file (a folder, a named pipe, a device: it is never read, and
@@ -32,7 +43,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace zc {
@@ -43,6 +57,8 @@ public:
     static constexpr std::int64_t MAX_BYTES = 256LL * 1024 * 1024;
     static constexpr std::size_t MIN_VALUES = 100;
     static constexpr int MAX_VALUE = 32767;
+    // Values read in the file's order from one random place.
+    static constexpr std::size_t RUN = 4096;
 
     enum class Error {
         None,
@@ -50,13 +66,20 @@ public:
         NotAFile,     // a folder, a named pipe, a device...
         TooLarge,     // more than MAX_BYTES
         TooFewValues, // fewer than MIN_VALUES values
-        Gone          // the file was no longer there when reading started again
+        Gone          // the file was no longer there when reading went back to its start
     };
 
+    // How finely the values are kept: whole numbers, or tenths.
+    enum class Precision { Whole, Tenths };
+
     IntervalFile() = default;
+    explicit IntervalFile(Precision p) : precision_(p) {}
     ~IntervalFile();
     IntervalFile(const IntervalFile &) = delete;
     IntervalFile &operator=(const IntervalFile &) = delete;
+
+    // Takes effect at the next open().
+    void setPrecision(Precision p) { precision_ = p; }
 
     // Opens a file and checks that it can serve (see above). Reading is then
     // at its first value. On failure nothing is open and error() says why.
@@ -66,64 +89,56 @@ public:
     const QString &path() const { return path_; }
     Error error() const { return error_; }
 
-    // Opens the first of the candidates that can serve; false when none can
-    // (error() then tells what the last one gave).
-    bool openFirst(const QStringList &candidates);
+    // Opens the first of the candidates that can serve and for which
+    // `usable` (when given) holds; false when none can (error() then tells
+    // what the last one gave). Nothing is open after a failure.
+    bool openFirst(const QStringList &candidates, bool (*usable)(IntervalFile &) = nullptr);
 
-    // The random start: reading goes on from a place of the file taken from
-    // the whole seconds of the time of day (seconds since midnight) and the
-    // number of starts again made so far. The same time gives the same
-    // place; 0 s (midnight) gives the first value.
+    // The random start: a new run from a place drawn from the time of day
+    // (seconds since midnight, to the millisecond), the program's session
+    // number and the number of starts made so far. The same time gives the
+    // same place; a time below 1 s gives the file's first value.
     void randomStart(double secondsSinceMidnight);
-    // Reading goes on from the value at about this fraction (0 to 1) of the
-    // file's length.
-    void startAt(double fraction);
-    // Where the random start of second `wholeSeconds` and start-again number
-    // `turn` lands, as a fraction of the file in [0, 1): spread over the whole
-    // file, so that two neighbouring seconds land far apart.
-    static double startFraction(std::uint64_t wholeSeconds, std::uint64_t turn);
+    // Reading goes on from the file's first value.
+    void startAtFirstValue();
 
-    // The next value. At the end of the file, or on an unreadable item,
-    // reading starts again (restart()) and goes on. False only when nothing
-    // is open or the file is gone at a start again (it is then closed and
-    // error() is Gone).
-    bool next(std::uint16_t &v)
-    {
-        if (cur_ != end_) {
-            const std::int16_t x = *cur_++;
-            if (x >= 0) {
-                v = static_cast<std::uint16_t>(x);
-                return true;
-            }
-            return nextSlow(v, true);
-        }
-        return nextSlow(v, false);
-    }
+    // The next value. At the end of a run reading goes on from a new random
+    // place; at the end of the file, or on an unreadable item, at the first
+    // value, once the file is found still in its place. False only when
+    // nothing is open or the file is gone (it is then closed and error() is
+    // Gone).
     bool next(float &v)
     {
-        std::uint16_t i;
-        if (!next(i))
-            return false;
-        v = static_cast<float>(i);
-        return true;
+        if (cur_ != end_) {
+            v = *cur_++;
+            return true;
+        }
+        return refill(v);
     }
 
-    // Starts again: checks that the file is still in its place (false, and
-    // closed, when it is not), then makes a new random start from the time
-    // of day and the number of starts again.
+    // A new run from a new random place, after checking that the file is
+    // still in its place (false, and closed, when it is not).
     bool restart();
-    // Starts again made since the file was opened (by the reads, at the end
-    // of a run or of the file, or by restart()); a reader that sums values
-    // can tell from it that reading has jumped.
-    std::uint64_t restarts() const { return turns_; }
+    // Jumps made since the file was opened: new runs and returns to the
+    // first value; a reader that sums values can tell from it that reading
+    // has jumped.
+    std::uint64_t restarts() const { return restarts_; }
 
-    // Reads the whole file in its order, piece after piece, and starts again
-    // only at its end (a check of every value of a file); off by default.
-    void setReadInOrder(bool inOrder) { inOrder_ = inOrder; }
+    // Reads the whole file in its order and goes back to its start only at
+    // its end (a check of every value of a file); off by default.
+    void setReadInOrder(bool inOrder);
 
-    // Whether the file holds a value of at least v. Answered at once for the
-    // files delivered with the programs; parses on only as far as needed.
-    bool anyValueAtLeast(int v);
+    // Whether the file holds a value of at least v (as kept: whole or in
+    // tenths).
+    bool anyValueAtLeast(double v);
+
+    // Whether every piece of the file has been parsed (by the thread or by
+    // reading).
+    bool fullyParsed() const;
+
+    // Tests: whether opening may start the thread that parses ahead; off,
+    // the file is parsed as reading reaches it, as when no thread can start.
+    static void setParseAhead(bool allowed);
 
     // The places the file is looked for, in order: the current directory,
     // then the suite's root (the folder that holds ZELPHIA2/, found from the
@@ -133,36 +148,77 @@ public:
     static void setCandidateFolders(const QStringList &folders); // empty: back to the real ones
 
 private:
-    // A piece of the file's text, CHUNK bytes long, holding the items that
-    // start in it: values 0..32767, and -1 for a run of unreadable items.
+    // The items of one piece of text, whole or in tenths: 16-bit values
+    // (MARK16 for a run of unreadable items), or 32-bit ones when a value in
+    // tenths passes 6553.4.
     struct Piece
     {
-        std::vector<std::int16_t> v;
-        bool parsed = false;
+        const std::uint16_t *v = nullptr; // n items, in the store or in `own`
+        std::size_t n = 0;
+        std::vector<std::uint16_t> own;   // where the store is full or missing
+        std::vector<std::uint32_t> w;     // used instead of v when not empty
+        std::vector<std::uint32_t> marks; // places of the marks, in order
+        std::uint32_t values = 0;         // items that are values
+        std::uint32_t largest = 0;        // in the unit kept
+        std::size_t size() const { return w.empty() ? n : w.size(); }
+        bool isValue(std::size_t i) const { return w.empty() ? v[i] != MARK16 : w[i] != MARK32; }
     };
+    static constexpr std::uint16_t MARK16 = 0xFFFF;
+    static constexpr std::uint32_t MARK32 = 0xFFFFFFFF;
     static constexpr std::int64_t CHUNK = 64 * 1024;
+    // At most one item in two bytes of text.
+    static constexpr std::uint64_t MOST_ITEMS = CHUNK / 2 + 1;
 
-    bool nextSlow(std::uint16_t &v, bool unreadable);
-    Piece &piece(std::size_t k);
-    void parsePiece(std::size_t k);
+    // Buffers of one parse (one set per thread).
+    struct Workspace
+    {
+        std::vector<char> text;
+        std::vector<std::uint32_t> items;
+    };
+
+    bool refill(float &v);
+    const Piece &piece(std::size_t k);
+    Piece *parsePiece(std::size_t k, Workspace &ws) const;
+    void parseAhead();
+    void stopAhead();
+    void reserveStore();
+    bool backToFirst();
+    void drawRun();
     void place(std::size_t k, std::size_t i);
+    std::size_t decode(const Piece &p, std::size_t from, std::size_t n, float *out) const;
 
+    Precision precision_ = Precision::Whole;
+    Precision kept_ = Precision::Whole; // of the file open
     int fd_ = -1;
     QString path_;
     Error error_ = Error::None;
     std::int64_t begin_ = 0; // first byte of the text (after a byte-order mark)
     std::int64_t size_ = 0;  // file size when opened
-    std::vector<Piece> pieces_;
-    std::size_t parsedCount_ = 0;
-    int largest_ = -1;               // largest value of the pieces parsed
-    std::size_t piece_ = 0;          // piece being read
-    const std::int16_t *cur_ = nullptr, *end_ = nullptr;
+    std::size_t count_ = 0;  // pieces
+    std::unique_ptr<std::atomic<Piece *>[]> pieces_;
+    // One store for the 16-bit items of every piece, laid end to end in the
+    // order the pieces are parsed, in large pages where the system gives
+    // them (see the .cpp for why).
+    std::uint16_t *store_ = nullptr;
+    std::size_t storeBytes_ = 0, storeItems_ = 0;
+    mutable std::atomic<std::size_t> storeTop_{0};
+    Workspace ws_;
+    std::thread ahead_;
+    long aheadPid_ = 0;
+    std::atomic<bool> stop_{false};
+
+    std::size_t piece_ = 0, pos_ = 0; // next item to read
+    std::size_t runLeft_ = 0;         // values left in the run
     std::size_t firstPiece_ = 0, firstIndex_ = 0; // the file's first value
-    std::uint64_t turns_ = 0;
-    std::uint64_t seconds_ = 0; // the whole second of the last random start
+    std::uint64_t seed_ = 0;          // of the last random start
+    std::uint64_t turns_ = 0;         // runs drawn since that start
+    std::uint64_t restarts_ = 0;
+    std::uint64_t atLeast_ = 0;       // a value the file is known to hold
     bool inOrder_ = false;
-    std::vector<char> buf_;              // text of the piece being parsed
-    std::vector<std::int16_t> scratch_;  // its items, before they are kept
+    std::vector<std::uint64_t> before_; // values before each piece, once all are parsed
+
+    std::unique_ptr<float[]> buf_;
+    const float *cur_ = nullptr, *end_ = nullptr;
 };
 
 } // namespace zc

@@ -96,6 +96,18 @@ QString suiteRoot()
     return QString();
 }
 
+std::uint64_t sessionEntropy()
+{
+    if (g_fixedSeed)
+        return g_seed;
+    static const std::uint64_t drawn = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }();
+    return drawn;
+}
+
 void setWaitScale(double scale) { g_waitScale = scale; }
 double waitScale() { return g_waitScale; }
 

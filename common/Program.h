@@ -31,6 +31,12 @@ void randomizeFromClock();
 float rnd();
 void setRandomFixedSeed(bool fixed, std::uint64_t seed = 1); // tests: randomizeFromClock uses the seed
 
+// A number drawn once per program from the system's entropy source: with
+// the time of day it sets where the interval data file starts, so that two
+// programs started in the same millisecond still read different stretches.
+// While tests fix the random seed (setRandomFixedSeed), it follows the seed.
+std::uint64_t sessionEntropy();
+
 // Wait durations of runs are multiplied by this factor; tests set 0.
 void setWaitScale(double scale);
 double waitScale();

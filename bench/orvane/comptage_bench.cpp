@@ -1,10 +1,13 @@
 // A 100 s pre-time count at 32000 interactions per second (about 3.2 million
 // interactions), run headless through the window's counting screen, beside
-// the bare loop: the same reading and the same arithmetic with no window.
-// Also the time a stop click takes to end a run.
+// the bare loop: the same arithmetic over the file's values in a plain array,
+// with no window; the pair timed in each repetition and the ratio window ÷
+// bare printed. Also the first count of a session beside a later one, and
+// the time a stop click takes to end a run.
 #include "ORV.h"
 
 #include "IntervalFile.h"
+#include "Paire.h"
 #include "Physique.h"
 #include "Program.h"
 #include "Twips.h"
@@ -15,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,23 +31,37 @@ constexpr std::int16_t kTaux = 320; // 32000 int/s
 constexpr int kLigneTaux = 22;      // its row in the counting screen's rate list
 constexpr int kLigne100s = 6;       // 100 s in the pre-time list
 
-// The bare loop: read, convert, read past intervals below 1 µs, one step of
-// the counter, the end test.
-void BoucleNue(benchmark::State &state)
+// The file's values in its order.
+std::vector<float> valeurs()
 {
     zc::IntervalFile f;
-    if (!f.open(kFichier)) {
-        state.SkipWithError("no data file");
-        return;
-    }
+    f.setReadInOrder(true);
+    std::vector<float> v;
+    if (!f.open(kFichier))
+        return v;
+    float x;
+    while (f.next(x) && f.restarts() == 0)
+        v.push_back(x);
+    return v;
+}
+
+// The bare loop: the values from a plain array (from a place of it, wrapping
+// at its end), converted, read past below 1 µs, one step of the counter, the
+// end test.
+struct Nue
+{
+    explicit Nue(const std::vector<float> &valeurs) : v(valeurs) {}
+    const std::vector<float> &v;
+    std::size_t i = 0;
     long long interactions = 0;
-    for (auto _ : state) {
+    void operator()()
+    {
         orv::Compteur c;
-        float v;
+        const std::size_t n = v.size();
         for (;;) {
-            if (!f.next(v))
-                break;
-            const float a = orv::intervalle(v, kTaux);
+            if (i == n)
+                i = 0;
+            const float a = orv::intervalle(v[i++], kTaux);
             if (a < 1.0f)
                 continue;
             orv::pasCompteur(c, a, 1000, 500, 500, 480);
@@ -50,8 +70,21 @@ void BoucleNue(benchmark::State &state)
                 break;
         }
         benchmark::DoNotOptimize(c.comptage);
+        i = (i + 1234567) % n;
     }
-    state.counters["interactions"] = benchmark::Counter(static_cast<double>(interactions), benchmark::Counter::kIsRate);
+};
+
+void BoucleNue(benchmark::State &state)
+{
+    const std::vector<float> v = valeurs();
+    if (v.empty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    Nue nue(v);
+    for (auto _ : state)
+        nue();
+    state.counters["interactions"] = benchmark::Counter(static_cast<double>(nue.interactions), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -86,6 +119,53 @@ void CompteurFenetre(benchmark::State &state)
     state.counters["comptage"] = comptes / static_cast<double>(state.iterations());
 }
 BENCHMARK(CompteurFenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The two in turn, ten times: the medians and the ratio window ÷ bare
+// (target: at most 1.5).
+void FenetreSurNue(benchmark::State &state)
+{
+    const std::vector<float> v = valeurs();
+    auto f = fenetreComptage();
+    if (v.empty() || f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("counting screen not ready");
+        return;
+    }
+    Nue nue(v);
+    zbench::Paire paire;
+    for (auto _ : state)
+        paire.mesurer([&] { f->PRE_TEMPS_List->clickRow(kLigne100s); }, nue);
+    paire.rapporter(state, "fenetre", "nue");
+}
+BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first count of a session (a new window, its start-up, half a second
+// for the user's clicks) beside the next one (first ÷ later); with the file
+// parsed ahead on its thread (1), and without (0), as where no thread can
+// start.
+void PremierSurSuivant(benchmark::State &state)
+{
+    zbench::Paire paire;
+    zc::IntervalFile::setParseAhead(state.range(0) != 0);
+    for (auto _ : state) {
+        auto f = fenetreComptage();
+        if (f->FICHIER_T.isEmpty()) {
+            state.SkipWithError("no data file");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        using horloge = std::chrono::steady_clock;
+        const auto t0 = horloge::now();
+        f->PRE_TEMPS_List->clickRow(kLigne100s);
+        const auto t1 = horloge::now();
+        f->PRE_TEMPS_List->clickRow(kLigne100s);
+        const auto t2 = horloge::now();
+        paire.ajouter(std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                      std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    paire.rapporter(state, "premier", "suivant");
+    zc::IntervalFile::setParseAhead(true);
+}
+BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
 
 // Wall time from a click on " Arrêter " to the end of the run: the press and
 // release are posted to the event queue as the user's click arrives, so the

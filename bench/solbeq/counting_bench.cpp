@@ -1,117 +1,169 @@
 // A count of 100 s at 30 000 pulses per second (about 3 million intervals),
 // the longest run of the counting screen, which does not yield: through the
-// window's own procedure, through the counting kernel reading the data file,
-// and the bare loop doing the same parse, reads and rules without the window.
+// window's own procedure, beside the bare loop, the counting kernel reading
+// the same values from a plain array (the file's values, as the window keeps
+// them, to the tenth), with the same scaling and the same three rules. The
+// pair is timed in each repetition and the ratio window ÷ bare printed.
+//
+// Also the first count of a session: a new window, its start-up (which opens
+// the file), half a second for the user's clicks, then the count, beside a
+// later count of the same window.
 #include "IntervalFile.h"
 #include "PELDRIN.h"
+#include "Paire.h"
 #include "Program.h"
 #include "TempsMort.h"
 #include "Twips.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
-static const char *kFile = ZELPHIA2_SUITE_DIR "/SOLBEQ_12.IVD";
+namespace {
+
+const char *kFile = ZELPHIA2_SUITE_DIR "/SOLBEQ_12.IVD";
 constexpr int kActiv = 300;       // 30 000 pulses per second
 constexpr long kFenetres = 10000; // 100 s in windows of 10 ms
+constexpr int kLigne100s = 6;
 
-// The counting screen's run, as a click on "100" starts it.
-static void WindowCount100s(benchmark::State &state)
+std::unique_ptr<PELDRIN> fenetreComptage()
 {
     zc::setScreenPixels(1024, 768);
     zc::setEndHandler([] {});
     zc::IntervalFile::setCandidateFolders({QString::fromUtf8(ZELPHIA2_SUITE_DIR)});
-    PELDRIN f;
-    f.Form_Load();
-    if (f.FICHIER_T.isEmpty()) {
-        state.SkipWithError("no data file");
-        return;
-    }
-    f.COMPTAGE_Click();
-    f.ACTIV_I = kActiv;
-    for (auto _ : state) {
-        f.DUREE_List->setListIndex(6);
-        f.DUREE_List_Click();
-        benchmark::DoNotOptimize(f.NVRAI_L);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(f.NVRAI_L + kFenetres));
-    state.counters["pulses"] = f.NVRAI_L;
+    auto f = std::make_unique<PELDRIN>();
+    f->Form_Load();
+    f->COMPTAGE_Click();
+    f->ACTIV_I = kActiv;
+    return f;
 }
-BENCHMARK(WindowCount100s)->Unit(benchmark::kMillisecond);
 
-// The three rules over the file, without the window.
-static void KernelCount100s(benchmark::State &state)
+void compter(PELDRIN &f)
 {
-    zc::IntervalFile file;
-    if (!file.open(QString::fromUtf8(kFile))) {
-        state.SkipWithError("no data file");
-        return;
-    }
-    long lus = 0;
-    auto lire = [&](float &a) {
-        float v;
-        if (!file.next(v))
-            return false;
-        ++lus;
-        a = solbeq::intervalleMicros(v, kActiv);
-        return true;
-    };
-    for (auto _ : state) {
+    f.DUREE_List->setListIndex(kLigne100s);
+    f.DUREE_List_Click();
+}
+
+// The file's values in its order, to the tenth.
+std::vector<float> valeurs()
+{
+    zc::IntervalFile file(zc::IntervalFile::Precision::Tenths);
+    file.setReadInOrder(true);
+    std::vector<float> v;
+    if (!file.open(QString::fromUtf8(kFile)))
+        return v;
+    float x;
+    while (file.next(x) && file.restarts() == 0)
+        v.push_back(x);
+    return v;
+}
+
+// The bare loop: the kernel over a plain array, from a place of it, wrapping
+// at its end.
+struct Nue
+{
+    explicit Nue(const std::vector<float> &valeurs) : v(valeurs) {}
+    const std::vector<float> &v;
+    std::size_t i = 0;
+    solbeq::Compteurs total;
+    void operator()()
+    {
+        std::size_t k = i;
+        const std::size_t n = v.size();
+        const float *const p = v.data();
+        const float activ = static_cast<float>(kActiv);
+        auto lire = [&](float &a) {
+            if (k == n)
+                k = 0;
+            a = p[k++] * 40.0f / activ;
+            return true;
+        };
         solbeq::Compteurs c;
         solbeq::Lecture l;
         solbeq::comptage(lire, kFenetres, 100, c, l);
         benchmark::DoNotOptimize(c);
+        total = c;
+        i = (k + 1234567) % n;
     }
-    state.SetItemsProcessed(lus);
-}
-BENCHMARK(KernelCount100s)->Unit(benchmark::kMillisecond);
+};
 
-// The bare loop: what the window's run does without the window. The file is
-// parsed as the window parses it (once, when it opens it, before any run),
-// every interval goes through the same reader and the same scaling, and the
-// three rules are applied as the window applies them: a like-for-like floor
-// for the window's run.
-static void BareLoop100s(benchmark::State &state)
+// The counting screen's run, as a click on "100" starts it.
+void WindowCount100s(benchmark::State &state)
 {
-    zc::IntervalFile file;
-    if (!file.open(QString::fromUtf8(kFile))) {
+    auto f = fenetreComptage();
+    if (f->FICHIER_T.isEmpty()) {
         state.SkipWithError("no data file");
         return;
     }
-    long lus = 0;
-    solbeq::Compteurs total;
     for (auto _ : state) {
-        solbeq::Compteurs c;
-        const double tm = 100.0;
-        bool ok = true;
-        for (long k = 0; k < kFenetres && ok; ++k) {
-            double temps = 0, fin = tm;
-            for (long lues = 1;; ++lues) {
-                float v;
-                if (lues > solbeq::LECTURES_MAX_FENETRE || !file.next(v)) {
-                    ok = false;
-                    break;
-                }
-                ++lus;
-                const float a = solbeq::intervalleMicros(v, kActiv);
-                const double b = static_cast<double>(a) + temps;
-                if (b >= solbeq::FENETRE_COMPTAGE_US)
-                    break;
-                ++c.vrai;
-                if (a > tm)
-                    ++c.reconductible;
-                if (b > fin) {
-                    fin = tm + b;
-                    ++c.fixe;
-                }
-                temps = b;
-            }
-        }
-        benchmark::DoNotOptimize(c);
-        total = c;
+        compter(*f);
+        benchmark::DoNotOptimize(f->NVRAI_L);
     }
-    state.SetItemsProcessed(lus);
-    state.counters["pulses"] = total.vrai;
+    state.counters["pulses"] = f->NVRAI_L;
+}
+BENCHMARK(WindowCount100s)->Unit(benchmark::kMillisecond);
+
+void BareLoop100s(benchmark::State &state)
+{
+    const std::vector<float> v = valeurs();
+    if (v.empty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    Nue nue{v};
+    for (auto _ : state)
+        nue();
+    state.counters["pulses"] = nue.total.vrai;
 }
 BENCHMARK(BareLoop100s)->Unit(benchmark::kMillisecond);
+
+// The two in turn, ten times: the medians and the ratio window ÷ bare
+// (target: at most 1.5).
+void WindowOverBare100s(benchmark::State &state)
+{
+    const std::vector<float> v = valeurs();
+    auto f = fenetreComptage();
+    if (v.empty() || f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    Nue nue{v};
+    zbench::Paire paire;
+    for (auto _ : state)
+        paire.mesurer([&] { compter(*f); }, nue);
+    paire.rapporter(state, "window", "bare");
+}
+BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first count of a session beside the next one, each timed alone
+// (first ÷ later); with the file parsed ahead on its thread (1), and without
+// (0), as where no thread can start.
+void FirstCountOverLater(benchmark::State &state)
+{
+    zbench::Paire paire;
+    zc::IntervalFile::setParseAhead(state.range(0) != 0);
+    for (auto _ : state) {
+        auto f = fenetreComptage();
+        if (f->FICHIER_T.isEmpty()) {
+            state.SkipWithError("no data file");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        using horloge = std::chrono::steady_clock;
+        const auto t0 = horloge::now();
+        compter(*f);
+        const auto t1 = horloge::now();
+        compter(*f);
+        const auto t2 = horloge::now();
+        paire.ajouter(std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                      std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    paire.rapporter(state, "first", "later");
+    zc::IntervalFile::setParseAhead(true);
+}
+BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
+
+} // namespace

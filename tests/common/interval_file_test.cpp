@@ -6,8 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <random>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -28,14 +32,43 @@ QByteArray numbered(int n, int from = 0)
     return t;
 }
 
-// Reads n values.
+// Reads n values (whole ones).
 std::vector<int> readN(IntervalFile &f, int n)
 {
     std::vector<int> out;
-    std::uint16_t v = 0;
+    float v = 0;
+    for (int i = 0; i < n && f.next(v); ++i)
+        out.push_back(static_cast<int>(v));
+    return out;
+}
+
+// Reads n values as they come.
+std::vector<float> readF(IntervalFile &f, int n)
+{
+    std::vector<float> out;
+    float v = 0;
     for (int i = 0; i < n && f.next(v); ++i)
         out.push_back(v);
     return out;
+}
+
+// Exponential values of mean 250, to the whole µs, as the delivered files.
+std::vector<int> exponential(int n, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int &x : v)
+        x = static_cast<int>(std::min(32767L, std::lround(-250.0 * std::log(1.0 - u(rng)))));
+    return v;
+}
+
+QByteArray text(const std::vector<int> &v)
+{
+    QByteArray t;
+    for (int x : v)
+        t += QByteArray::number(x) + '\n';
+    return t;
 }
 
 class IntervalFileTest : public ::testing::Test
@@ -54,32 +87,6 @@ protected:
 };
 
 } // namespace
-
-TEST(IntervalFileStart, MidnightIsTheFirstValueAndEachSecondItsOwnPlace)
-{
-    EXPECT_EQ(IntervalFile::startFraction(0, 0), 0.0);
-    EXPECT_EQ(IntervalFile::startFraction(45, 0), IntervalFile::startFraction(45, 0));
-    EXPECT_NE(IntervalFile::startFraction(45, 0), IntervalFile::startFraction(45, 1));
-    // Neighbouring seconds land anywhere: the places of 86400 seconds fill ten
-    // equal parts of the file evenly (chi-square with 9 degrees of freedom),
-    // and no two neighbouring seconds fall within a hundredth of the file.
-    std::vector<int> parts(10, 0);
-    int close = 0;
-    for (std::uint64_t s = 0; s < 86400; ++s) {
-        const double u = IntervalFile::startFraction(s, 0);
-        ASSERT_GE(u, 0.0);
-        ASSERT_LT(u, 1.0);
-        ++parts[static_cast<std::size_t>(u * 10)];
-        if (s > 0 && std::abs(u - IntervalFile::startFraction(s - 1, 0)) < 0.01)
-            ++close;
-    }
-    double chi2 = 0;
-    for (int p : parts)
-        chi2 += (p - 8640.0) * (p - 8640.0) / 8640.0;
-    EXPECT_LT(chi2, 27.9); // 0.1 % point of chi-square(9)
-    // about 2 % of neighbours by chance, far from all of them
-    EXPECT_LT(close, 86400 * 3 / 100);
-}
 
 TEST_F(IntervalFileTest, ReadsFromTheFirstValueAfterOpening)
 {
@@ -106,7 +113,7 @@ TEST_F(IntervalFileTest, AByteOrderMarkIsIgnored)
 }
 
 // An item that is not a value in 0..32767 acts like the end of the file:
-// reading jumps to a new random place, and the item itself is never a value.
+// reading goes on from the first value, and the item itself is never a value.
 TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
 {
     for (const char *bad : {"inf", "nan", "-inf", "1e30", "-5", "40000", "32767.5", "-0.5", "abc", "12x", "0x10",
@@ -118,9 +125,10 @@ TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
         ASSERT_EQ(first.size(), 150u);
         EXPECT_EQ(first.back(), 149);
         EXPECT_EQ(f.restarts(), 0u);
-        std::uint16_t v = 0;
+        float v = 0;
         ASSERT_TRUE(f.next(v));
         EXPECT_EQ(f.restarts(), 1u);
+        EXPECT_EQ(v, 0);
     }
 }
 
@@ -171,7 +179,7 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
         EXPECT_FALSE(f.open(write(c.content)));
         EXPECT_EQ(f.error(), Error::TooFewValues);
         EXPECT_FALSE(f.isOpen());
-        std::uint16_t v;
+        float v;
         EXPECT_FALSE(f.next(v));
     }
     // 100 values, even split by unreadable items, can serve
@@ -189,33 +197,66 @@ TEST_F(IntervalFileTest, OpenFirstTakesTheFirstCandidateThatCanServe)
     EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
     EXPECT_FALSE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(b).filePath("X.IVD")}));
     EXPECT_EQ(f.error(), Error::NotFound);
+    // a file that opens but that the reader cannot use is passed over
+    zt::writeFile(b, "X.IVD", QByteArray("0\n").repeated(200));
+    auto aboveZero = [](IntervalFile &g) { return g.anyValueAtLeast(1); };
+    ASSERT_TRUE(f.openFirst({QDir(b).filePath("X.IVD"), QDir(c).filePath("X.IVD")}, aboveZero));
+    EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
+    EXPECT_FALSE(f.openFirst({QDir(b).filePath("X.IVD")}, aboveZero));
+    EXPECT_FALSE(f.isOpen());
 }
 
+// The random start lands anywhere in the file, the same time of day at the
+// same place; a millisecond later, or another program at the same time, at
+// another place.
 TEST_F(IntervalFileTest, TheRandomStartLandsAnywhereAndTheSameTimeAtTheSamePlace)
 {
     const int n = 20000;
     IntervalFile f;
     ASSERT_TRUE(f.open(write(numbered(n))));
     std::set<int> seen;
-    int low = n, high = 0;
-    for (int s = 1; s <= 200; ++s) {
+    std::vector<int> parts(10, 0);
+    int sameSecond = 0;
+    for (int s = 1; s <= 1000; ++s) {
         f.randomStart(36000 + s + 0.25);
         const int v = readN(f, 1).at(0);
-        f.randomStart(36000 + s + 0.75); // the same whole second
+        f.randomStart(36000 + s + 0.25);
         EXPECT_EQ(readN(f, 1).at(0), v);
+        f.randomStart(36000 + s + 0.251); // a millisecond later
+        sameSecond += readN(f, 1).at(0) == v;
         seen.insert(v);
-        low = std::min(low, v);
-        high = std::max(high, v);
+        ++parts[static_cast<std::size_t>(v / (n / 10))];
     }
-    EXPECT_GT(seen.size(), 195u);
-    EXPECT_LT(low, n / 50);
-    EXPECT_GT(high, n - n / 50);
+    EXPECT_LE(sameSecond, 2);
+    EXPECT_GT(seen.size(), 960u);
+    // the starts fill ten equal parts of the file evenly (chi-square with 9
+    // degrees of freedom, 0.1 % point)
+    double chi2 = 0;
+    for (int p : parts)
+        chi2 += (p - 100.0) * (p - 100.0) / 100.0;
+    EXPECT_LT(chi2, 27.9);
     // before one second past midnight: the first value
     f.randomStart(0.5);
     EXPECT_EQ(readN(f, 1).at(0), 0);
 }
 
-TEST_F(IntervalFileTest, AtTheEndReadingGoesOnFromANewRandomPlaceWithoutReadingTheFileAgain)
+// Two programs started in the same millisecond draw different numbers of
+// their own, and read different stretches.
+TEST_F(IntervalFileTest, ProgramsStartedTogetherReadApart)
+{
+    const QString p = write(numbered(20000));
+    std::set<int> starts;
+    for (std::uint64_t program = 1; program <= 50; ++program) {
+        zc::setRandomFixedSeed(true, program);
+        IntervalFile f;
+        ASSERT_TRUE(f.open(p));
+        f.randomStart(40000.123);
+        starts.insert(readN(f, 1).at(0));
+    }
+    EXPECT_GT(starts.size(), 45u);
+}
+
+TEST_F(IntervalFileTest, AtTheEndOfTheFileReadingGoesOnFromItsFirstValueWithoutReadingItAgain)
 {
     zc::setTimeOfDay([] { return 50000.0; });
     const QString p = write(numbered(3000));
@@ -225,28 +266,19 @@ TEST_F(IntervalFileTest, AtTheEndReadingGoesOnFromANewRandomPlaceWithoutReadingT
     EXPECT_EQ(f.restarts(), 0u);
     // the file changed on the disk: what was parsed is read on
     zt::writeFile(dir, "F.IVD", QByteArray("30000\n").repeated(3000));
-    std::vector<int> next = readN(f, 2);
+    EXPECT_EQ(readN(f, 2), (std::vector<int>{0, 1}));
     EXPECT_EQ(f.restarts(), 1u);
-    ASSERT_EQ(next.size(), 2u);
-    EXPECT_LT(next[0], 3000);
-    EXPECT_EQ(next[1], next[0] + 1);
-    // the place is the random start of this time for the first start again
-    IntervalFile g;
-    ASSERT_TRUE(g.open(zt::writeFile(dir, "G.IVD", numbered(3000))));
-    g.startAt(IntervalFile::startFraction(50000, 1));
-    EXPECT_EQ(readN(g, 1).at(0), next[0]);
     // each start again lands elsewhere
     std::set<int> places;
     for (int k = 0; k < 20; ++k) {
-        ASSERT_TRUE(g.restart());
-        places.insert(readN(g, 1).at(0));
+        ASSERT_TRUE(f.restart());
+        places.insert(readN(f, 1).at(0));
     }
     EXPECT_GT(places.size(), 15u);
 }
 
-// A long file is read in runs: each goes on in the file's order up to the end
-// of its piece of text, and the next starts at a new random place, so that
-// reading the length of the file does not read it again in the same order.
+// Reading goes in runs of a fixed length, each from a new random place and
+// on in the file's order, from the last value on to the first one.
 TEST_F(IntervalFileTest, ALongFileIsReadInRunsFromRandomPlaces)
 {
     zc::setTimeOfDay([] { return 43210.0; });
@@ -259,33 +291,137 @@ TEST_F(IntervalFileTest, ALongFileIsReadInRunsFromRandomPlaces)
     IntervalFile f, g;
     ASSERT_TRUE(f.open(p));
     ASSERT_TRUE(g.open(p));
-    const std::vector<int> a = readN(f, 240000);
-    ASSERT_EQ(a.size(), 240000u);
-    EXPECT_EQ(readN(g, 240000), a);
-    std::vector<int> runStarts{a[0]}, runLengths{1};
-    for (std::size_t i = 1; i < a.size(); ++i) {
-        if (a[i] == a[i - 1] + 1) {
-            ++runLengths.back();
-        } else {
-            runStarts.push_back(a[i]);
-            runLengths.push_back(1);
+    f.randomStart(43210.0);
+    g.randomStart(43210.0);
+    const int runs = 60, run = static_cast<int>(IntervalFile::RUN);
+    const std::vector<int> a = readN(f, runs * run);
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(runs * run));
+    EXPECT_EQ(readN(g, runs * run), a);
+    std::vector<int> tenths(10, 0);
+    int wrapped = 0;
+    for (int r = 0; r < runs; ++r) {
+        const int s = a[static_cast<std::size_t>(r * run)];
+        ++tenths[static_cast<std::size_t>(s / 3000)];
+        // each run goes on in order, from the last value to the first
+        for (int i = 1; i < run; ++i) {
+            const int x = a[static_cast<std::size_t>(r * run + i)], before = a[static_cast<std::size_t>(r * run + i - 1)];
+            ASSERT_EQ(x, (before + 1) % 30000) << "run " << r << " read " << i;
+            wrapped += x == 0;
+        }
+        // and the next run starts elsewhere
+        if (r + 1 < runs) {
+            EXPECT_NE(a[static_cast<std::size_t>((r + 1) * run)], (a[static_cast<std::size_t>(r * run + run - 1)] + 1) % 30000);
         }
     }
-    // every run ends at the end of a piece (or of the file)
-    for (std::size_t r = 0; r + 1 < runStarts.size(); ++r) {
-        const int last = runStarts[r] + runLengths[r] - 1;
-        EXPECT_TRUE(17 * last / 65536 != 17 * (last + 1) / 65536 || last == 29999) << last;
-    }
-    // a run is half a piece (3855 values) long on average: about 125 runs
-    EXPECT_GT(runStarts.size(), 90u);
-    EXPECT_LT(runStarts.size(), 180u);
-    EXPECT_EQ(f.restarts() + 1, runStarts.size());
+    EXPECT_GT(wrapped, 0);
     // the runs start anywhere: each tenth of the file holds some of them
-    std::vector<int> tenths(10, 0);
-    for (int s : runStarts)
-        ++tenths[static_cast<std::size_t>(s / 3000)];
     for (int n : tenths)
-        EXPECT_GE(n, 4);
+        EXPECT_GE(n, 1);
+}
+
+// Every value of the file is read equally often. A file sorted within its
+// pieces shows any uneven reading at once (the values near the end of a
+// piece are the largest), yet passes the checks of a generated file.
+TEST_F(IntervalFileTest, EveryValueIsReadEquallyOften)
+{
+    // items of 8 bytes: 8192 values in each piece of 64 KB, sorted
+    const std::size_t perPiece = 8192;
+    std::vector<int> v = exponential(25 * static_cast<int>(perPiece), 77);
+    QByteArray t;
+    for (std::size_t b = 0; b < v.size(); b += perPiece)
+        std::sort(v.begin() + static_cast<long>(b), v.begin() + static_cast<long>(b + perPiece));
+    for (int x : v) {
+        const QByteArray n = QByteArray::number(x);
+        t += QByteArray(7 - n.size(), ' ') + n + '\n';
+    }
+    const QString p = write(t);
+    double fileMean = 0;
+    for (int x : v)
+        fileMean += x;
+    fileMean /= static_cast<double>(v.size());
+
+    IntervalFile f;
+    ASSERT_TRUE(f.open(p));
+    f.randomStart(45000.5);
+    // runs are independent: the standard error of the mean read comes from
+    // the spread of the runs' means
+    const int runs = 5000, run = static_cast<int>(IntervalFile::RUN);
+    double sum = 0, sumRuns2 = 0;
+    float x = 0;
+    for (int r = 0; r < runs; ++r) {
+        double s = 0;
+        for (int i = 0; i < run; ++i) {
+            ASSERT_TRUE(f.next(x));
+            s += x;
+        }
+        sum += s;
+        sumRuns2 += (s / run) * (s / run);
+    }
+    const double mean = sum / (static_cast<double>(runs) * run);
+    const double sdRuns = std::sqrt(std::max(0.0, sumRuns2 / runs - mean * mean));
+    const double se = sdRuns / std::sqrt(static_cast<double>(runs));
+    EXPECT_NEAR(mean, fileMean, 4 * se);
+
+    // The test can tell: reading each piece from a random place to its end
+    // weighs a value by its place in the piece, and moves the mean by many
+    // standard errors.
+    double weighted = 0, weights = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const double w = static_cast<double>(i % perPiece) + 1;
+        weighted += w * v[i];
+        weights += w;
+    }
+    EXPECT_GT(std::abs(weighted / weights - fileMean), 10 * se);
+}
+
+// A file read by parsing ahead on its own thread gives the same values, in
+// the same places, as one parsed as reading reaches it.
+TEST_F(IntervalFileTest, ParsingAheadChangesNothingThatIsRead)
+{
+    const QString p = write(text(exponential(300000, 5)));
+    std::vector<float> read[2];
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        IntervalFile::setParseAhead(ahead == 1);
+        IntervalFile f;
+        ASSERT_TRUE(f.open(p));
+        EXPECT_FALSE(ahead == 0 && f.fullyParsed());
+        f.randomStart(61234.5);
+        read[ahead] = readF(f, 100000);
+        if (ahead == 1) {
+            for (int i = 0; i < 2000 && !f.fullyParsed(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_TRUE(f.fullyParsed());
+        }
+    }
+    IntervalFile::setParseAhead(true);
+    EXPECT_EQ(read[0], read[1]);
+    // closed while the thread parses: it stops
+    IntervalFile g;
+    ASSERT_TRUE(g.open(p));
+    g.close();
+    EXPECT_FALSE(g.isOpen());
+}
+
+// A reader that asks for tenths keeps them (to the nearest tenth, a half to
+// the even one); values above 6553.4 keep theirs as well.
+TEST_F(IntervalFileTest, TenthsAreKeptForAReaderThatAsksForThem)
+{
+    const QByteArray t = "12.25 7 3.05 250.3 0.04 32767 7000.5 0.1 +1e2 12.5\n" + numbered(100);
+    IntervalFile tenths(IntervalFile::Precision::Tenths), whole;
+    ASSERT_TRUE(tenths.open(write(t)));
+    ASSERT_TRUE(whole.open(write(t, "G.IVD")));
+    EXPECT_EQ(readF(tenths, 11), (std::vector<float>{12.2f, 7, 3.0f, 250.3f, 0, 32767, 7000.5f, 0.1f, 100, 12.5f, 0}));
+    EXPECT_EQ(readF(whole, 11), (std::vector<float>{12, 7, 3, 250, 0, 32767, 7000, 0, 100, 12, 0}));
+    // the same values in a piece of their own, all below 6553.5
+    IntervalFile small(IntervalFile::Precision::Tenths);
+    ASSERT_TRUE(small.open(write("6553.4 0.7\n" + numbered(100), "H.IVD")));
+    EXPECT_EQ(readF(small, 2), (std::vector<float>{6553.4f, 0.7f}));
+    EXPECT_TRUE(small.anyValueAtLeast(6553.4));
+    EXPECT_FALSE(small.anyValueAtLeast(6553.5));
+    // an item with more than a tenth's precision that rounds past 32767 is no value
+    IntervalFile over(IntervalFile::Precision::Tenths);
+    ASSERT_TRUE(over.open(write(numbered(150) + "32767.06\n" + numbered(150, 1000), "I.IVD")));
+    EXPECT_EQ(readN(over, 151).back(), 0);
 }
 
 TEST_F(IntervalFileTest, TheFileGoneWhenReadingStartsAgainIsAFailure)
@@ -295,7 +431,7 @@ TEST_F(IntervalFileTest, TheFileGoneWhenReadingStartsAgainIsAFailure)
     ASSERT_TRUE(f.open(p));
     EXPECT_EQ(readN(f, 100).size(), 100u);
     QFile::remove(p);
-    std::uint16_t v;
+    float v;
     EXPECT_FALSE(f.next(v));
     EXPECT_EQ(f.error(), Error::Gone);
     EXPECT_FALSE(f.isOpen());
@@ -349,7 +485,7 @@ TEST_F(IntervalFileTest, ReadingPieceByPieceGivesEveryItemInOrder)
     IntervalFile f;
     f.setReadInOrder(true);
     ASSERT_TRUE(f.open(write(t)));
-    std::uint16_t v = 0;
+    float v = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(f.next(v)) << i;
         ASSERT_EQ(v, expected[i]) << "item " << i;
@@ -374,7 +510,7 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
         f.setReadInOrder(true);
         ASSERT_TRUE(f.open(write(t)));
         EXPECT_EQ(readN(f, 200).back(), 199);
-        std::uint16_t v;
+        float v;
         ASSERT_TRUE(f.next(v));
         EXPECT_EQ(f.restarts(), 1u);
     }
@@ -398,26 +534,44 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
 
 TEST(GeneratedFiles, FourMillionExponentialIntervalsOfMean250)
 {
-    for (const char *name : {"ORVANE_12.IVD", "SOLBEQ_12.IVD", "MIRTALE_12.IVD"}) {
-        IntervalFile f;
+    struct Generated
+    {
+        const char *name;
+        IntervalFile::Precision precision;
+    };
+    for (const Generated g : {Generated{"ORVANE_12.IVD", IntervalFile::Precision::Whole},
+                              Generated{"SOLBEQ_12.IVD", IntervalFile::Precision::Tenths},
+                              Generated{"MIRTALE_12.IVD", IntervalFile::Precision::Whole}}) {
+        const char *name = g.name;
+        const bool tenths = g.precision == IntervalFile::Precision::Tenths;
+        IntervalFile f(g.precision);
         f.setReadInOrder(true);
         ASSERT_TRUE(f.open(zt::suiteFile(name))) << name;
-        double sum = 0, n = 0, atLeast8 = 0, above1000 = 0;
-        std::uint16_t v;
+        // a value of at least 8 stands for an interval of at least 8 less
+        // half a unit of what is kept
+        const double half = tenths ? 0.05 : 0.5;
+        double sum = 0, n = 0, atLeast8 = 0, above1000 = 0, whole = 0;
+        float v;
         while (f.next(v) && f.restarts() == 0) {
             sum += v;
             n += 1;
-            atLeast8 += v >= 8;
-            above1000 += v > 1000;
+            atLeast8 += v >= 8.0f;
+            above1000 += v >= 1001.0f;
+            whole += v == std::trunc(v);
         }
         EXPECT_GE(n, 4000000) << name;
         const double mean = sum / n;
         // standard deviation of the mean of n exponential values: 250 / sqrt(n)
         EXPECT_NEAR(mean, 250.0, 5 * 250.0 / std::sqrt(n)) << name;
-        // exponential: P(v >= 8) = e^(-7.5/250), P(v > 1000) = e^(-1000.5/250)
-        const double p8 = std::exp(-7.5 / 250), p1000 = std::exp(-1000.5 / 250);
+        // exponential: P(x >= a) = e^(-a/250)
+        const double p8 = std::exp(-(8 - half) / 250), p1000 = std::exp(-(1001 - half) / 250);
         EXPECT_NEAR(atLeast8 / n, p8, 5 * std::sqrt(p8 * (1 - p8) / n)) << name;
         EXPECT_NEAR(above1000 / n, p1000, 5 * std::sqrt(p1000 * (1 - p1000) / n)) << name;
+        // to the tenth: one value in ten is whole
+        if (tenths)
+            EXPECT_NEAR(whole / n, 0.1, 5 * std::sqrt(0.09 / n)) << name;
+        else
+            EXPECT_EQ(whole, n) << name;
     }
 }
 

@@ -119,9 +119,9 @@ int departDe(const QString &chemin, double heure)
     zc::IntervalFile g;
     EXPECT_TRUE(g.open(chemin));
     g.randomStart(heure);
-    std::uint16_t v = 0;
+    float v = 0;
     EXPECT_TRUE(g.next(v));
-    return v;
+    return static_cast<int>(v);
 }
 
 TEST_F(Fichier, TheRandomStartLandsAnywhereInTheFile)
@@ -152,7 +152,7 @@ TEST_F(Fichier, TheRandomStartLandsAnywhereInTheFile)
     EXPECT_EQ(lire(Lecteur::Serie), une);
 }
 
-TEST_F(Fichier, AtTheEndReadingGoesOnFromANewRandomPlace)
+TEST_F(Fichier, AtTheEndReadingGoesOnFromTheFirstValue)
 {
     place(suite(110));
     heure(0.5);
@@ -162,14 +162,8 @@ TEST_F(Fichier, AtTheEndReadingGoesOnFromANewRandomPlace)
         lus.push_back(lire(Lecteur::Comptage));
     EXPECT_EQ(lus[0], 1);
     EXPECT_EQ(lus[109], 110);
-    // the start again of this time of day
-    zc::IntervalFile g;
-    ASSERT_TRUE(g.open(QDir(dossier).filePath(NOM)));
-    g.startAt(zc::IntervalFile::startFraction(0, 1));
-    std::uint16_t v = 0;
-    ASSERT_TRUE(g.next(v));
-    EXPECT_EQ(lus[110], v);
-    EXPECT_EQ(lus[111], lus[110] == 110 ? lus[111] : lus[110] + 1);
+    EXPECT_EQ(lus[110], 1);
+    EXPECT_EQ(lus[111], 2);
     EXPECT_EQ(f->FICHIER.restarts(), 1u);
     EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
 }
@@ -320,7 +314,7 @@ TEST_F(Fichier, ItemsWrittenOtherwiseAreWholeValues)
 }
 
 // Items that are not values from 0 to 32767 act like the end of the file:
-// reading goes on from a new random place, and none of them is ever used.
+// reading goes on from the first value, and none of them is ever used.
 TEST_F(Fichier, ItemsThatAreNotValuesActLikeTheEndOfTheFile)
 {
     for (const char *mauvais : {"inf", "nan", "1e30", "-5", "40000"}) {

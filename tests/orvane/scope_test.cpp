@@ -44,7 +44,7 @@ protected:
             f->DISCRI_Click();
         // The first series of start-up read the start of the file: the runs
         // of these tests read it again from its first value.
-        f->FICHIER.startAt(0);
+        f->FICHIER.startAtFirstValue();
         return f;
     }
     // Twips per anode volt of the scope.

@@ -161,18 +161,22 @@ TEST_F(DataFileTest, RandomStartFromTheTimeOfDayAnywhereInTheFile)
         zc::IntervalFile g;
         ASSERT_TRUE(g.open(chemin(0)));
         g.randomStart(h);
-        std::uint16_t v = 0;
+        float v = 0;
         ASSERT_TRUE(g.next(v));
         EXPECT_FLOAT_EQ(p.A_S, v);
         premieres.push_back(p.A_S);
+        // the same time, the same place
+        p.RECHERCHE_FICHIER();
+        ASSERT_TRUE(p.LECTURE_INTERVALLE());
+        EXPECT_FLOAT_EQ(p.A_S, v);
     }
     EXPECT_FLOAT_EQ(premieres[0], 10); // before one second past midnight: the first value
     EXPECT_NE(premieres[1], premieres[0]); // the next second, elsewhere
     EXPECT_NE(premieres[2], premieres[5]); // 3500 s apart
-    EXPECT_EQ(premieres[2], premieres[3]);  // the same whole second
+    EXPECT_NE(premieres[2], premieres[3]); // the same second, 0.2 s later
 }
 
-TEST_F(DataFileTest, EndOfFileGoesOnFromANewRandomStart)
+TEST_F(DataFileTest, EndOfFileGoesOnFromTheFirstValue)
 {
     PELDRIN &p = demarrer();
     places({valeursNumerotees(100)});
@@ -183,12 +187,8 @@ TEST_F(DataFileTest, EndOfFileGoesOnFromANewRandomStart)
     ASSERT_EQ(v.size(), 102u);
     EXPECT_FLOAT_EQ(v[0], 10);
     EXPECT_FLOAT_EQ(v[99], 1000);
-    zc::IntervalFile g;
-    ASSERT_TRUE(g.open(chemin(0)));
-    g.startAt(zc::IntervalFile::startFraction(0, 1));
-    std::uint16_t x = 0;
-    ASSERT_TRUE(g.next(x));
-    EXPECT_FLOAT_EQ(v[100], x);
+    EXPECT_FLOAT_EQ(v[100], 10);
+    EXPECT_FLOAT_EQ(v[101], 20);
     EXPECT_EQ(p.FICHIER.restarts(), 1u);
 }
 
@@ -257,7 +257,7 @@ TEST_F(DataFileTest, BadItemsInsideAFileActLikeItsEnd)
     PELDRIN &p = demarrer();
     p.ACTIV_I = 40;
     // a word, an infinity, a negative or too large value: reading goes on
-    // from a new random place, and the item is never an interval
+    // from the first value, and the item is never an interval
     for (const char *mauvais : {"abc", "inf", "-5", "40000", "1e30"}) {
         SCOPED_TRACE(mauvais);
         places({valeursNumerotees(120) + mauvais + "\n" + valeursNumerotees(120)});
@@ -268,11 +268,11 @@ TEST_F(DataFileTest, BadItemsInsideAFileActLikeItsEnd)
         EXPECT_EQ(p.FICHIER.restarts(), 1u);
         EXPECT_TRUE(v[120] >= 10 && v[120] <= 1200);
     }
-    // commas separate items as line breaks do; fractions are taken to the
-    // nearest whole value, a half to the even one
-    places({QByteArray("12.5,7\n3 13.5\n") + cent("250\n")});
+    // commas separate items as line breaks do; fractions are kept to the
+    // nearest tenth, a half to the even one
+    places({QByteArray("12.5,7\n3 13.45 0.04\n") + cent("250\n")});
     p.RECHERCHE_FICHIER();
-    EXPECT_EQ(lire(p, 5), (std::vector<float>{12, 7, 3, 14, 250}));
+    EXPECT_EQ(lire(p, 6), (std::vector<float>{12.5f, 7, 3, 13.4f, 0, 250}));
     // a byte-order mark is passed over
     places({"\xEF\xBB\xBF" + cent("260\n")});
     p.RECHERCHE_FICHIER();

@@ -1,7 +1,8 @@
 // The resolving-time rules and the statistics of SOLBEQ_12 with the suite's
 // own reading and writing: counts over generated files of exponential
-// intervals, read as the program reads them, against the physics, and the
-// mean and variance written as the window writes them.
+// intervals, read as the program reads them, against the physics; the
+// delivered file's counts against the continuous law; and the mean and
+// variance written as the window writes them.
 #include "IntervalFile.h"
 #include "Numbers.h"
 #include "TempsMort.h"
@@ -145,4 +146,100 @@ TEST(Kernels, ResolvingTimeNarrowsTheHistogram)
         EXPECT_LT(st.variance, 0.8 * m) << type;
         EXPECT_GT(m, 2.0);
     }
+}
+
+namespace {
+
+// The counts of the counting screen's windows over the whole of a file read
+// once in its order: their means per window and the standard errors of
+// these means (the windows are independent, each reading its own values).
+struct Fenetres
+{
+    double vrai = 0, fixe = 0, recond = 0;          // means per window
+    double seVrai = 0, seFixe = 0, seRecond = 0;    // their standard errors
+    long n = 0;
+};
+
+Fenetres fenetresDuFichier(const QString &chemin, zc::IntervalFile::Precision precision, int activ, std::int16_t tm)
+{
+    zc::IntervalFile f(precision);
+    f.setReadInOrder(true);
+    EXPECT_TRUE(f.open(chemin));
+    auto lire = [&](float &a) {
+        float v;
+        if (!f.next(v) || f.restarts() > 0)
+            return false;
+        a = intervalleMicros(v, activ);
+        return true;
+    };
+    double s[3] = {}, s2[3] = {};
+    long n = 0;
+    for (;;) {
+        Compteurs c;
+        Lecture l;
+        if (!fenetreComptage(lire, tm, c, l))
+            break; // the last window, cut by the end of the file, is left out
+        const double x[3] = {static_cast<double>(c.vrai), static_cast<double>(c.fixe),
+                             static_cast<double>(c.reconductible)};
+        for (int i = 0; i < 3; ++i) {
+            s[i] += x[i];
+            s2[i] += x[i] * x[i];
+        }
+        ++n;
+    }
+    Fenetres r;
+    r.n = n;
+    double m[3], se[3];
+    for (int i = 0; i < 3; ++i) {
+        m[i] = s[i] / static_cast<double>(n);
+        se[i] = std::sqrt((s2[i] / static_cast<double>(n) - m[i] * m[i]) / static_cast<double>(n));
+    }
+    r.vrai = m[0], r.fixe = m[1], r.recond = m[2];
+    r.seVrai = se[0], r.seFixe = se[1], r.seRecond = se[2];
+    return r;
+}
+
+// Expected counts of a window of T µs at n pulses per µs for a resolving time
+// tau, the start of the window acting as a pulse: the extendable rule counts
+// a pulse after tau whose interval exceeds tau, n (T - tau) e^(-n tau); the
+// fixed rule counts the renewals of period tau + X (X exponential of mean
+// 1/n) before T: the sum over k of P(k tau + Gamma(k, n) < T).
+double attenduRecond(double n, double tau, double T) { return n * (T - tau) * std::exp(-n * tau); }
+
+double attenduFixe(double n, double tau, double T)
+{
+    double somme = 0;
+    for (int k = 1; k * tau < T; ++k) {
+        const double x = n * (T - k * tau);
+        // P(Poisson(x) >= k)
+        double terme = std::exp(-x), cumul = 0;
+        for (int j = 0; j < k; ++j) {
+            cumul += terme;
+            terme *= x / (j + 1);
+        }
+        somme += 1 - cumul;
+    }
+    return somme;
+}
+
+} // namespace
+
+// The delivered file, to the tenth of a µs, against the continuous law: a
+// resolving time of 100 µs acts as 100 µs. Read to the whole µs, the same
+// values make it act as 100.5 µs and the counts fall several standard errors
+// under the law.
+TEST(Kernels, CountsOfTheDeliveredFileFollowTheContinuousLaw)
+{
+    const QString chemin = zt::suiteFile(QStringLiteral("SOLBEQ_12.IVD"));
+    const double n = 40 * 100 * 1e-6, tau = 100, T = 10000;
+    const Fenetres f = fenetresDuFichier(chemin, zc::IntervalFile::Precision::Tenths, 40, 100);
+    ASSERT_GT(f.n, 90000);
+    EXPECT_NEAR(f.vrai, n * T, 4 * f.seVrai);
+    EXPECT_NEAR(f.recond, attenduRecond(n, tau, T), 4 * f.seRecond);
+    EXPECT_NEAR(f.fixe, attenduFixe(n, tau, T), 4 * f.seFixe);
+
+    // the test tells whole µs apart (here 5.5 and 4.5 standard errors low)
+    const Fenetres entiers = fenetresDuFichier(chemin, zc::IntervalFile::Precision::Whole, 40, 100);
+    EXPECT_LT(entiers.recond, attenduRecond(n, tau, T) - 3 * entiers.seRecond);
+    EXPECT_LT(entiers.fixe, attenduFixe(n, tau, T) - 3 * entiers.seFixe);
 }
