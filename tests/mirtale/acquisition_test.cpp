@@ -432,7 +432,11 @@ TEST_F(Acquisition, FileLostInTheEnergyDrawLeavesTheQuitLabel)
             // The file goes while 11 values are left to read: the next series
             // is built, and the energy draw meets the end of the file.
             QFile::remove(chemin);
-            w->FICHIER.startAt(0.93);
+            w->FICHIER.startAtFirstValue();
+            for (int k = 0; k < 139; ++k) {
+                float v;
+                w->FICHIER.next(v);
+            }
         }
         return passage < 1000;
     });
