@@ -16,6 +16,9 @@ void MIRTALE::RECHERCHE_FICHIER()
 {
     FICHIER_T = mirtexte::NOM_FICHIER;
     const QStringList candidats = zc::IntervalFile::candidates(FICHIER_T);
+    // Parsed as reading reaches it: parsing the whole file ahead would hold
+    // its values in memory from start-up (see IntervalFile.h).
+    FICHIER.setParsingAhead(false);
     if (!FICHIER.openFirst(candidats)) {
         if (!candidats.isEmpty())
             A_T = candidats.last();

@@ -26,6 +26,9 @@ bool ORV::RECHERCHE_FICHIER()
 {
     FICHIER_T = NOM_FICHIER;
     const QStringList candidats = zc::IntervalFile::candidates(FICHIER_T);
+    // Parsed as reading reaches it: parsing the whole file ahead would hold
+    // its values in memory from start-up (see IntervalFile.h).
+    FICHIER.setParsingAhead(false);
     if (FICHIER.openFirst(candidats)) {
         A_T = FICHIER.path();
         return true;

@@ -21,6 +21,9 @@ void PELDRIN::RECHERCHE_FICHIER()
 {
     FICHIER_T = NOM_FICHIER;
     const QStringList candidats = zc::IntervalFile::candidates(NOM_FICHIER);
+    // Parsed ahead on its own thread: the long counts at high rates read the
+    // whole file, and the first one would otherwise parse it (IntervalFile.h).
+    FICHIER.setParsingAhead(true);
     if (!FICHIER.openFirst(candidats, utilisable)) {
         if (!candidats.isEmpty())
             A_T = candidats.last();

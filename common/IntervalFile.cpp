@@ -195,9 +195,10 @@ bool IntervalFile::open(const QString &path)
     error_ = Error::None;
     startAtFirstValue();
 
-    // The rest of the file is parsed on a thread of its own; where none can
-    // start, reading parses it as it goes.
-    if (g_parseAhead && !fullyParsed()) {
+    // For a file that parses ahead, the rest of it is parsed on a thread of
+    // its own; otherwise, or where none can start, reading parses it as it
+    // goes.
+    if (parsingAhead_ && g_parseAhead && !fullyParsed()) {
         try {
             aheadPid_ = static_cast<long>(::getpid());
             ahead_ = std::thread([this] { parseAhead(); });

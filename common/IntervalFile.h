@@ -26,14 +26,20 @@
 // The file is parsed once, a piece of 64 KB of text at a time, into 16-bit
 // values held in memory (8 MB for the four million values of a delivered
 // file), and a read is a step in an array of floats filled a run at a time.
-// Opening parses only what the random start needs; a thread then parses the
-// rest of the file while the program starts, so that the first long count
-// does not pay for it (where no thread can start, pieces are parsed as
-// reading reaches them). The first 100 s count of a session cost 2.5 to 4.5
-// times a later one when it parsed the pieces it reached (the parse, and the
-// page faults of the parsed items' memory); with the thread, 1.10 (ORVANE_12)
-// and 1.16 (SOLBEQ_12) times, against 1.6 and 2.6 without it (bench/orvane
-// PremierSurSuivant, bench/solbeq FirstCountOverLater).
+// Opening parses only what the random start needs; the rest is parsed as
+// reading reaches it, or, for a file opened to parse ahead
+// (setParsingAhead), by a thread while the program starts, so that the first
+// long count does not pay for it (where no thread can start, pieces are
+// parsed as reading reaches them). The first 100 s count of a session cost
+// 2.5 to 4.5 times a later one when it parsed the pieces it reached (the
+// parse, and the page faults of the parsed items' memory); with the thread,
+// 1.10 (ORVANE_12) and 1.16 (SOLBEQ_12) times, against 1.6 and 2.3 to 2.6
+// without it (bench/orvane PremierSurSuivant, bench/solbeq
+// FirstCountOverLater). SOLBEQ_12 parses ahead: its 100 s counts at high
+// rates read the whole file, and its first count gained most. ORVANE_12 and
+// MIRTALE_12 do not, for memory: the thread puts the whole file's values in
+// memory at start-up (about 6.5 MB more resident), whatever the session
+// reads.
 //
 // A file is refused (open() fails and error() says why) when it is not a
 // regular file (a folder, a named pipe, a device: it is never read, and
@@ -80,6 +86,11 @@ public:
 
     // Takes effect at the next open().
     void setPrecision(Precision p) { precision_ = p; }
+    // Whether opening starts a thread that parses the rest of the file
+    // ahead of reading (see above; on by default). Takes effect at the next
+    // open(), where the tests' switch (setParseAhead) allows it.
+    void setParsingAhead(bool on) { parsingAhead_ = on; }
+    bool parsingAhead() const { return parsingAhead_; }
 
     // Opens a file and checks that it can serve (see above). Reading is then
     // at its first value. On failure nothing is open and error() says why.
@@ -136,8 +147,9 @@ public:
     // reading).
     bool fullyParsed() const;
 
-    // Tests: whether opening may start the thread that parses ahead; off,
-    // the file is parsed as reading reaches it, as when no thread can start.
+    // Tests and benches: whether opening may start the thread that parses
+    // ahead for any file; off, every file is parsed as reading reaches it,
+    // as when no thread can start.
     static void setParseAhead(bool allowed);
 
     // The places the file is looked for, in order: the current directory,
@@ -189,6 +201,7 @@ private:
 
     Precision precision_ = Precision::Whole;
     Precision kept_ = Precision::Whole; // of the file open
+    bool parsingAhead_ = true;
     int fd_ = -1;
     QString path_;
     Error error_ = Error::None;

@@ -139,9 +139,11 @@ void FenetreSurNue(benchmark::State &state)
 BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The first count of a session (a new window, its start-up, half a second
-// for the user's clicks) beside the next one (first ÷ later); with the file
-// parsed ahead on its thread (1), and without (0), as where no thread can
-// start.
+// for the user's clicks) beside the next one (first ÷ later). ORVANE_12
+// opens its file not to parse ahead (memory: IntervalFile.h), so both
+// arguments measure the file parsed as the first count reaches it; 1 once
+// gave the file parsed ahead on its thread (1.10), 0 as where no thread can
+// start (1.6).
 void PremierSurSuivant(benchmark::State &state)
 {
     zbench::Paire paire;

@@ -402,6 +402,26 @@ TEST_F(IntervalFileTest, ParsingAheadChangesNothingThatIsRead)
     EXPECT_FALSE(g.isOpen());
 }
 
+// A file opened not to parse ahead is parsed only as reading reaches it, with
+// the tests' switch on; read, it gives the same values as one parsed ahead.
+TEST_F(IntervalFileTest, AFileOpenedNotToParseAheadIsParsedAsItIsRead)
+{
+    const QString p = write(text(exponential(300000, 5)));
+    IntervalFile ahead, notAhead;
+    notAhead.setParsingAhead(false);
+    EXPECT_TRUE(ahead.parsingAhead());
+    EXPECT_FALSE(notAhead.parsingAhead());
+    ASSERT_TRUE(ahead.open(p));
+    ASSERT_TRUE(notAhead.open(p));
+    for (int i = 0; i < 2000 && !ahead.fullyParsed(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ahead.fullyParsed());
+    EXPECT_FALSE(notAhead.fullyParsed());
+    ahead.randomStart(61234.5);
+    notAhead.randomStart(61234.5);
+    EXPECT_EQ(readF(notAhead, 100000), readF(ahead, 100000));
+}
+
 // A reader that asks for tenths keeps them (to the nearest tenth, a half to
 // the even one); values above 6553.4 keep theirs as well.
 TEST_F(IntervalFileTest, TenthsAreKeptForAReaderThatAsksForThem)
