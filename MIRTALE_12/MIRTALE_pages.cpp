@@ -42,6 +42,11 @@ int ajusterPolice(zc::Label *regle, int points, const QString &texte, double lar
 
 void montrerPage(MIRTALE &w, MIRTALE::Page page)
 {
+    // The data file's parsed values (8 MB once an acquisition has read the
+    // file through) go back to the system while a page, perhaps a drawing
+    // of several MB, covers the screen: the next acquisition parses the
+    // pieces it reaches again, as the first one of a session does.
+    w.FICHIER.releaseParsed();
     w.PAGE_MONTREE = page;
     w.BLANCS->setVisible(true);
     w.Picture2->raise();

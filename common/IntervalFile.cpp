@@ -297,6 +297,36 @@ bool IntervalFile::fullyParsed() const
     return true;
 }
 
+// The pieces up to the one of the file's first value stay, their items moved
+// out of the store: the return to the first value keeps its place whatever
+// the file has become since.
+void IntervalFile::releaseParsed()
+{
+    if (fd_ < 0)
+        return;
+    stopAhead();
+    for (std::size_t k = 0; k < count_; ++k) {
+        Piece *p = pieces_[k].load(std::memory_order_relaxed);
+        if (!p)
+            continue;
+        if (k <= firstPiece_) {
+            if (p->w.empty() && p->own.empty() && p->n > 0) {
+                p->own.assign(p->v, p->v + p->n);
+                p->v = p->own.data();
+            }
+            continue;
+        }
+        pieces_[k].store(nullptr, std::memory_order_relaxed);
+        delete p;
+    }
+    if (store_) {
+        storeTop_ = 0;
+        ::madvise(store_, storeBytes_, MADV_DONTNEED);
+    }
+    before_.clear();
+    before_.shrink_to_fit();
+}
+
 // Piece k holds the items that start in its bytes [a, b); the item running
 // on past b is read to its end (it is short, or it is no value), and an item
 // begun before a belongs to the piece before.

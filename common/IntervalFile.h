@@ -147,6 +147,13 @@ public:
     // reading).
     bool fullyParsed() const;
 
+    // Gives the memory of the parsed values back to the system (up to 8 MB
+    // once a delivered file has been read through); reading parses the
+    // pieces again as it reaches them, and reads the same values. A thread
+    // parsing ahead is stopped first. For a program about to need the
+    // memory more than the speed of its next reads.
+    void releaseParsed();
+
     // Tests and benches: whether opening may start the thread that parses
     // ahead for any file; off, every file is parsed as reading reaches it,
     // as when no thread can start.

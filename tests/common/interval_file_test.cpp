@@ -422,6 +422,36 @@ TEST_F(IntervalFileTest, AFileOpenedNotToParseAheadIsParsedAsItIsRead)
     EXPECT_EQ(readF(notAhead, 100000), readF(ahead, 100000));
 }
 
+// The parsed values given back to the system, reading goes on with the same
+// values in the same places: from random places, and in order past the
+// file's end back to its first value (here after an unreadable head).
+TEST_F(IntervalFileTest, ReleasedValuesAreReadTheSameWhenReadingReachesThemAgain)
+{
+    const QString p = write("word, " + text(exponential(300000, 9)));
+    for (const bool inOrder : {false, true}) {
+        IntervalFile kept, released;
+        for (IntervalFile *f : {&kept, &released}) {
+            f->setParsingAhead(false);
+            ASSERT_TRUE(f->open(p));
+            f->setReadInOrder(inOrder);
+            if (!inOrder)
+                f->randomStart(45678.9);
+        }
+        const int n = inOrder ? 200000 : 100000;
+        std::vector<float> a = readF(kept, n), b = readF(released, n);
+        released.releaseParsed();
+        EXPECT_FALSE(released.fullyParsed());
+        const std::vector<float> a2 = readF(kept, 250000), b2 = readF(released, 250000);
+        a.insert(a.end(), a2.begin(), a2.end());
+        b.insert(b.end(), b2.begin(), b2.end());
+        EXPECT_EQ(a, b) << (inOrder ? "in order" : "random places");
+        released.releaseParsed();
+        released.releaseParsed(); // twice, then closed: nothing breaks
+        released.close();
+        released.releaseParsed();
+    }
+}
+
 // A reader that asks for tenths keeps them (to the nearest tenth, a half to
 // the even one); values above 6553.4 keep theirs as well.
 TEST_F(IntervalFileTest, TenthsAreKeptForAReaderThatAsksForThem)
