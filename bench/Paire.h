@@ -5,11 +5,14 @@
 // what its arithmetic costs, on a machine shared with other work.
 #pragma once
 
+#include "IntervalFile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zbench {
@@ -58,5 +61,37 @@ private:
     }
     std::vector<double> boucles_, planchers_, ratios_;
 };
+
+// The first count of a session beside the next one on the same window,
+// each timed alone (first ÷ later): `fenetre()` makes a new window ready to
+// count (a null one when it has no data file), then half a second passes for
+// the user's clicks, and `compter(window)` runs one count. The benchmark's
+// argument allows the file to be parsed ahead on its thread (1) or not (0, as
+// where no thread can start).
+template <class Fenetre, class Compter>
+void premierSurSuivant(benchmark::State &state, Fenetre &&fenetre, Compter &&compter, const std::string &premier,
+                       const std::string &suivant)
+{
+    Paire paire;
+    zc::IntervalFile::setParseAhead(state.range(0) != 0);
+    for (auto _ : state) {
+        auto f = fenetre();
+        if (!f) {
+            state.SkipWithError("no data file");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        using horloge = std::chrono::steady_clock;
+        const auto t0 = horloge::now();
+        compter(*f);
+        const auto t1 = horloge::now();
+        compter(*f);
+        const auto t2 = horloge::now();
+        paire.ajouter(std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                      std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    paire.rapporter(state, premier, suivant);
+    zc::IntervalFile::setParseAhead(true);
+}
 
 } // namespace zbench

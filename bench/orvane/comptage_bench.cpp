@@ -146,26 +146,13 @@ BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(10);
 // start (1.6).
 void PremierSurSuivant(benchmark::State &state)
 {
-    zbench::Paire paire;
-    zc::IntervalFile::setParseAhead(state.range(0) != 0);
-    for (auto _ : state) {
-        auto f = fenetreComptage();
-        if (f->FICHIER_T.isEmpty()) {
-            state.SkipWithError("no data file");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        using horloge = std::chrono::steady_clock;
-        const auto t0 = horloge::now();
-        f->PRE_TEMPS_List->clickRow(kLigne100s);
-        const auto t1 = horloge::now();
-        f->PRE_TEMPS_List->clickRow(kLigne100s);
-        const auto t2 = horloge::now();
-        paire.ajouter(std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                      std::chrono::duration<double, std::milli>(t2 - t1).count());
-    }
-    paire.rapporter(state, "premier", "suivant");
-    zc::IntervalFile::setParseAhead(true);
+    zbench::premierSurSuivant(
+        state,
+        [] {
+            auto f = fenetreComptage();
+            return f->FICHIER_T.isEmpty() ? nullptr : std::move(f);
+        },
+        [](ORV &f) { f.PRE_TEMPS_List->clickRow(kLigne100s); }, "premier", "suivant");
 }
 BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
 

@@ -143,26 +143,13 @@ BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(10);
 // (0), as where no thread can start.
 void FirstCountOverLater(benchmark::State &state)
 {
-    zbench::Paire paire;
-    zc::IntervalFile::setParseAhead(state.range(0) != 0);
-    for (auto _ : state) {
-        auto f = fenetreComptage();
-        if (f->FICHIER_T.isEmpty()) {
-            state.SkipWithError("no data file");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        using horloge = std::chrono::steady_clock;
-        const auto t0 = horloge::now();
-        compter(*f);
-        const auto t1 = horloge::now();
-        compter(*f);
-        const auto t2 = horloge::now();
-        paire.ajouter(std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                      std::chrono::duration<double, std::milli>(t2 - t1).count());
-    }
-    paire.rapporter(state, "first", "later");
-    zc::IntervalFile::setParseAhead(true);
+    zbench::premierSurSuivant(
+        state,
+        [] {
+            auto f = fenetreComptage();
+            return f->FICHIER_T.isEmpty() ? nullptr : std::move(f);
+        },
+        [](PELDRIN &f) { compter(f); }, "first", "later");
 }
 BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
 
