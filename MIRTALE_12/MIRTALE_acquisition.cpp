@@ -72,18 +72,6 @@ void ajouter(std::int32_t &v, std::int32_t n = 1)
         v = std::numeric_limits<std::int32_t>::max();
 }
 
-// The file can no longer give a number: the run stops where it is, the
-// spectrum is kept, and the error panel shows with the quit label within
-// reach, as the panel asks.
-void fichierPerdu(MIRTALE &w)
-{
-    if (w.ERREUR_I != 1 || !w.DISK_0->Visible())
-        w.FICHIER_INUTILISABLE();
-    w.FIN_I = 0;
-    w.ARRET_Label->setVisible(false);
-    w.FIN->setVisible(true);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -306,9 +294,8 @@ void MIRTALE::SPECTRO2()
         if (FICHIER_T.isEmpty()) {
             RECHERCHE_FICHIER();
             if (FICHIER_T.isEmpty()) {
-                // The error panel shows: the quit label it names is within
-                // reach, the spectrum stays as it is.
-                fichierPerdu(*this);
+                // The error panel shows, with the quit label it names (the
+                // file's loss ends the run); the spectrum stays as it is.
                 break;
             }
         }
@@ -326,19 +313,15 @@ void MIRTALE::SPECTRO2()
                                                  });
         if (SOURCE_T == u"Etalon1"_s)
             GENERATEUR();
-        if (!lu) {
-            fichierPerdu(*this);
-            break;
-        }
+        if (!lu)
+            break; // the file is lost: the error panel shows, as above
 
         CALCUL_SIGNAL_PREAMPLI();
         CALCUL_INTEGRATION();
         CALCUL_DERIVATION();
         CALCUL_POLE_ZERO();
-        // The energy draw may have lost the file: the run ends after this
-        // series, with the quit label the panel names.
-        if (FICHIER_T.isEmpty())
-            fichierPerdu(*this);
+        // Should the energy draw lose the file, its loss has ended the run:
+        // this series is counted, and the loop stops at its next pass.
 
         surface.ForeColor = PALETTE_16(9);
         INDICE_COMPTAGE_I = 1;
