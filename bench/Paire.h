@@ -64,8 +64,8 @@ private:
 
 // The first count of a session beside the next one on the same window,
 // each timed alone (first ÷ later): `fenetre()` makes a new window ready to
-// count (a null one when it has no data file), then half a second passes for
-// the user's clicks, and `compter(window)` runs one count. The benchmark's
+// count, then half a second passes for the user's clicks, and
+// `compter(window)` runs one count. The benchmark's
 // argument allows the file to be parsed ahead on its thread (1) or not (0, as
 // where no thread can start).
 template <class Fenetre, class Compter>
@@ -76,7 +76,7 @@ void premierSurSuivant(benchmark::State &state, Fenetre &&fenetre, Compter &&com
     zc::IntervalFile::setParseAhead(state.range(0) != 0);
     for (auto _ : state) {
         auto f = fenetre();
-        if (!f) {
+        if (f->FICHIER_T.isEmpty()) {
             state.SkipWithError("no data file");
             break;
         }

@@ -140,21 +140,15 @@ BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The first count of a session (a new window, its start-up, half a second
 // for the user's clicks) beside the next one (first ÷ later). ORVANE_12
-// opens its file not to parse ahead (memory: IntervalFile.h), so both
-// arguments measure the file parsed as the first count reaches it; 1 once
-// gave the file parsed ahead on its thread (1.10), 0 as where no thread can
-// start (1.6).
+// opens its file not to parse ahead (memory: IntervalFile.h), so the file is
+// parsed as the first count reaches it (1.44 here; parsed ahead on a thread
+// it once gave 1.10).
 void PremierSurSuivant(benchmark::State &state)
 {
     zbench::premierSurSuivant(
-        state,
-        [] {
-            auto f = fenetreComptage();
-            return f->FICHIER_T.isEmpty() ? nullptr : std::move(f);
-        },
-        [](ORV &f) { f.PRE_TEMPS_List->clickRow(kLigne100s); }, "premier", "suivant");
+        state, fenetreComptage, [](ORV &f) { f.PRE_TEMPS_List->clickRow(kLigne100s); }, "premier", "suivant");
 }
-BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
+BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0);
 
 // Wall time from a click on " Arrêter " to the end of the run: the press and
 // release are posted to the event queue as the user's click arrives, so the

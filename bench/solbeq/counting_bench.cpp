@@ -143,13 +143,7 @@ BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(10);
 // (0), as where no thread can start.
 void FirstCountOverLater(benchmark::State &state)
 {
-    zbench::premierSurSuivant(
-        state,
-        [] {
-            auto f = fenetreComptage();
-            return f->FICHIER_T.isEmpty() ? nullptr : std::move(f);
-        },
-        [](PELDRIN &f) { compter(f); }, "first", "later");
+    zbench::premierSurSuivant(state, fenetreComptage, [](PELDRIN &f) { compter(f); }, "first", "later");
 }
 BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
 
