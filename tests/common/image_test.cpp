@@ -73,7 +73,7 @@ int redRun(const QImage &img, QPoint through, bool across)
 // On a control of its own shape the drawing fills it; on a wider or a taller
 // one it keeps its shape, as large as fits, centred, with the window's ground
 // around it; its disc stays round. It is drawn again when the control's size
-// changes.
+// changes. Stretched, it fills the whole control.
 TEST(Image, ADrawingKeepsItsShapeAndIsCentredInItsControl)
 {
     const QString svg = wideDrawing();
@@ -112,33 +112,21 @@ TEST(Image, ADrawingKeepsItsShapeAndIsCentredInItsControl)
             EXPECT_EQ(window.pixelColor(middle.x(), c.control.top()), QColor(Qt::white));
         }
     }
-    EXPECT_TRUE(image.hasPicture());
-    image.setPicture(svgFile("abime.svg", "<svg"));
-    EXPECT_FALSE(image.hasPicture());
-    EXPECT_TRUE(image.pictureRect().isEmpty());
-    image.grab(); // draws nothing, and does not fail
-}
-
-// A picture whose page gives it its box (a diagram drawn for that box)
-// fills the whole control, whatever its own shape.
-TEST(Image, AStretchedDrawingFillsItsControl)
-{
-    const QString svg = wideDrawing();
-    zc::Form form(true);
-    form.setBackColor(Qt::white);
-    place(form, QRect(0, 0, 400, 300));
-    zc::Image image(&form);
+    // A picture whose page gives it its box (a diagram drawn for that box)
+    // fills the whole control, whatever its own shape.
     image.setStretched(true);
-    image.setPicture(svg);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (const QRect control : {QRect(10, 10, 300, 50), QRect(10, 10, 60, 90)}) {
-        SCOPED_TRACE(testing::Message() << "control " << control.width() << 'x' << control.height());
+        SCOPED_TRACE(testing::Message() << "stretched, control " << control.width() << 'x' << control.height());
         place(image, control);
         QCoreApplication::processEvents();
         EXPECT_EQ(image.pictureRect().translated(image.pos()), control);
         EXPECT_EQ(shown(form).copy(control), asDrawn(svg, control.size()));
     }
+    EXPECT_TRUE(image.hasPicture());
+    image.setPicture(svgFile("abime.svg", "<svg"));
+    EXPECT_FALSE(image.hasPicture());
+    EXPECT_TRUE(image.pictureRect().isEmpty());
+    image.grab(); // draws nothing, and does not fail
 }
 
 // A picture given as an image keeps its shape too, and a border goes round
