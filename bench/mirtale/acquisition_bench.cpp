@@ -182,7 +182,8 @@ void Rapport(benchmark::State &state)
                            tNue / static_cast<double>(cNue));
     state.SetLabel("objectif : fenetre_sur_nue <= 1.3");
 }
-BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zbench::fois(2))->Repetitions(zbench::fois(5));
+BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zbench::fois(2))
+    ->Repetitions(zbench::fois(5));
 
 // ---------------------------------------------------------------------------
 // The window's own costs during a run, measured apart, paired in one process,
