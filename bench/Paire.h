@@ -1,8 +1,13 @@
 // Paired timing of a loop beside its floor: in each repetition the two run
-// one after the other in the same process, on the wall clock, and the
-// benchmark reports the median of each and the median of their ratios
-// (loop ÷ floor), so that a reader sees at once how far the loop is from
-// what its arithmetic costs, on a machine shared with other work.
+// one after the other in the same process, and the benchmark reports the
+// median of each on the wall clock and the median of their ratios (loop ÷
+// floor), so that a reader sees at once how far the loop is from what its
+// arithmetic costs, on a machine shared with other work. Beside each ratio of
+// wall times, the ratio of the process's CPU times (`_cpu`): on a loaded
+// machine the wall clock also counts the time the work waited for a core,
+// which falls on the loop or on its floor at random, where CPU time counts
+// what the process did, on all its threads (a window's work handed to a
+// thread of the toolkit included).
 #pragma once
 
 #include "IntervalFile.h"
@@ -11,11 +16,51 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace zbench {
+
+// The wall time and the process's CPU time that a piece of work takes, in
+// seconds.
+struct Duree
+{
+    double mur = 0, cpu = 0;
+    Duree &operator+=(const Duree &d)
+    {
+        mur += d.mur;
+        cpu += d.cpu;
+        return *this;
+    }
+    Duree operator/(double n) const { return {mur / n, cpu / n}; }
+};
+
+inline double cpuDuProcessus()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class Travail>
+Duree chrono(Travail &&travail)
+{
+    const auto m0 = std::chrono::steady_clock::now();
+    const double c0 = cpuDuProcessus();
+    travail();
+    const double c1 = cpuDuProcessus();
+    const auto m1 = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(m1 - m0).count(), c1 - c0};
+}
+
+// Counters `nom` (a ÷ b in wall time) and `nom`_cpu (a ÷ b in CPU time).
+inline void rapporterRatio(benchmark::State &state, const std::string &nom, const Duree &a, const Duree &b)
+{
+    state.counters[nom] = b.mur > 0 ? a.mur / b.mur : 0;
+    state.counters[nom + "_cpu"] = b.cpu > 0 ? a.cpu / b.cpu : 0;
+}
 
 class Paire
 {
@@ -24,30 +69,28 @@ public:
     template <class Boucle, class Plancher>
     void mesurer(Boucle &&boucle, Plancher &&plancher)
     {
-        using horloge = std::chrono::steady_clock;
-        const auto t0 = horloge::now();
-        plancher();
-        const auto t1 = horloge::now();
-        boucle();
-        const auto t2 = horloge::now();
-        ajouter(std::chrono::duration<double, std::milli>(t2 - t1).count(),
-                std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const Duree p = chrono(plancher);
+        const Duree b = chrono(boucle);
+        ajouter(b, p);
     }
 
-    // A pair timed by the caller, in ms.
-    void ajouter(double boucle, double plancher)
+    // A pair timed by the caller.
+    void ajouter(const Duree &boucle, const Duree &plancher)
     {
-        boucles_.push_back(boucle);
-        planchers_.push_back(plancher);
-        ratios_.push_back(plancher > 0 ? boucle / plancher : 0);
+        boucles_.push_back(boucle.mur * 1e3);
+        planchers_.push_back(plancher.mur * 1e3);
+        ratios_.push_back(plancher.mur > 0 ? boucle.mur / plancher.mur : 0);
+        ratiosCpu_.push_back(plancher.cpu > 0 ? boucle.cpu / plancher.cpu : 0);
     }
 
-    // Counters: `nom`_ms, `plancher`_ms and the ratio.
+    // Counters: `nom`_ms and `plancher`_ms on the wall clock, the ratio
+    // `nom`/`plancher` and the same in CPU time, `nom`/`plancher`_cpu.
     void rapporter(benchmark::State &state, const std::string &nom, const std::string &plancher) const
     {
         state.counters[nom + "_ms"] = mediane(boucles_);
         state.counters[plancher + "_ms"] = mediane(planchers_);
         state.counters[nom + "/" + plancher] = mediane(ratios_);
+        state.counters[nom + "/" + plancher + "_cpu"] = mediane(ratiosCpu_);
     }
 
 private:
@@ -59,7 +102,7 @@ private:
         const std::size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
-    std::vector<double> boucles_, planchers_, ratios_;
+    std::vector<double> boucles_, planchers_, ratios_, ratiosCpu_;
 };
 
 // The first count of a session beside the next one on the same window,
@@ -81,14 +124,9 @@ void premierSurSuivant(benchmark::State &state, Fenetre &&fenetre, Compter &&com
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        using horloge = std::chrono::steady_clock;
-        const auto t0 = horloge::now();
-        compter(*f);
-        const auto t1 = horloge::now();
-        compter(*f);
-        const auto t2 = horloge::now();
-        paire.ajouter(std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                      std::chrono::duration<double, std::milli>(t2 - t1).count());
+        const Duree lePremier = chrono([&] { compter(*f); });
+        const Duree leSuivant = chrono([&] { compter(*f); });
+        paire.ajouter(lePremier, leSuivant);
     }
     paire.rapporter(state, premier, suivant);
     zc::IntervalFile::setParseAhead(true);

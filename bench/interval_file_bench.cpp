@@ -2,8 +2,10 @@
 // over the same text already in memory, the parse ahead on its own thread,
 // opening with a random start, and a read once the file is parsed beside a
 // plain step in an array of floats. The two pairs print their ratio.
+#include "Bref.h"
 #include "IntervalFile.h"
 #include "Paire.h"
+#include "Valeurs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +74,7 @@ void FirstParseOverFromChars(benchmark::State &state)
     paire.rapporter(state, "reader", "from_chars");
     state.SetBytesProcessed(state.iterations() * all.size());
 }
-BENCHMARK(FirstParseOverFromChars)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FirstParseOverFromChars)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // Opening alone: what a program's start-up pays, whatever the file's length.
 void OpenAndRandomStart(benchmark::State &state)
@@ -110,7 +112,7 @@ void ParseAhead(benchmark::State &state)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
-BENCHMARK(ParseAhead)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ParseAhead)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // A read once the file is parsed (runs from random places) beside a step in a
 // plain array of floats wrapping at its end; a million of each.
@@ -121,15 +123,7 @@ void ReadOverArray(benchmark::State &state)
         state.SkipWithError("no data file");
         return;
     }
-    std::vector<float> a;
-    {
-        zc::IntervalFile g;
-        g.setReadInOrder(true);
-        g.open(QString::fromUtf8(kFile));
-        float v = 0;
-        while (g.next(v) && g.restarts() == 0)
-            a.push_back(v);
-    }
+    const std::vector<float> a = zbench::valeursDansLOrdre(QString::fromUtf8(kFile));
     f.anyValueAtLeast(40000); // no such value: parses the whole file
     f.randomStart(45678.9);
     std::size_t i = 0;
@@ -158,8 +152,6 @@ void ReadOverArray(benchmark::State &state)
     paire.rapporter(state, "reader", "array");
     state.SetItemsProcessed(state.iterations() * 2 * N);
 }
-BENCHMARK(ReadOverArray)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ReadOverArray)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(20));
 
 } // namespace
-
-BENCHMARK_MAIN();

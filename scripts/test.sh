@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite and runs every test headless,
-# then again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# each benchmark program once, briefly, among them (label "bench": a
+# benchmark's own check that fails fails the test), then every test again in
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer (no
+# benchmarks there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,6 +1,6 @@
 // What the alpha chain's benchmarks share: the staged data file, the
-// amplifier's gain at start-up, the chain's kernels fed from that file
-// without a window, and a wall-clock measure of a piece of work.
+// amplifier's gain at start-up, and the chain's kernels fed from that file
+// without a window.
 #pragma once
 
 #include "ChaineAlpha.h"
@@ -10,7 +10,6 @@
 #include <QString>
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -19,15 +18,6 @@ namespace banc {
 inline const QString kDossier = QStringLiteral(ZELPHIA2_SUITE_DIR);
 inline const QString kFichier = kDossier + QStringLiteral("/MIRTALE_12.IVD");
 inline const float kGain = std::bit_cast<float>(0x3BE55A04u);
-
-// The wall time a piece of work takes, in seconds.
-template <class Travail>
-double chrono(Travail &&travail)
-{
-    const auto debut = std::chrono::steady_clock::now();
-    travail();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-}
 
 // The data file's values, one after the other.
 class LecteurFichier : public mir::Lecteur

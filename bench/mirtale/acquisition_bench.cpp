@@ -3,13 +3,16 @@
 // 1920 x 1080, which yields once per series and draws each count, beside the
 // chain's bare loop: the same series, shaping and conversion with no window.
 // Counts per second of wall time. `Rapport` runs the two in turn in one
-// process and prints window ÷ bare (the run's target: at most 1.3). Then the
-// window's own costs measured apart (`Barres`, `Repeinture`, `Graine`), and
-// the shaping alone on the window's arrays.
+// process and prints window ÷ bare in wall time (the run's target: at most
+// 1.3) and in CPU time (Paire.h). Then the window's own costs measured apart
+// (`Barres`, `Repeinture`, `Graine`), and the shaping alone on the window's
+// arrays.
+#include "Bref.h"
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
 #include "IntervalFile.h"
 #include "MIRTALE.h"
+#include "Paire.h"
 #include "Program.h"
 #include "Spectrometrie.h"
 #include "Twips.h"
@@ -93,11 +96,11 @@ public:
         w_->SPECTRO_Label_Click();
         return true;
     }
-    // " Effacer ", then the run: its wall time in seconds. The count is
+    // " Effacer ", then the run: its wall and CPU times. The count is
     // looked at every 2 ms (a check posted at every yield would add an event
     // and a wake-up per series to what the run does), so a run counts a few
     // hundred pulses more.
-    double acquerir()
+    zbench::Duree acquerir()
     {
         w_->EFFACER_Label_Click();
         QTimer regard;
@@ -107,7 +110,7 @@ public:
                 w_->ARRET_Label_Click();
         });
         regard.start();
-        return banc::chrono([this] { w_->STOCK_Label_Click(); });
+        return zbench::chrono([this] { w_->STOCK_Label_Click(); });
     }
     long comptes() const { return w_->IMPULSIONS_L; }
 
@@ -128,7 +131,7 @@ void BoucleNue(benchmark::State &state)
     state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
     state.counters["comptes_par_serie"] = static_cast<double>(total) / static_cast<double>(nue.series);
 }
-BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(zbench::fois(3));
 
 void FenetreSeule(benchmark::State &state)
 {
@@ -140,16 +143,17 @@ void FenetreSeule(benchmark::State &state)
     long total = 0;
     double secondes = 0;
     for (auto _ : state) {
-        secondes = fenetre.acquerir();
+        secondes = fenetre.acquerir().mur;
         state.SetIterationTime(secondes);
         total += fenetre.comptes();
     }
     state.counters["comptes_par_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
-BENCHMARK(FenetreSeule)->Name("Fenetre")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(FenetreSeule)->Name("Fenetre")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zbench::fois(3));
 
 // The two in turn, the order changing at every round: window ÷ bare over the
-// whole run, in wall time per count. The reported time is the window's.
+// whole run, in wall time and in CPU time per count. The reported time is
+// the window's.
 void Rapport(benchmark::State &state)
 {
     Nue nue;
@@ -158,13 +162,13 @@ void Rapport(benchmark::State &state)
         state.SkipWithError("no data file");
         return;
     }
-    double tNue = 0, tFenetre = 0;
+    zbench::Duree tNue, tFenetre;
     long cNue = 0, cFenetre = 0, tour = 0;
     for (auto _ : state) {
-        double f = 0;
+        zbench::Duree f;
         for (int j = 0; j < 2; ++j) {
             if ((tour + j) % 2 == 0) {
-                tNue += banc::chrono([&] { cNue += nue.acquerir(); });
+                tNue += zbench::chrono([&] { cNue += nue.acquerir(); });
             } else {
                 f = fenetre.acquerir();
                 tFenetre += f;
@@ -172,12 +176,14 @@ void Rapport(benchmark::State &state)
             }
         }
         ++tour;
-        state.SetIterationTime(f);
+        state.SetIterationTime(f.mur);
     }
-    state.counters["fenetre_sur_nue"] = (tFenetre / static_cast<double>(cFenetre)) / (tNue / static_cast<double>(cNue));
+    zbench::rapporterRatio(state, "fenetre_sur_nue", tFenetre / static_cast<double>(cFenetre),
+                           tNue / static_cast<double>(cNue));
     state.SetLabel("objectif : fenetre_sur_nue <= 1.3");
 }
-BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2)->Repetitions(5);
+BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zbench::fois(2))
+    ->Repetitions(zbench::fois(5));
 
 // ---------------------------------------------------------------------------
 // The window's own costs during a run, measured apart, paired in one process,
@@ -270,7 +276,7 @@ void Barres(benchmark::State &state)
         for (int j = 0; j < 2; ++j) {
             const bool entiere = (tour + j) % 2 == 0;
             traceur.vider();
-            const double t = banc::chrono([&] { traceur.tracer(canaux.size(), entiere); });
+            const double t = zbench::chrono([&] { traceur.tracer(canaux.size(), entiere); }).mur;
             (entiere ? entieres : sommets) += t;
         }
         ++tour;
@@ -280,7 +286,7 @@ void Barres(benchmark::State &state)
     state.counters["entieres_us"] = entieres / comptes * 1e6;
     state.counters["sommets_us"] = sommets / comptes * 1e6;
 }
-BENCHMARK(Barres)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Barres)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(20));
 
 // A screen period's counts (1200, about what a run counts in 16 ms) drawn
 // from their tops, then the window repainted, either in the box round all
@@ -299,7 +305,7 @@ void Repeinture(benchmark::State &state)
             const bool uneBoite = (tour + j) % 2 == 0;
             w->surface.holdRepaint(true);
             traceur.tracer(1200, false);
-            const double t = banc::chrono([&] {
+            const double t = zbench::chrono([&] {
                 if (uneBoite) {
                     // The plot from its top to the baseline: what one box
                     // round a screen period's counts covers.
@@ -309,7 +315,7 @@ void Repeinture(benchmark::State &state)
                 }
                 w->surface.holdRepaint(false);
                 QCoreApplication::processEvents();
-            });
+            }).mur;
             (uneBoite ? boite : bandes) += t;
         }
         ++tour;
@@ -318,7 +324,7 @@ void Repeinture(benchmark::State &state)
     state.counters["boite_ms"] = boite / n * 1e3;
     state.counters["bandes_ms"] = bandes / n * 1e3;
 }
-BENCHMARK(Repeinture)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(Repeinture)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(200));
 
 // Reading the clock and seeding the generator, which a run did at every
 // series.

@@ -11,12 +11,14 @@
 // its own terms in ascending order, so the same arithmetic with nothing
 // around it (the two give the same spectrum). `Rapport` runs the three in
 // turn in one process, a block of passes each, and prints chain ÷ bare and
-// window ÷ bare.
+// window ÷ bare, in wall time and in CPU time (Paire.h).
+#include "Bref.h"
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
 
 #include "IntervalFile.h"
 #include "MIRTALE.h"
+#include "Paire.h"
 #include "Program.h"
 #include "Twips.h"
 
@@ -295,8 +297,8 @@ BENCHMARK(Fenetre)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The three in turn, a block of 20 passes each, the order turning at every
 // round so that none always runs first: chain ÷ bare and window ÷ bare over
-// the whole run, per pass in wall time. The reported time is the bare loop's
-// per pass.
+// the whole run, per pass in wall time and in CPU time. The reported time is
+// the bare loop's per pass, in wall time.
 void Rapport(benchmark::State &state)
 {
     auto nue = std::make_unique<PassesNues>();
@@ -307,16 +309,16 @@ void Rapport(benchmark::State &state)
         return;
     }
     constexpr int BLOC = 20;
-    double tNue = 0, tChaine = 0, tFenetre = 0;
+    zbench::Duree tNue, tChaine, tFenetre;
     long tour = 0;
     for (auto _ : state) {
         auto bloc = [](auto &p) {
-            return banc::chrono([&] {
+            return zbench::chrono([&] {
                 for (int k = 0; k < BLOC; ++k)
                     p.passe();
             });
         };
-        double n = 0;
+        zbench::Duree n;
         for (int j = 0; j < 3; ++j) {
             switch ((tour + j) % 3) {
             case 0:
@@ -332,24 +334,24 @@ void Rapport(benchmark::State &state)
             }
         }
         ++tour;
-        state.SetIterationTime(n / BLOC);
+        state.SetIterationTime(n.mur / BLOC);
     }
     // Both read the file from its start, as many passes each: the bare loop
     // has done the chain's arithmetic only if their spectra are the same.
     if (!std::equal(chaine->chaine->spectre.begin(), chaine->chaine->spectre.end(), std::begin(nue->spectre)))
         state.SkipWithError("the bare loop's spectrum is not the chain's");
-    state.counters["chaine_sur_nue"] = tChaine / tNue;
-    state.counters["fenetre_sur_nue"] = tFenetre / tNue;
+    zbench::rapporterRatio(state, "chaine_sur_nue", tChaine, tNue);
+    zbench::rapporterRatio(state, "fenetre_sur_nue", tFenetre, tNue);
 }
-BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60)->Repetitions(5)
-    ->ReportAggregatesOnly(false);
+BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(zbench::fois(60))
+    ->Repetitions(zbench::fois(5))->ReportAggregatesOnly(false);
 
 // The upper halves of the wide vector registers left in use before each
 // pass, as a drawing routine of the toolkit may leave them, against the same
 // passes with them clear, in turn: the bare loop, which does not clear them,
 // shows what they cost the chain's plain instructions; the chain, which clears
-// them before its loops, shows what is left of that cost. Ratios of wall time,
-// left in use ÷ clear.
+// them before its loops, shows what is left of that cost. Ratios left in use
+// ÷ clear, of wall time and of CPU time.
 #if defined(__x86_64__)
 const bool AVX = [] {
     __builtin_cpu_init();
@@ -367,7 +369,10 @@ __attribute__((noinline)) void moitiesHautesEnUsage()
 void MoitiesHautes(benchmark::State &state)
 {
     if (!AVX) {
-        state.SkipWithError("no 256-bit registers");
+        // Nothing to measure here, which is no failure.
+        state.SetLabel("no 256-bit registers");
+        for (auto _ : state) {
+        }
         return;
     }
     auto nue = std::make_unique<PassesNues>();
@@ -377,13 +382,13 @@ void MoitiesHautes(benchmark::State &state)
         return;
     }
     constexpr int BLOC = 20;
-    double t[2][2] = {}; // [nue, chaine][clear, in use]
+    zbench::Duree t[2][2]; // [nue, chaine][clear, in use]
     long tour = 0;
     for (auto _ : state) {
         for (int j = 0; j < 4; ++j) {
             const int cas = static_cast<int>((tour + j) % 4);
             const int qui = cas / 2, enUsage = cas % 2;
-            t[qui][enUsage] += banc::chrono([&] {
+            t[qui][enUsage] += zbench::chrono([&] {
                 for (int k = 0; k < BLOC; ++k) {
                     if (enUsage)
                         moitiesHautesEnUsage();
@@ -393,10 +398,10 @@ void MoitiesHautes(benchmark::State &state)
         }
         ++tour;
     }
-    state.counters["nue_en_usage_sur_vides"] = t[0][1] / t[0][0];
-    state.counters["chaine_en_usage_sur_vides"] = t[1][1] / t[1][0];
+    zbench::rapporterRatio(state, "nue_en_usage_sur_vides", t[0][1], t[0][0]);
+    zbench::rapporterRatio(state, "chaine_en_usage_sur_vides", t[1][1], t[1][0]);
 }
-BENCHMARK(MoitiesHautes)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(3);
+BENCHMARK(MoitiesHautes)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(40))->Repetitions(zbench::fois(3));
 #endif
 
 } // namespace

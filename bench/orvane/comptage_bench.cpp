@@ -6,11 +6,13 @@
 // the time a stop click takes to end a run.
 #include "ORV.h"
 
+#include "Bref.h"
 #include "IntervalFile.h"
 #include "Paire.h"
 #include "Physique.h"
 #include "Program.h"
 #include "Twips.h"
+#include "Valeurs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,20 +32,6 @@ const QString kFichier = kDossier + QStringLiteral("/ORVANE_12.IVD");
 constexpr std::int16_t kTaux = 320; // 32000 int/s
 constexpr int kLigneTaux = 22;      // its row in the counting screen's rate list
 constexpr int kLigne100s = 6;       // 100 s in the pre-time list
-
-// The file's values in its order.
-std::vector<float> valeurs()
-{
-    zc::IntervalFile f;
-    f.setReadInOrder(true);
-    std::vector<float> v;
-    if (!f.open(kFichier))
-        return v;
-    float x;
-    while (f.next(x) && f.restarts() == 0)
-        v.push_back(x);
-    return v;
-}
 
 // The bare loop: the values from a plain array (from a place of it, wrapping
 // at its end), converted, read past below 1 µs, one step of the counter, the
@@ -76,7 +64,7 @@ struct Nue
 
 void BoucleNue(benchmark::State &state)
 {
-    const std::vector<float> v = valeurs();
+    const std::vector<float> v = zbench::valeursDansLOrdre(kFichier);
     if (v.empty()) {
         state.SkipWithError("no data file");
         return;
@@ -86,7 +74,7 @@ void BoucleNue(benchmark::State &state)
         nue();
     state.counters["interactions"] = benchmark::Counter(static_cast<double>(nue.interactions), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BoucleNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(3));
 
 std::unique_ptr<ORV> fenetreComptage()
 {
@@ -118,13 +106,13 @@ void CompteurFenetre(benchmark::State &state)
     }
     state.counters["comptage"] = comptes / static_cast<double>(state.iterations());
 }
-BENCHMARK(CompteurFenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CompteurFenetre)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(3));
 
 // The two in turn, ten times: the medians and the ratio window ÷ bare
 // (target: at most 1.5).
 void FenetreSurNue(benchmark::State &state)
 {
-    const std::vector<float> v = valeurs();
+    const std::vector<float> v = zbench::valeursDansLOrdre(kFichier);
     auto f = fenetreComptage();
     if (v.empty() || f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
         state.SkipWithError("counting screen not ready");
@@ -136,7 +124,7 @@ void FenetreSurNue(benchmark::State &state)
         paire.mesurer([&] { f->PRE_TEMPS_List->clickRow(kLigne100s); }, nue);
     paire.rapporter(state, "fenetre", "nue");
 }
-BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // The first count of a session (a new window, its start-up, half a second
 // for the user's clicks) beside the next one (first ÷ later). ORVANE_12
@@ -148,7 +136,7 @@ void PremierSurSuivant(benchmark::State &state)
     zbench::premierSurSuivant(
         state, fenetreComptage, [](ORV &f) { f.PRE_TEMPS_List->clickRow(kLigne100s); }, "premier", "suivant");
 }
-BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0);
+BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(5))->Arg(0);
 
 // Wall time from a click on " Arrêter " to the end of the run: the press and
 // release are posted to the event queue as the user's click arrives, so the
@@ -178,6 +166,6 @@ void ArretPendantLeComptage(benchmark::State &state)
     }
     state.counters["pire_ms"] = pire;
 }
-BENCHMARK(ArretPendantLeComptage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ArretPendantLeComptage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(20));
 
 } // namespace

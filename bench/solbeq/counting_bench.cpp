@@ -8,12 +8,14 @@
 // Also the first count of a session: a new window, its start-up (which opens
 // the file), half a second for the user's clicks, then the count, beside a
 // later count of the same window.
+#include "Bref.h"
 #include "IntervalFile.h"
 #include "PELDRIN.h"
 #include "Paire.h"
 #include "Program.h"
 #include "TempsMort.h"
 #include "Twips.h"
+#include "Valeurs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,15 +52,7 @@ void compter(PELDRIN &f)
 // The file's values in its order, to the tenth.
 std::vector<float> valeurs()
 {
-    zc::IntervalFile file(zc::IntervalFile::Precision::Tenths);
-    file.setReadInOrder(true);
-    std::vector<float> v;
-    if (!file.open(QString::fromUtf8(kFile)))
-        return v;
-    float x;
-    while (file.next(x) && file.restarts() == 0)
-        v.push_back(x);
-    return v;
+    return zbench::valeursDansLOrdre(QString::fromUtf8(kFile), zc::IntervalFile::Precision::Tenths);
 }
 
 // The bare loop: the kernel over a plain array, from a place of it, wrapping
@@ -136,7 +130,7 @@ void WindowOverBare100s(benchmark::State &state)
         paire.mesurer([&] { compter(*f); }, nue);
     paire.rapporter(state, "window", "bare");
 }
-BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // The first count of a session beside the next one, each timed alone
 // (first ÷ later); with the file parsed ahead on its thread (1), and without
@@ -145,6 +139,6 @@ void FirstCountOverLater(benchmark::State &state)
 {
     zbench::premierSurSuivant(state, fenetreComptage, [](PELDRIN &f) { compter(f); }, "first", "later");
 }
-BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(0);
+BENCHMARK(FirstCountOverLater)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(5))->Arg(1)->Arg(0);
 
 } // namespace
