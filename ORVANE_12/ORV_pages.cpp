@@ -102,12 +102,25 @@ double construire(ORV &w, const orv_pages::Page &p, int facteur)
     return largeur;
 }
 
+// The blue overlay over the screen, for a page or the synoptic picture.
+// The data file's parsed values (8 MB once the counts have read the file
+// through: three 100 s counts at 32 000 int/s do) go back to the system
+// first, while the page and its pictures, several MB at full screen, take
+// their memory: the next run parses the pieces it reaches again and reads on
+// with the same values from the same place, as the first run of a session
+// parses them.
+void recouvrir(ORV &w)
+{
+    w.FICHIER.releaseParsed();
+    w.Picture2->raise();
+    w.Picture2->setVisible(true);
+}
+
 // Shows the built page over the screen.
 void montrer(ORV &w)
 {
     w.BLANCS->setVisible(true);
-    w.Picture2->raise();
-    w.Picture2->setVisible(true);
+    recouvrir(w);
 }
 
 } // namespace
@@ -196,8 +209,7 @@ void ORV::INFOS_List_Click()
         const double largeur = zc::screenTwips().width();
         SYNOPTIQUE_Image->Move(0, 0, largeur, largeur * 312 / 972);
         SYNOPTIQUE_Image->setVisible(true);
-        Picture2->raise();
-        Picture2->setVisible(true);
+        recouvrir(*this);
         FIN->setVisible(false);
         break;
     }

@@ -12,8 +12,13 @@
 # it uses that X server.
 #
 # Memory: each program's probe goes through a tour of every screen, run and
-# page (bench/startup/probe_*.cpp), then gives its peak resident memory; the
-# suite's target is under 60 MB at 1920x1080 for every program.
+# page (bench/startup/probe_*.cpp; long counts at the highest rate among
+# them), then gives its peak resident memory; the suite's target is under
+# 60 MB at 1920x1080 for every program. A program takes more under X than
+# offscreen (the X connection, the window's buffers): on the offscreen
+# platform, when Xvfb is installed, the tours also run on an X server of the
+# same size started for them (96 dpi, as offscreen), in a column of their own,
+# held to the same target. XVFB=0 leaves it out.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
@@ -39,15 +44,31 @@ cat > "$conf" <<JSON
 { "screens": [ { "name": "screen", "x": 0, "y": 0, "width": $W, "height": $H,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
 JSON
+XDISPLAY=
+xvfb_pid=
 if [ "${PLATFORM:-offscreen}" = offscreen ]; then
     export QT_QPA_PLATFORM="offscreen:configfile=$conf"
+    if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
+        # -noreset: the server stays up between the probes (a server that
+        # resets when its last client leaves refuses the next one meanwhile).
+        dfile=$(mktemp)
+        Xvfb -displayfd 3 -screen 0 "${W}x${H}x24" -dpi 96 -nolisten tcp -noreset 3>"$dfile" 2>/dev/null &
+        xvfb_pid=$!
+        trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$conf" "$dfile"' EXIT
+        for _ in $(seq 100); do
+            [ -s "$dfile" ] && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -s "$dfile" ] && XDISPLAY=:$(head -n1 "$dfile") || echo "Xvfb did not start: tours offscreen only" >&2
+    fi
 else
     export QT_QPA_PLATFORM="$PLATFORM"
 fi
 
-python3 - "$PROBES" "$RUNS" $PROGRAMS <<'PY'
-import statistics, subprocess, sys, time
-probes, runs, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+python3 - "$PROBES" "$RUNS" "$XDISPLAY" $PROGRAMS <<'PY'
+import os, statistics, subprocess, sys, time
+probes, runs, xdisplay, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
 times = {n: [] for n in names}
 for n in names:  # warm the file cache once
     subprocess.run([f"{probes}/probe_{n}", "start"], check=True, capture_output=True)
@@ -60,19 +81,27 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
 # least: on a shared machine it tells the programs' own cost best), and the
 # median of each round's ratio to the minimal program run just before it
 # (a load that comes and goes then hits both alike); then the peak resident
-# memory after the program's tour, against the 60 MB target.
+# memory after the program's tour (MB of 2^20 bytes), against the 60 MB
+# target, and the same under Xvfb when the script started one.
+def tour(n, env=None):
+    out = subprocess.run([f"{probes}/probe_{n}", "tour"], check=True, capture_output=True, text=True, env=env).stdout
+    return int(out.split("peak_rss_kb")[1].split()[0]) / 1024
+
+xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xdisplay) if xdisplay else None
 ref = statistics.median(times["minimal"])
 ref_min = min(times["minimal"])
-print(f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak MB':>13}")
+head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak MB':>13}"
+print(head + (f" {'under Xvfb MB':>14}" if xenv else ""))
 over = []
 for n in names:
-    out = subprocess.run([f"{probes}/probe_{n}", "tour"], check=True, capture_output=True, text=True).stdout
-    mb = int(out.split("peak_rss_kb")[1].split()[0]) / 1024
-    if mb >= 60:
+    mb = tour(n)
+    xmb = tour(n, xenv) if xenv else None
+    if mb >= 60 or (xmb is not None and xmb >= 60):
         over.append(n)
     med = statistics.median(times[n])
     low = min(times[n])
     paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
-    print(f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {mb:13.1f}")
+    line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {mb:13.1f}"
+    print(line + (f" {xmb:14.1f}" if xmb is not None else ""))
 print("memory: every program under 60 MB" if not over else "memory: over 60 MB: " + ", ".join(over))
 PY

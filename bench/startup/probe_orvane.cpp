@@ -1,11 +1,16 @@
 // ORVANE_12 started as its main() starts it; the tour shows its four screens,
-// a pass of each scope, a counting run and every page, the synoptic and
-// avalanche pictures included.
+// a pass of each scope, a 1 s count at the start-up rate, then three 100 s
+// counts at the highest rate (32 000 int/s: together they read the whole data
+// file, about 6 MB more of parsed values than a short count), then every
+// page, the synoptic and avalanche pictures included.
 #include "Probe.h"
 
 #include "IntervalFile.h"
 #include "ORV.h"
+#include "ORV_listes.h"
 #include "Program.h"
+
+#include <iterator>
 
 int main(int argc, char **argv)
 {
@@ -30,6 +35,17 @@ int main(int argc, char **argv)
             f->COMPTAGE_Click();
             f->PRE_TEMPS_List->setListIndex(0);
             f->PRE_TEMPS_List_Click();
+            // The counting screen's highest rate: 32 000 int/s.
+            int plusHaut = 0;
+            for (int r = 0; r < static_cast<int>(std::size(orv::LIGNES_TAUX2)); ++r)
+                if (orv::LIGNES_TAUX2[r].valeur > orv::LIGNES_TAUX2[plusHaut].valeur)
+                    plusHaut = r;
+            f->INTERACT_List2->setListIndex(plusHaut);
+            f->INTERACT_List2_Click();
+            for (int n = 0; n < 3; ++n) {
+                f->PRE_TEMPS_List->setListIndex(6); // 100 s
+                f->PRE_TEMPS_List_Click();
+            }
             f->ORVANE_Click();
             QCoreApplication::processEvents();
             for (void (ORV::*page)() :

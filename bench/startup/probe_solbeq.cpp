@@ -1,5 +1,7 @@
 // SOLBEQ_12 started as its main() starts it; the tour shows its screens, a
-// count, a histogram run and every page.
+// 1 s count at the start-up rate, three 100 s counts at the highest rate
+// (30 000 pulses/s, three million values of the data file each), a histogram
+// run at that rate and every page.
 #include "Probe.h"
 
 #include "IntervalFile.h"
@@ -25,6 +27,18 @@ int main(int argc, char **argv)
             f->COMPTAGE_Click();
             f->DUREE_List->setListIndex(0);
             f->DUREE_List_Click();
+            // The highest rate, 30 000 pulses/s, and three 100 s counts.
+            f->TAUX_IMPULSIONS_MouseMove(0, 0, 0, 0);
+            int plusHaut = 0;
+            for (int r = 0; r < static_cast<int>(PELDRIN::VALEURS_TAUX.size()); ++r)
+                if (PELDRIN::VALEURS_TAUX[r] > PELDRIN::VALEURS_TAUX[plusHaut])
+                    plusHaut = r;
+            f->MODIFTAUX_List->setListIndex(plusHaut);
+            f->MODIFTAUX_List_Click();
+            for (int n = 0; n < 3; ++n) {
+                f->DUREE_List->setListIndex(6); // 100 s
+                f->DUREE_List_Click();
+            }
             f->HISTOGRAMMES_Click();
             f->COMPT_List->setListIndex(3);
             f->COMPT_List_Click();

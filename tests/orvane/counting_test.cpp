@@ -315,6 +315,94 @@ TEST_F(Comptage, ConsecutiveLongCountsAtTheTopRateAreIndependent)
     EXPECT_LT(carres, 2 * s2 * 22.5 / 6);
 }
 
+// While a page or a picture shows, the data file's parsed values go back to
+// the system (they take 8 MB once long counts have read the file through).
+// Nothing the user did is lost: the count after the page parses again what it
+// reads and reads on from where the count before stopped, so it counts what
+// it would have counted without the page, to the last bit of its time, and
+// the values read after it are the same, in the same order.
+TEST_F(Comptage, ACountAfterAPageReadsOnFromWhereTheCountBeforeStopped)
+{
+    // 100 000 values: eight pieces of parsed text, all of them read by a 10 s
+    // count at 32 000 int/s (320 000 values in runs from random places).
+    placerExponentiel(100000, 17);
+    zc::setTimeOfDay([] { return 40000.0; });
+    struct Suite
+    {
+        long premier = 0, second = 0;
+        double tempsPremier = 0, tempsSecond = 0;
+        std::vector<float> apres; // the values read after the second count
+    };
+    // Two 10 s counts at 32 000 int/s; `entre` between them, the first
+    // count's result still on the counters.
+    const auto deuxComptes = [&](const std::function<void(ORV &)> &entre) {
+        Suite s;
+        auto f = demarrer(QByteArray());
+        f->INTERACT_List2->clickRow(22); // 32000
+        EXPECT_EQ(f->ACTIV_I, 320);
+        zt::hover(f->PRE_TEMPS);
+        f->PRE_TEMPS_List->clickRow(3); // 10 s
+        s.premier = f->COMPTAGE_L;
+        s.tempsPremier = f->TEMPS_COMPTAGE_S;
+        EXPECT_TRUE(f->FICHIER.fullyParsed());
+        if (entre)
+            entre(*f);
+        EXPECT_EQ(f->COMPTAGE_L, s.premier);
+        EXPECT_EQ(f->TEMPS_COMPTAGE_S, s.tempsPremier);
+        EXPECT_FALSE(f->DISK_0->Visible());
+        zt::hover(f->PRE_TEMPS);
+        f->PRE_TEMPS_List->clickRow(3);
+        EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
+        s.second = f->COMPTAGE_L;
+        s.tempsSecond = f->TEMPS_COMPTAGE_S;
+        for (int i = 0; i < 20000 && f->LECTURE_INTERVALLE(ORV::Lecteur::Serie); ++i)
+            s.apres.push_back(f->A_S);
+        EXPECT_EQ(s.apres.size(), 20000u);
+        return s;
+    };
+    const Suite sansPage = deuxComptes({});
+
+    struct Ouverture
+    {
+        const char *nom;
+        std::function<void(ORV &)> ouvrir;
+    };
+    const auto ligneInfos = [](int ligne) {
+        return [ligne](ORV &f) {
+            f.INFOS_MouseMove(0, 0, 0, 0);
+            f.INFOS_List->clickRow(ligne);
+        };
+    };
+    const Ouverture ouvertures[] = {
+        {"usage page", ligneInfos(0)},
+        {"synoptic picture", ligneInfos(1)},
+        {"detector page", ligneInfos(2)},
+        {"avalanche page and picture",
+         [&](ORV &f) {
+             ligneInfos(3)(f);
+             f.Label19_Click();
+             EXPECT_TRUE(f.BLANCS2_Picture->Visible());
+         }},
+        {"practical-work sheet", [](ORV &f) { f.TP_Click(); }},
+        {"about page", ligneInfos(7)},
+    };
+    for (const Ouverture &o : ouvertures) {
+        SCOPED_TRACE(o.nom);
+        const Suite avecPage = deuxComptes([&](ORV &f) {
+            o.ouvrir(f);
+            EXPECT_TRUE(f.Picture2->Visible());
+            EXPECT_FALSE(f.FICHIER.fullyParsed()); // the values given back
+            f.Picture2_Click();
+            EXPECT_FALSE(f.Picture2->Visible());
+        });
+        EXPECT_EQ(avecPage.premier, sansPage.premier);
+        EXPECT_EQ(avecPage.tempsPremier, sansPage.tempsPremier);
+        EXPECT_EQ(avecPage.second, sansPage.second);
+        EXPECT_EQ(avecPage.tempsSecond, sansPage.tempsSecond);
+        EXPECT_EQ(avecPage.apres, sansPage.apres);
+    }
+}
+
 TEST_F(Comptage, APreTimeCountCoversItsTimeWithinOneInterval)
 {
     // 1000 s at 2000 interactions per second: two million intervals summed
