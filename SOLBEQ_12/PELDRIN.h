@@ -69,7 +69,7 @@ public:
     float TEMPS_S = 0;                // time of the previous pulse in µs
     std::int32_t A_I = 0;             // scratch (font sizes, list values, skip target, a left edge)
     std::int16_t I_I = 0;             // loop index (series builder and drawing, ZERO_HISTO)
-    QString A_T;                      // scratch text (row texts, candidate paths)
+    QString A_T;                      // scratch text (the data file's path)
 
     // Kept from the design, never read.
     std::int16_t AXE_PREAMPLI_I = 0;
