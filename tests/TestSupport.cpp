@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -81,20 +82,46 @@ QString writeFile(const QString &folder, const QString &name, const QByteArray &
     return p;
 }
 
-QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed)
+QByteArray valueLines(const std::vector<int> &values, int times)
+{
+    QByteArray text;
+    for (int k = 0; k < times; ++k)
+        for (int v : values) {
+            text += QByteArray::number(v);
+            text += '\n';
+        }
+    return text;
+}
+
+QByteArray countingLines(int n, int first, int step)
+{
+    QByteArray text;
+    for (int k = 0; k < n; ++k) {
+        text += QByteArray::number(first + k * step);
+        text += '\n';
+    }
+    return text;
+}
+
+QByteArray repeatedToLines(const QByteArray &text, int lines)
+{
+    const int n = static_cast<int>(text.count('\n'));
+    return text.repeated(n > 0 ? (lines + n - 1) / n : 1);
+}
+
+std::vector<int> exponentialValues(int n, std::uint64_t seed)
 {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    QByteArray text;
-    text.reserve(count * 5);
-    for (int i = 0; i < count; ++i) {
-        long v = std::lround(-250.0 * std::log(1.0 - u(rng)));
-        if (v > 32767)
-            v = 32767;
-        text += QByteArray::number(static_cast<qlonglong>(v));
-        text += '\n';
-    }
-    return writeFile(folder, name, text);
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int &x : v)
+        x = static_cast<int>(std::min(32767L, std::lround(-250.0 * std::log(1.0 - u(rng)))));
+    return v;
+}
+
+QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed)
+{
+    return writeFile(folder, name, valueLines(exponentialValues(count, seed)));
 }
 
 QString suiteFile(const QString &name) { return QDir(QStringLiteral(ZELPHIA2_SUITE_DIR)).filePath(name); }

@@ -2,8 +2,10 @@
 // real mouse events on the controls.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 namespace zt {
@@ -27,7 +29,19 @@ QString tempFolder();
 void realEndInChild();
 // Writes a file of text into a folder, returns its path.
 QString writeFile(const QString &folder, const QString &name, const QByteArray &content);
-// Writes an interval data file of exponential intervals (mean 250 µs).
+
+// The text of interval data files, one value a line:
+// the values in order, the whole list `times` times over;
+QByteArray valueLines(const std::vector<int> &values, int times = 1);
+// n values first, first + step, first + 2 step ...: each value tells its place;
+QByteArray countingLines(int n, int first = 1, int step = 1);
+// a text over again, whole, until it holds at least `lines` lines (a text
+// with no line end is given as it is).
+QByteArray repeatedToLines(const QByteArray &text, int lines);
+// n exponential intervals of mean 250 µs to the whole µs, at most 32767, as
+// the delivered files hold: the same n and seed give the same values.
+std::vector<int> exponentialValues(int n, std::uint64_t seed);
+// Writes an interval data file of exponential intervals (exponentialValues).
 QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed);
 // The generated files of the staged suite.
 QString suiteFile(const QString &name);
