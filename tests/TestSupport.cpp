@@ -5,6 +5,7 @@
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,40 @@ std::vector<int> exponentialValues(int n, std::uint64_t seed)
 QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed)
 {
     return writeFile(folder, name, valueLines(exponentialValues(count, seed)));
+}
+
+namespace {
+QString colourOf(QRgb p, bool alpha)
+{
+    return QColor::fromRgba(p).name(alpha ? QColor::HexArgb : QColor::HexRgb);
+}
+} // namespace
+
+::testing::AssertionResult sameImage(const QImage &got, const QImage &expected)
+{
+    if (got.size() != expected.size())
+        return ::testing::AssertionFailure() << "a picture of " << got.width() << " x " << got.height()
+                                             << " pixels, expected " << expected.width() << " x "
+                                             << expected.height();
+    if (got.format() != expected.format())
+        return ::testing::AssertionFailure() << "a picture of format " << static_cast<int>(got.format())
+                                             << ", expected " << static_cast<int>(expected.format());
+    if (got == expected)
+        return ::testing::AssertionSuccess();
+    long long differing = 0;
+    QPoint first;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            if (got.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    if (differing == 0)
+        return r << "the pictures differ in their bytes, not in any pixel's colour";
+    const bool alpha = got.hasAlphaChannel();
+    return r << differing << " of " << static_cast<long long>(got.width()) * got.height()
+             << " pixels differ; the first at (" << first.x() << ", " << first.y() << "): "
+             << colourOf(got.pixel(first), alpha).toStdString() << ", expected "
+             << colourOf(expected.pixel(first), alpha).toStdString();
 }
 
 QString suiteFile(const QString &name) { return QDir(QStringLiteral(ZELPHIA2_SUITE_DIR)).filePath(name); }
