@@ -62,7 +62,6 @@ public:
     std::int16_t ACTIV_I = 0;         // rate code: interactions per second / 100
     QString FICHIER_T;                // path of the open interval data file; "" when none
     std::int16_t ERREUR_I = 0;        // 1 after a failed search of the data file
-    std::int32_t A_L = 0;             // values skipped by the random start
     std::int16_t NUMERO_I = 0;        // pulse number: picked on the scope, converted by an acquisition
     std::int16_t CHARGE_I = 0;        // collected charges while a series is drawn
     float A_S = 0;                    // last value read, then the interval
@@ -118,7 +117,8 @@ public:
     std::int32_t ECHELLE_V_L = 0;     // full-scale count printed on the axis
     std::int16_t FIN_I = 0;           // acquisition-running flag
     std::int32_t IMPULSIONS_L = 0;    // pulses converted in the acquisition
-    std::int32_t SOMMEDESCANAUX = 0;  // total of channels 1..4096
+    // Kept from the design, read only by the tests: the total of channels 1..4096.
+    std::int32_t SOMMEDESCANAUX = 0;
     std::int32_t SOMMECONT_L = 0;     // zeroed with the spectrum
     std::int32_t IMP_REJET_L = 0;     // zeroed with the spectrum
     std::int32_t IMPULSION_L = 0;     // zeroed with the spectrum

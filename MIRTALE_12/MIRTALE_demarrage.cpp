@@ -40,20 +40,11 @@ MIRTALE::~MIRTALE() = default;
 
 namespace {
 
-// A label used as a command: bordered, sized to its caption, centred black
-// text on grey, hidden until a command row shows it.
+// A command label in the window's font, on grey unless told, hidden until a
+// command row shows it.
 zc::Label *commande(QWidget *parent, const QString &caption, const QColor &fond = GRIS)
 {
-    auto *l = new zc::Label(parent);
-    l->setFont(POLICE, 8.25);
-    l->setBackColor(fond);
-    l->setForeColor(Qt::black);
-    l->setBorder(true);
-    l->setAlignment(zc::Align::Center);
-    l->setAutoSize(true);
-    l->setCaption(caption);
-    l->setVisible(false);
-    return l;
+    return zc::commandLabel(parent, caption, POLICE, 8.25, fond);
 }
 
 zc::ListBox *liste(QWidget *parent, const QColor &texte, const QColor &fond)

@@ -10,8 +10,6 @@
 #include "Program.h"
 #include "TextesChaine.h"
 
-#include <cmath>
-
 void MIRTALE::RECHERCHE_FICHIER()
 {
     FICHIER_T = mirtexte::NOM_FICHIER;
@@ -20,8 +18,6 @@ void MIRTALE::RECHERCHE_FICHIER()
     // its values in memory from start-up (see IntervalFile.h).
     FICHIER.setParsingAhead(false);
     if (!FICHIER.openFirst(candidats)) {
-        if (!candidats.isEmpty())
-            A_T = candidats.last();
         FICHIER_INUTILISABLE();
         return;
     }
@@ -54,9 +50,7 @@ void MIRTALE::FICHIER_INUTILISABLE()
 // the first value).
 void MIRTALE::DEPART_ALEATOIRE()
 {
-    const double t = zc::timeOfDay();
-    A_L = static_cast<std::int32_t>(std::nearbyint(t));
-    FICHIER.randomStart(t);
+    FICHIER.randomStart(zc::timeOfDay());
 }
 
 bool MIRTALE::LECTURE_INTERVALLE()

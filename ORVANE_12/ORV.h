@@ -63,7 +63,7 @@ public:
     float PRETEMPS_S = 0;             // pre-time in s (10000000 during a pre-count run)
     double TEMPS_COMPTAGE_S = 0;      // elapsed simulated time of a run, µs (summed exactly)
     QString A1_T;                     // last no-pulse message of the scope screens
-    QString A_T;                      // scratch: fitting captions, candidate paths
+    QString A_T;                      // scratch: fitting captions
     QString FICHIER_T;                // full path of the open data file; "" when none
 
     std::int16_t INTERACTIONS_I[801] = {};   // interaction series of screen 1 (entry 0: count)

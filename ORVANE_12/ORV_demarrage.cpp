@@ -50,16 +50,7 @@ ORV::~ORV() = default;
 
 zc::Label *ORV::creerCommande(const QString &caption)
 {
-    auto *l = new zc::Label(this);
-    l->setFont(u"Microsoft Sans Serif"_s, 10.2);
-    l->setBackColor(GRIS);
-    l->setForeColor(Qt::black);
-    l->setBorder(true);
-    l->setAlignment(zc::Align::Center);
-    l->setAutoSize(true);
-    l->setCaption(caption);
-    l->setVisible(false);
-    return l;
+    return zc::commandLabel(this, caption, u"Microsoft Sans Serif"_s, 10.2, GRIS);
 }
 
 zc::Label *ORV::creerEntete(const QString &caption) { return creerCommande(caption); }

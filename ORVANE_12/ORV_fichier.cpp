@@ -29,12 +29,8 @@ bool ORV::RECHERCHE_FICHIER()
     // Parsed as reading reaches it: parsing the whole file ahead would hold
     // its values in memory from start-up (see IntervalFile.h).
     FICHIER.setParsingAhead(false);
-    if (FICHIER.openFirst(candidats)) {
-        A_T = FICHIER.path();
+    if (FICHIER.openFirst(candidats))
         return true;
-    }
-    if (!candidats.isEmpty())
-        A_T = candidats.last();
     DISK_0->setVisible(true);
     FICHIER_T.clear();
     return false;

@@ -19,6 +19,7 @@
 #include <limits>
 
 namespace solbeq_pages { struct Page; } // the teaching pages as data
+namespace solbeq { struct Compteurs; struct Lecture; } // the counting kernels' results
 
 class PELDRIN : public zc::Form
 {
@@ -69,7 +70,7 @@ public:
     float TEMPS_S = 0;                // time of the previous pulse in µs
     std::int32_t A_I = 0;             // scratch (font sizes, list values, skip target, a left edge)
     std::int16_t I_I = 0;             // loop index (series builder and drawing, ZERO_HISTO)
-    QString A_T;                      // scratch text (row texts, candidate paths)
+    QString A_T;                      // scratch text (the data file's path)
 
     // Kept from the design, never read.
     std::int16_t AXE_PREAMPLI_I = 0;
@@ -282,6 +283,12 @@ public:
     // (the count without resolving time, NVRAI_L, is left to the caller).
     void ZERO_TOTAUX();
     void EFFACER_Click();
+    // What a counting kernel leaves, back into the window's state: the last
+    // interval and pulse times read, the count without resolving time, and
+    // the fixed and extendable counts into `fixe` and `reconductible` (the
+    // counting totals, or the counts of the histogram's window).
+    void RESULTATS_COMPTAGE(const solbeq::Compteurs &c, const solbeq::Lecture &l, std::int32_t &fixe,
+                            std::int32_t &reconductible);
 
     // ------------------------------------------------------------------
     // Histogram

@@ -56,12 +56,7 @@ void PELDRIN::COMPTEURS()
     solbeq::Compteurs c{NVRAI_L, CNTMFIX_L, CNTMREC_L};
     solbeq::Lecture l{A_S, B_S, TEMPS_S};
     const bool fini = solbeq::comptage(LECTEUR_INTERVALLES(), static_cast<long>(TEMPS_COMPTAGE) * 100, TM_I, c, l);
-    NVRAI_L = c.vrai;
-    CNTMFIX_L = c.fixe;
-    CNTMREC_L = c.reconductible;
-    A_S = l.a;
-    B_S = l.b;
-    TEMPS_S = l.temps;
+    RESULTATS_COMPTAGE(c, l, CNTMFIX_L, CNTMREC_L);
     if (!fini) {
         // The file failed, or held only intervals too short ever to end a
         // window: it is given up the same way, with its error panel.
@@ -116,14 +111,21 @@ void PELDRIN::COMPTEURS_TEST()
     solbeq::Lecture l{A_S, B_S, TEMPS_S};
     // A failed file leaves the counts reached; a file of vanishing intervals
     // is given up as a failed one.
-    if (!solbeq::comptage(LECTEUR_INTERVALLES(), 100, TM_I, c, l))
+    const bool fini = solbeq::comptage(LECTEUR_INTERVALLES(), 100, TM_I, c, l);
+    RESULTATS_COMPTAGE(c, l, CNTMFIX_L, CNTMREC_L);
+    if (!fini)
         ECHEC_FICHIER();
-    NVRAI_L = c.vrai;
-    CNTMFIX_L = c.fixe;
-    CNTMREC_L = c.reconductible;
+}
+
+void PELDRIN::RESULTATS_COMPTAGE(const solbeq::Compteurs &c, const solbeq::Lecture &l, std::int32_t &fixe,
+                                 std::int32_t &reconductible)
+{
     A_S = l.a;
-    B_S = l.b;
-    TEMPS_S = l.temps;
+    B_S = static_cast<float>(l.b);
+    TEMPS_S = static_cast<float>(l.temps);
+    NVRAI_L = c.vrai;
+    fixe = c.fixe;
+    reconductible = c.reconductible;
 }
 
 void PELDRIN::ZERO_TOTAUX()

@@ -9,7 +9,6 @@
 #include "Program.h"
 #include "Twips.h"
 
-#include <QPalette>
 #include <QStringList>
 #include <cmath>
 
@@ -131,20 +130,10 @@ static const QStringList LIGNES_INFOS = {
 // Rounded: to the nearest whole number, a half to the even neighbour.
 std::int32_t arrondiEntier(float v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
 
-zc::Label *commande(QWidget *parent, bool gauche = false)
+// A command label in the window's font, shown with the window unless hidden.
+zc::Label *commande(QWidget *parent, const QString &caption, bool cachee = false)
 {
-    auto *l = new zc::Label(parent);
-    l->setFont(POLICE, POLICE_FENETRE);
-    l->setBackColor(QColor(192, 192, 192));
-    l->setForeColor(QColor(0, 0, 0));
-    l->setBorder(true);
-    l->setAlignment(gauche ? zc::Align::Left : zc::Align::Center);
-    l->setAutoSize(true);
-    // a disabled command shows its caption greyed
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    l->setPalette(pal);
-    return l;
+    return zc::commandLabel(parent, caption, POLICE, POLICE_FENETRE, zc::kCommandBack, cachee);
 }
 
 zc::ListBox *liste(QWidget *parent)
@@ -218,40 +207,25 @@ PELDRIN::PELDRIN() : zc::Form(false)
     DISK_0->setVisible(false);
 
     // Commands (design captions; the layouts give the ones shown)
-    NOUVELLES = commande(this);
-    MODIFIER = commande(this);
-    TAUX_IMPULSIONS = commande(this);
-    COMPTAGE = commande(this);
-    HISTOGRAMMES = commande(this);
-    INFORMATIONS = commande(this);
-    DUREE = commande(this);
-    TP = commande(this, true);
-    SERIES = commande(this);
-    COMPTAGE_H = commande(this);
-    EFFACER = commande(this);
-    DUREE_H = commande(this);
-    TYPES = commande(this);
-    ARRETER = commande(this);
-    NOUVELLES->setCaption(QStringLiteral(" Série d'impulsions "));
-    MODIFIER->setCaption(QStringLiteral(" Modifier le T.R. "));
-    TAUX_IMPULSIONS->setCaption(QStringLiteral(" Modifier le taux des impulsions "));
-    COMPTAGE->setCaption(QStringLiteral(" COMPTAGE "));
-    HISTOGRAMMES->setCaption(QStringLiteral(" HISTOGRAMME "));
-    INFORMATIONS->setCaption(QStringLiteral(" Informations "));
-    DUREE->setCaption(QStringLiteral("  Comptage  "));
-    TP->setCaption(QStringLiteral(" T.P. "));
-    SERIES->setCaption(QStringLiteral(" SERIE "));
-    COMPTAGE_H->setCaption(QStringLiteral("  Lancer  "));
-    EFFACER->setCaption(QStringLiteral(" Effacer "));
-    DUREE_H->setCaption(QStringLiteral(" Durée "));
-    TYPES->setCaption(QStringLiteral("  Type  "));
-    ARRETER->setCaption(QStringLiteral("  Arrêter  "));
+    NOUVELLES = commande(this, QStringLiteral(" Série d'impulsions "));
+    MODIFIER = commande(this, QStringLiteral(" Modifier le T.R. "));
+    TAUX_IMPULSIONS = commande(this, QStringLiteral(" Modifier le taux des impulsions "));
+    COMPTAGE = commande(this, QStringLiteral(" COMPTAGE "));
+    HISTOGRAMMES = commande(this, QStringLiteral(" HISTOGRAMME "));
+    INFORMATIONS = commande(this, QStringLiteral(" Informations "));
+    DUREE = commande(this, QStringLiteral("  Comptage  "));
+    TP = commande(this, QStringLiteral(" T.P. "));
+    TP->setAlignment(zc::Align::Left);
+    SERIES = commande(this, QStringLiteral(" SERIE "));
+    COMPTAGE_H = commande(this, QStringLiteral("  Lancer  "));
+    EFFACER = commande(this, QStringLiteral(" Effacer "));
+    DUREE_H = commande(this, QStringLiteral(" Durée "));
+    TYPES = commande(this, QStringLiteral("  Type  "));
+    ARRETER = commande(this, QStringLiteral("  Arrêter  "));
 
     // Headings of the lists, hidden
-    for (zc::Label **h : {&Label31, &Label32, &Label33, &Label34, &Label35, &Label36, &Label37}) {
-        *h = commande(this);
-        (*h)->setVisible(false);
-    }
+    for (zc::Label **h : {&Label31, &Label32, &Label33, &Label34, &Label35, &Label36, &Label37})
+        *h = commande(this, QString(), true);
 
     // Choice lists, hidden
     MODIF_TR_List = liste(this);

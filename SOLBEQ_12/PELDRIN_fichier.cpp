@@ -25,8 +25,6 @@ void PELDRIN::RECHERCHE_FICHIER()
     // whole file, and the first one would otherwise parse it (IntervalFile.h).
     FICHIER.setParsingAhead(true);
     if (!FICHIER.openFirst(candidats, utilisable)) {
-        if (!candidats.isEmpty())
-            A_T = candidats.last();
         DISK_0->setVisible(true);
         FICHIER_T.clear();
         return;

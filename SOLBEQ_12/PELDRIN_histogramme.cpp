@@ -161,12 +161,7 @@ void PELDRIN::COMPTAGES()
         solbeq::Compteurs c;
         solbeq::Lecture l{A_S, 0, 0};
         const bool lu = solbeq::fenetreHistogramme(lire, TCH_I, TM_I, avecTR, c, l);
-        A_S = l.a;
-        B_S = l.b;
-        TEMPS_S = l.temps;
-        NVRAI_L = c.vrai;
-        NTMFIX_L = c.fixe;
-        NTMREC_L = c.reconductible;
+        RESULTATS_COMPTAGE(c, l, NTMFIX_L, NTMREC_L);
         if (!lu) {
             // The data file failed, or held only intervals too short ever to
             // end a window: given up the same way, with its error panel.

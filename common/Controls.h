@@ -327,6 +327,15 @@ private:
     bool pressed_ = false;
 };
 
+// The back colour of the command labels: light grey.
+inline const QColor kCommandBack{192, 192, 192};
+
+// A label used as a command: in the given font, black text on `back`, with a
+// border, centred, sized to its caption; disabled, its caption shows greyed.
+// Hidden for a command row to show it, unless `hidden` is false.
+Label *commandLabel(QWidget *parent, const QString &caption, const QString &fontName, double pointSize,
+                    const QColor &back = kCommandBack, bool hidden = true);
+
 // Helpers shared by the controls.
 int buttonOf(Qt::MouseButton b);
 int buttonsOf(Qt::MouseButtons b);

@@ -152,6 +152,22 @@ void Label::paintEvent(QPaintEvent *e)
     p.drawText(cr, flags, text());
 }
 
+Label *commandLabel(QWidget *parent, const QString &caption, const QString &fontName, double pointSize,
+                    const QColor &back, bool hidden)
+{
+    auto *l = new Label(parent);
+    l->setFont(fontName, pointSize);
+    l->setBackColor(back);
+    l->setForeColor(Qt::black);
+    l->setBorder(true);
+    l->setAlignment(Align::Center);
+    l->setAutoSize(true);
+    l->setCaption(caption);
+    if (hidden)
+        l->setVisible(false);
+    return l;
+}
+
 void Label::mousePressEvent(QMouseEvent *e)
 {
     notePress(pressed_, e);

@@ -46,8 +46,6 @@ QString FORMAT_NOMBRE(long long v)
 }
 
 double arrondi(double v) { return std::nearbyint(v); }
-double tronque(double v) { return std::trunc(v); }
-double plancher(double v) { return std::floor(v); }
 
 double tronque(double v, int decimals)
 {
@@ -58,14 +56,6 @@ double tronque(double v, int decimals)
 QString FORMAT_NOMBRE(double v, int decimals)
 {
     return writeGeneral(tronque(v, decimals), 15);
-}
-
-QString nombreSansBlanc(double v, int decimals)
-{
-    QString s = FORMAT_NOMBRE(v, decimals);
-    if (s.startsWith(QLatin1Char(' ')))
-        s.remove(0, 1);
-    return s;
 }
 
 } // namespace zc

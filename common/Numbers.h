@@ -21,16 +21,9 @@ inline QString FORMAT_NOMBRE(long v) { return FORMAT_NOMBRE(static_cast<long lon
 // Truncated toward zero to the wanted decimals first, then written.
 QString FORMAT_NOMBRE(double v, int decimals);
 
-// Without the leading blank (the calibration boxes take numbers this way).
-QString nombreSansBlanc(double v, int decimals);
-
 // Rounded: to the nearest, a half to the even neighbour.
 double arrondi(double v);
-// Truncated, integer part: toward zero.
-double tronque(double v);
 // Truncated toward zero to a number of decimals.
 double tronque(double v, int decimals);
-// Rounded down: toward minus infinity.
-double plancher(double v);
 
 } // namespace zc

@@ -5,12 +5,14 @@
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -81,20 +83,80 @@ QString writeFile(const QString &folder, const QString &name, const QByteArray &
     return p;
 }
 
-QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed)
+QByteArray valueLines(const std::vector<int> &values, int times)
+{
+    QByteArray text;
+    for (int k = 0; k < times; ++k)
+        for (int v : values) {
+            text += QByteArray::number(v);
+            text += '\n';
+        }
+    return text;
+}
+
+QByteArray countingLines(int n, int first, int step)
+{
+    QByteArray text;
+    for (int k = 0; k < n; ++k) {
+        text += QByteArray::number(first + k * step);
+        text += '\n';
+    }
+    return text;
+}
+
+QByteArray repeatedToLines(const QByteArray &text, int lines)
+{
+    const int n = static_cast<int>(text.count('\n'));
+    return text.repeated(n > 0 ? (lines + n - 1) / n : 1);
+}
+
+std::vector<int> exponentialValues(int n, std::uint64_t seed)
 {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    QByteArray text;
-    text.reserve(count * 5);
-    for (int i = 0; i < count; ++i) {
-        long v = std::lround(-250.0 * std::log(1.0 - u(rng)));
-        if (v > 32767)
-            v = 32767;
-        text += QByteArray::number(static_cast<qlonglong>(v));
-        text += '\n';
-    }
-    return writeFile(folder, name, text);
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int &x : v)
+        x = static_cast<int>(std::min(32767L, std::lround(-250.0 * std::log(1.0 - u(rng)))));
+    return v;
+}
+
+QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed)
+{
+    return writeFile(folder, name, valueLines(exponentialValues(count, seed)));
+}
+
+namespace {
+QString colourOf(QRgb p, bool alpha)
+{
+    return QColor::fromRgba(p).name(alpha ? QColor::HexArgb : QColor::HexRgb);
+}
+} // namespace
+
+::testing::AssertionResult sameImage(const QImage &got, const QImage &expected)
+{
+    if (got.size() != expected.size())
+        return ::testing::AssertionFailure() << "a picture of " << got.width() << " x " << got.height()
+                                             << " pixels, expected " << expected.width() << " x "
+                                             << expected.height();
+    if (got.format() != expected.format())
+        return ::testing::AssertionFailure() << "a picture of format " << static_cast<int>(got.format())
+                                             << ", expected " << static_cast<int>(expected.format());
+    if (got == expected)
+        return ::testing::AssertionSuccess();
+    long long differing = 0;
+    QPoint first;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            if (got.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    if (differing == 0)
+        return r << "the pictures differ in their bytes, not in any pixel's colour";
+    const bool alpha = got.hasAlphaChannel();
+    return r << differing << " of " << static_cast<long long>(got.width()) * got.height()
+             << " pixels differ; the first at (" << first.x() << ", " << first.y() << "): "
+             << colourOf(got.pixel(first), alpha).toStdString() << ", expected "
+             << colourOf(expected.pixel(first), alpha).toStdString();
 }
 
 QString suiteFile(const QString &name) { return QDir(QStringLiteral(ZELPHIA2_SUITE_DIR)).filePath(name); }

@@ -1,9 +1,16 @@
-// Helpers for the tests: the set environment, generated data files, and
-// real mouse events on the controls.
+// Helpers for the tests: the set environment, generated data files,
+// comparisons that tell where they differ, and real mouse events on the
+// controls.
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <iterator>
 #include <vector>
 
 namespace zt {
@@ -27,10 +34,50 @@ QString tempFolder();
 void realEndInChild();
 // Writes a file of text into a folder, returns its path.
 QString writeFile(const QString &folder, const QString &name, const QByteArray &content);
-// Writes an interval data file of exponential intervals (mean 250 µs).
+
+// The text of interval data files, one value a line:
+// the values in order, the whole list `times` times over;
+QByteArray valueLines(const std::vector<int> &values, int times = 1);
+// n values first, first + step, first + 2 step ...: each value tells its place;
+QByteArray countingLines(int n, int first = 1, int step = 1);
+// a text over again, whole, until it holds at least `lines` lines (a text
+// with no line end is given as it is).
+QByteArray repeatedToLines(const QByteArray &text, int lines);
+// n exponential intervals of mean 250 µs to the whole µs, at most 32767, as
+// the delivered files hold: the same n and seed give the same values.
+std::vector<int> exponentialValues(int n, std::uint64_t seed);
+// Writes an interval data file of exponential intervals (exponentialValues).
 QString writeExponentialFile(const QString &folder, const QString &name, int count, unsigned seed);
 // The generated files of the staged suite.
 QString suiteFile(const QString &name);
+
+// Comparisons whose failure tells where: how many differ, and the first
+// difference with both sides.
+// Two pictures, pixel by pixel (rows from the top, each from the left): the
+// first differing pixel (x, y) and its two colours, or their sizes or
+// formats when those differ.
+::testing::AssertionResult sameImage(const QImage &got, const QImage &expected);
+// Two series of values (containers or arrays), index by index: the first
+// differing index and its two values, and the lengths when they differ.
+template <class Got, class Expected>
+::testing::AssertionResult sameValues(const Got &got, const Expected &expected)
+{
+    const std::size_t n = std::size(got), m = std::size(expected);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < std::min(n, m); ++i)
+        if (!(got[i] == expected[i]) && differing++ == 0)
+            first = i;
+    if (n == m && differing == 0)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    if (n != m)
+        r << n << " values where " << m << " were expected; of the first " << std::min(n, m) << ", ";
+    r << differing << " of " << std::min(n, m) << " values differ";
+    if (differing > 0)
+        r << "; the first at [" << first << "]: " << ::testing::PrintToString(got[first]) << ", expected "
+          << ::testing::PrintToString(expected[first]);
+    return r;
+}
 
 // Real mouse events, at a point in twips of the widget (centre by default).
 void hover(QWidget *w, double xTwips = -1, double yTwips = -1);

@@ -278,6 +278,45 @@ TEST(Label, ADisabledLabelIsDrawnGreyed)
     EXPECT_EQ(rendu.gris, 0);
 }
 
+// The command labels of the three simulators: in the font given, black on
+// light grey (or the back colour given), bordered, centred, sized to their
+// caption, hidden until a command row shows them; drawn, enabled and
+// disabled, as a label set up one property at a time.
+TEST(Label, ACommandLabelIsABorderedCentredLabelSizedToItsCaption)
+{
+    zc::Form form(true);
+    zc::Label *c = zc::commandLabel(&form, " Mesurer ", "Microsoft Sans Serif", 10.2);
+    EXPECT_FALSE(c->isVisibleTo(&form));
+    EXPECT_EQ(c->Caption(), " Mesurer ");
+    EXPECT_EQ(c->FontName(), "Microsoft Sans Serif");
+    EXPECT_EQ(c->FontSize(), 10.2);
+    EXPECT_EQ(c->BackColor(), QColor(192, 192, 192));
+    EXPECT_EQ(c->ForeColor(), QColor(Qt::black));
+    EXPECT_TRUE(c->Border());
+    EXPECT_TRUE(c->AutoSize());
+    EXPECT_EQ(c->Alignment(), zc::Align::Center);
+    EXPECT_DOUBLE_EQ(c->Width(), c->measureWidth(" Mesurer "));
+
+    zc::Label l(&form);
+    l.setFont("Microsoft Sans Serif", 10.2);
+    l.setBackColor(QColor(192, 192, 192));
+    l.setForeColor(Qt::black);
+    l.setBorder(true);
+    l.setAlignment(zc::Align::Center);
+    l.setAutoSize(true);
+    l.setCaption(" Mesurer ");
+    const auto image = [](zc::Label *x) { return x->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_TRUE(zt::sameImage(image(c), image(&l)));
+    c->setEnabled(false);
+    l.setEnabled(false);
+    EXPECT_TRUE(zt::sameImage(image(c), image(&l)));
+
+    // Shown with its window when asked, on its own back colour.
+    zc::Label *plus = zc::commandLabel(&form, " + ", "Microsoft Sans Serif", 8.25, QColor(224, 224, 224), false);
+    EXPECT_TRUE(plus->isVisibleTo(&form));
+    EXPECT_EQ(plus->BackColor(), QColor(224, 224, 224));
+}
+
 TEST(Surface, KeepsItsPicture)
 {
     zc::Form form(true);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <set>
 #include <thread>
 #include <string>
@@ -22,15 +21,6 @@ using zc::IntervalFile;
 using Error = zc::IntervalFile::Error;
 
 namespace {
-
-// n values 0, 1, 2, ... n - 1 (each tells its place), one per line.
-QByteArray numbered(int n, int from = 0)
-{
-    QByteArray t;
-    for (int i = from; i < from + n; ++i)
-        t += QByteArray::number(i) + '\n';
-    return t;
-}
 
 // Reads n values (whole ones).
 std::vector<int> readN(IntervalFile &f, int n)
@@ -50,25 +40,6 @@ std::vector<float> readF(IntervalFile &f, int n)
     for (int i = 0; i < n && f.next(v); ++i)
         out.push_back(v);
     return out;
-}
-
-// Exponential values of mean 250, to the whole µs, as the delivered files.
-std::vector<int> exponential(int n, std::uint64_t seed)
-{
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<int> v(static_cast<std::size_t>(n));
-    for (int &x : v)
-        x = static_cast<int>(std::min(32767L, std::lround(-250.0 * std::log(1.0 - u(rng)))));
-    return v;
-}
-
-QByteArray text(const std::vector<int> &v)
-{
-    QByteArray t;
-    for (int x : v)
-        t += QByteArray::number(x) + '\n';
-    return t;
 }
 
 class IntervalFileTest : public ::testing::Test
@@ -91,7 +62,7 @@ protected:
 TEST_F(IntervalFileTest, ReadsFromTheFirstValueAfterOpening)
 {
     IntervalFile f;
-    ASSERT_TRUE(f.open(write(numbered(150, 1000))));
+    ASSERT_TRUE(f.open(write(zt::countingLines(150, 1000))));
     EXPECT_TRUE(f.isOpen());
     EXPECT_EQ(f.error(), Error::None);
     EXPECT_EQ(readN(f, 3), (std::vector<int>{1000, 1001, 1002}));
@@ -100,7 +71,7 @@ TEST_F(IntervalFileTest, ReadsFromTheFirstValueAfterOpening)
 TEST_F(IntervalFileTest, ItemsAreSeparatedByBlanksLineEndsAndCommas)
 {
     IntervalFile f;
-    ASSERT_TRUE(f.open(write("12\r\n 7, 3\t250,,9\n\n+8 007 1e3 12.5 13.5 0.4 32767\n" + numbered(100))));
+    ASSERT_TRUE(f.open(write("12\r\n 7, 3\t250,,9\n\n+8 007 1e3 12.5 13.5 0.4 32767\n" + zt::countingLines(100, 0))));
     // fractions to the nearest whole number, a half to the even one
     EXPECT_EQ(readN(f, 13), (std::vector<int>{12, 7, 3, 250, 9, 8, 7, 1000, 12, 14, 0, 32767, 0}));
 }
@@ -108,7 +79,7 @@ TEST_F(IntervalFileTest, ItemsAreSeparatedByBlanksLineEndsAndCommas)
 TEST_F(IntervalFileTest, AByteOrderMarkIsIgnored)
 {
     IntervalFile f;
-    ASSERT_TRUE(f.open(write("\xEF\xBB\xBF" "250\n" + numbered(120))));
+    ASSERT_TRUE(f.open(write("\xEF\xBB\xBF" "250\n" + zt::countingLines(120, 0))));
     EXPECT_EQ(readN(f, 2), (std::vector<int>{250, 0}));
 }
 
@@ -120,7 +91,7 @@ TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
                             "\x01"}) {
         SCOPED_TRACE(bad);
         IntervalFile f;
-        ASSERT_TRUE(f.open(write(numbered(150) + bad + "\n" + numbered(150, 20000))));
+        ASSERT_TRUE(f.open(write(zt::countingLines(150, 0) + bad + "\n" + zt::countingLines(150, 20000))));
         const std::vector<int> first = readN(f, 150);
         ASSERT_EQ(first.size(), 150u);
         EXPECT_EQ(first.back(), 149);
@@ -155,7 +126,7 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
     EXPECT_EQ(f.error(), Error::NotAFile);
 
     // Larger than 256 MB (a sparse file: nothing is written).
-    const QString big = write(numbered(200), QStringLiteral("B.IVD"));
+    const QString big = write(zt::countingLines(200, 0), QStringLiteral("B.IVD"));
     ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), IntervalFile::MAX_BYTES + 1), 0);
     EXPECT_FALSE(f.open(big));
     EXPECT_EQ(f.error(), Error::TooLarge);
@@ -169,9 +140,9 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
     const Court courts[] = {
         {"empty", ""},
         {"blanks", "\n \n\t\n"},
-        {"99 values", numbered(99)},
+        {"99 values", zt::countingLines(99, 0)},
         {"words", QByteArray("deux\n").repeated(300)},
-        {"99 values among unreadable items", numbered(50) + "x\n" + numbered(49) + "inf\n"},
+        {"99 values among unreadable items", zt::countingLines(50, 0) + "x\n" + zt::countingLines(49, 0) + "inf\n"},
         {"blanks then one value", QByteArray(20 * 1024 * 1024, ' ') + "250\n"},
     };
     for (const Court &c : courts) {
@@ -183,15 +154,15 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
         EXPECT_FALSE(f.next(v));
     }
     // 100 values, even split by unreadable items, can serve
-    EXPECT_TRUE(f.open(write(numbered(50) + "x\n" + numbered(50))));
-    EXPECT_TRUE(f.open(write(numbered(100))));
+    EXPECT_TRUE(f.open(write(zt::countingLines(50, 0) + "x\n" + zt::countingLines(50, 0))));
+    EXPECT_TRUE(f.open(write(zt::countingLines(100, 0))));
 }
 
 TEST_F(IntervalFileTest, OpenFirstTakesTheFirstCandidateThatCanServe)
 {
     const QString a = zt::tempFolder(), b = zt::tempFolder(), c = zt::tempFolder();
-    zt::writeFile(a, "X.IVD", numbered(10)); // too short
-    zt::writeFile(c, "X.IVD", numbered(200));
+    zt::writeFile(a, "X.IVD", zt::countingLines(10, 0)); // too short
+    zt::writeFile(c, "X.IVD", zt::countingLines(200, 0));
     IntervalFile f;
     ASSERT_TRUE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(b).filePath("X.IVD"), QDir(c).filePath("X.IVD")}));
     EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
@@ -213,7 +184,7 @@ TEST_F(IntervalFileTest, TheRandomStartLandsAnywhereAndTheSameTimeAtTheSamePlace
 {
     const int n = 20000;
     IntervalFile f;
-    ASSERT_TRUE(f.open(write(numbered(n))));
+    ASSERT_TRUE(f.open(write(zt::countingLines(n, 0))));
     std::set<int> seen;
     std::vector<int> parts(10, 0);
     int sameSecond = 0;
@@ -244,7 +215,7 @@ TEST_F(IntervalFileTest, TheRandomStartLandsAnywhereAndTheSameTimeAtTheSamePlace
 // their own, and read different stretches.
 TEST_F(IntervalFileTest, ProgramsStartedTogetherReadApart)
 {
-    const QString p = write(numbered(20000));
+    const QString p = write(zt::countingLines(20000, 0));
     std::set<int> starts;
     for (std::uint64_t program = 1; program <= 50; ++program) {
         zc::setRandomFixedSeed(true, program);
@@ -259,7 +230,7 @@ TEST_F(IntervalFileTest, ProgramsStartedTogetherReadApart)
 TEST_F(IntervalFileTest, AtTheEndOfTheFileReadingGoesOnFromItsFirstValueWithoutReadingItAgain)
 {
     zc::setTimeOfDay([] { return 50000.0; });
-    const QString p = write(numbered(3000));
+    const QString p = write(zt::countingLines(3000, 0));
     IntervalFile f;
     ASSERT_TRUE(f.open(p));
     EXPECT_EQ(readN(f, 3000).back(), 2999);
@@ -326,7 +297,7 @@ TEST_F(IntervalFileTest, EveryValueIsReadEquallyOften)
 {
     // items of 8 bytes: 8192 values in each piece of 64 KB, sorted
     const std::size_t perPiece = 8192;
-    std::vector<int> v = exponential(25 * static_cast<int>(perPiece), 77);
+    std::vector<int> v = zt::exponentialValues(25 * static_cast<int>(perPiece), 77);
     QByteArray t;
     for (std::size_t b = 0; b < v.size(); b += perPiece)
         std::sort(v.begin() + static_cast<long>(b), v.begin() + static_cast<long>(b + perPiece));
@@ -378,7 +349,7 @@ TEST_F(IntervalFileTest, EveryValueIsReadEquallyOften)
 // the same places, as one parsed as reading reaches it.
 TEST_F(IntervalFileTest, ParsingAheadChangesNothingThatIsRead)
 {
-    const QString p = write(text(exponential(300000, 5)));
+    const QString p = write(zt::valueLines(zt::exponentialValues(300000, 5)));
     std::vector<float> read[2];
     for (int ahead = 0; ahead < 2; ++ahead) {
         IntervalFile::setParseAhead(ahead == 1);
@@ -406,7 +377,7 @@ TEST_F(IntervalFileTest, ParsingAheadChangesNothingThatIsRead)
 // the tests' switch on; read, it gives the same values as one parsed ahead.
 TEST_F(IntervalFileTest, AFileOpenedNotToParseAheadIsParsedAsItIsRead)
 {
-    const QString p = write(text(exponential(300000, 5)));
+    const QString p = write(zt::valueLines(zt::exponentialValues(300000, 5)));
     IntervalFile ahead, notAhead;
     notAhead.setParsingAhead(false);
     EXPECT_TRUE(ahead.parsingAhead());
@@ -427,7 +398,7 @@ TEST_F(IntervalFileTest, AFileOpenedNotToParseAheadIsParsedAsItIsRead)
 // file's end back to its first value (here after an unreadable head).
 TEST_F(IntervalFileTest, ReleasedValuesAreReadTheSameWhenReadingReachesThemAgain)
 {
-    const QString p = write("word, " + text(exponential(300000, 9)));
+    const QString p = write("word, " + zt::valueLines(zt::exponentialValues(300000, 9)));
     for (const bool inOrder : {false, true}) {
         IntervalFile kept, released;
         for (IntervalFile *f : {&kept, &released}) {
@@ -456,7 +427,7 @@ TEST_F(IntervalFileTest, ReleasedValuesAreReadTheSameWhenReadingReachesThemAgain
 // the even one); values above 6553.4 keep theirs as well.
 TEST_F(IntervalFileTest, TenthsAreKeptForAReaderThatAsksForThem)
 {
-    const QByteArray t = "12.25 7 3.05 250.3 0.04 32767 7000.5 0.1 +1e2 12.5\n" + numbered(100);
+    const QByteArray t = "12.25 7 3.05 250.3 0.04 32767 7000.5 0.1 +1e2 12.5\n" + zt::countingLines(100, 0);
     IntervalFile tenths(IntervalFile::Precision::Tenths), whole;
     ASSERT_TRUE(tenths.open(write(t)));
     ASSERT_TRUE(whole.open(write(t, "G.IVD")));
@@ -464,19 +435,19 @@ TEST_F(IntervalFileTest, TenthsAreKeptForAReaderThatAsksForThem)
     EXPECT_EQ(readF(whole, 11), (std::vector<float>{12, 7, 3, 250, 0, 32767, 7000, 0, 100, 12, 0}));
     // the same values in a piece of their own, all below 6553.5
     IntervalFile small(IntervalFile::Precision::Tenths);
-    ASSERT_TRUE(small.open(write("6553.4 0.7\n" + numbered(100), "H.IVD")));
+    ASSERT_TRUE(small.open(write("6553.4 0.7\n" + zt::countingLines(100, 0), "H.IVD")));
     EXPECT_EQ(readF(small, 2), (std::vector<float>{6553.4f, 0.7f}));
     EXPECT_TRUE(small.anyValueAtLeast(6553.4));
     EXPECT_FALSE(small.anyValueAtLeast(6553.5));
     // an item with more than a tenth's precision that rounds past 32767 is no value
     IntervalFile over(IntervalFile::Precision::Tenths);
-    ASSERT_TRUE(over.open(write(numbered(150) + "32767.06\n" + numbered(150, 1000), "I.IVD")));
+    ASSERT_TRUE(over.open(write(zt::countingLines(150, 0) + "32767.06\n" + zt::countingLines(150, 1000), "I.IVD")));
     EXPECT_EQ(readN(over, 151).back(), 0);
 }
 
 TEST_F(IntervalFileTest, TheFileGoneWhenReadingStartsAgainIsAFailure)
 {
-    const QString p = write(numbered(100));
+    const QString p = write(zt::countingLines(100, 0));
     IntervalFile f;
     ASSERT_TRUE(f.open(p));
     EXPECT_EQ(readN(f, 100).size(), 100u);
@@ -491,7 +462,7 @@ TEST_F(IntervalFileTest, TheFileGoneWhenReadingStartsAgainIsAFailure)
 // A file of mostly unreadable items: every read still ends with a value.
 TEST_F(IntervalFileTest, MostlyUnreadableFileStillGivesValues)
 {
-    QByteArray t = numbered(100, 500);
+    QByteArray t = zt::countingLines(100, 500);
     for (int i = 0; i < 20000; ++i)
         t += "x y\n";
     IntervalFile f;
@@ -552,10 +523,10 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
     const int edge = 64 * 1024;
     for (int before : {1, 3, 40}) {
         SCOPED_TRACE(before);
-        QByteArray t = numbered(200);
+        QByteArray t = zt::countingLines(200, 0);
         t += QByteArray(edge - t.size() - before, ' ');
         t += QByteArray(100, '7') + "\n"; // 100 digits: no value
-        t += numbered(200, 1000);
+        t += zt::countingLines(200, 1000);
         IntervalFile f;
         f.setReadInOrder(true);
         ASSERT_TRUE(f.open(write(t)));
@@ -566,10 +537,10 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
     }
     for (int cut : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(cut);
-        QByteArray t = numbered(200);
+        QByteArray t = zt::countingLines(200, 0);
         t += QByteArray(edge - t.size() - cut, ' ');
         t += "12345\n"; // its first `cut` digits in the first piece
-        t += numbered(200, 1000);
+        t += zt::countingLines(200, 1000);
         IntervalFile f;
         f.setReadInOrder(true);
         ASSERT_TRUE(f.open(write(t)));

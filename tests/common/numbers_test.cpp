@@ -15,7 +15,6 @@ TEST(FormatNombre, WritesNumbersAsTheProgramsShowThem)
     EXPECT_EQ(zc::FORMAT_NOMBRE(0.125f).toStdString(), " .125");
     EXPECT_EQ(zc::FORMAT_NOMBRE(-3).toStdString(), "-3");
     EXPECT_EQ(zc::FORMAT_NOMBRE(1000).toStdString(), " 1000");
-    EXPECT_EQ(zc::nombreSansBlanc(5.5, 2).toStdString(), "5.5");
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
@@ -23,8 +22,6 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     EXPECT_EQ(zc::arrondi(2.5), 2);
     EXPECT_EQ(zc::arrondi(3.5), 4);
     EXPECT_EQ(zc::arrondi(-2.5), -2);
-    EXPECT_EQ(zc::tronque(-2.7), -2);
-    EXPECT_EQ(zc::plancher(-2.2), -3);
 }
 
 TEST(Palette, ClassicSixteenColours)

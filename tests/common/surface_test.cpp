@@ -17,6 +17,7 @@
 #include <QTest>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <iterator>
 #include <system_error>
 #include <thread>
@@ -112,7 +113,7 @@ TEST(SurfaceLines, UprightAndLevelLinesHaveThePaintersPixels)
             p.setPen(QPen(vert, 1));
             p.drawLine(c.x1, c.y1, c.x2, c.y2);
         }
-        EXPECT_EQ(form.surface.picture(), attendu);
+        EXPECT_TRUE(zt::sameImage(form.surface.picture(), attendu));
         // the same line among others drawn at once
         form.surface.Cls();
         form.surface.Lines({QLineF(tw(c.x1, c.y1), tw(c.x2, c.y2)), QLineF(tw(1, 1), tw(1, 3))}, vert);
@@ -121,7 +122,7 @@ TEST(SurfaceLines, UprightAndLevelLinesHaveThePaintersPixels)
             p.setPen(QPen(vert, 1));
             p.drawLine(1, 1, 1, 3);
         }
-        EXPECT_EQ(form.surface.picture(), attendu);
+        EXPECT_TRUE(zt::sameImage(form.surface.picture(), attendu));
     }
 }
 
@@ -148,7 +149,7 @@ TEST(SurfaceLines, BoxesHaveThePaintersPixels)
                              QPoint(std::max(c[0], c[2]), std::max(c[1], c[3]))),
                        bleu);
         }
-        EXPECT_EQ(form.surface.picture(), attendu);
+        EXPECT_TRUE(zt::sameImage(form.surface.picture(), attendu));
     }
 }
 
@@ -172,7 +173,7 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
     const QImage shown = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(1400, 900));
     const QImage drawn = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown, drawn);
+    EXPECT_TRUE(zt::sameImage(shown, drawn));
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(128, 255, 128));
     EXPECT_EQ(shown.pixelColor(1399, 899), QColor(128, 255, 128));
     EXPECT_EQ(shown.pixelColor(310, 210), QColor(192, 192, 255));
@@ -186,7 +187,7 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
     form.repaint();
     QCoreApplication::processEvents();
     const QImage shown2 = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown2, form.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(zt::sameImage(shown2, form.grab().toImage().convertToFormat(QImage::Format_RGB32)));
     EXPECT_EQ(shown2.pixelColor(700, 800), QColor(255, 0, 0));
     EXPECT_EQ(shown2.pixelColor(310, 210), QColor(192, 192, 255));
 }
@@ -270,7 +271,10 @@ TEST(SurfaceFlatFill, AWindowComesUpWhereNoThreadCanStart)
             QCoreApplication::processEvents();
             const QImage shown =
                 form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            std::_Exit(shown == attendu ? 0 : 4);
+            const ::testing::AssertionResult pareil = zt::sameImage(shown, attendu);
+            if (!pareil)
+                std::fprintf(stderr, "%s\n", pareil.message());
+            std::_Exit(pareil ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -1,7 +1,6 @@
 // The window started as the program starts it (the shell's fixture), on a
 // screen of 1024 x 768 pixels, with what the tests of the signal chain's
-// screens read on it: a file of constant values, texts written on the
-// picture.
+// screens read on it: texts written on the picture.
 #pragma once
 
 #include "MirtaleFixture.h"
@@ -12,15 +11,6 @@
 namespace chainetest {
 
 using mirtest::visible;
-
-// A file of n values, all v.
-inline QByteArray constant(int n, int v)
-{
-    QByteArray t;
-    for (int i = 0; i < n; ++i)
-        t += QByteArray::number(v) + '\n';
-    return t;
-}
 
 // Whether a text stands written in the window's drawing font.
 inline ::testing::AssertionResult ecrit(MIRTALE &f, double x, double y, const QString &texte, int couleur)

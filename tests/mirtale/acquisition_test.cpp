@@ -129,7 +129,7 @@ TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
         else if (c >= 2)
             ++attendu[c];
     }
-    EXPECT_EQ(spectre, attendu);
+    EXPECT_TRUE(zt::sameValues(spectre, attendu));
     EXPECT_EQ(impulsions, static_cast<long long>(canaux.size()));
     EXPECT_EQ(duree, dureeDeLaTrace(*w));
     EXPECT_FALSE(visible(w->ARRET_Label));
@@ -184,7 +184,7 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
                 const QImage dessinee = w->surface.picture().copy(trace);
                 w->SPECTRE_FENETRE();
                 const QImage entiere = w->surface.picture().copy(trace);
-                EXPECT_EQ(dessinee, entiere) << "pass " << passage;
+                EXPECT_TRUE(zt::sameImage(dessinee, entiere)) << "pass " << passage;
                 ++comparaisons;
                 if (passage == 300)
                     for (int x = 0; x < entiere.width(); ++x) {

@@ -12,7 +12,7 @@ using namespace chainetest;
 
 TEST_F(ChaineFenetre, PreamplifierScreenDrawsTheStaircaseAndTheOutput)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->PREAMPL_MouseDown(1, 0, 0, 0);
     EXPECT_EQ(f->ECRAN_I, 2);
@@ -31,7 +31,7 @@ TEST_F(ChaineFenetre, PreamplifierScreenDrawsTheStaircaseAndTheOutput)
 
 TEST_F(ChaineFenetre, DecayConstantListRedrawsScreen2Only)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->PREAMPL_MouseDown(1, 0, 0, 0);
     f->AMPLIF_MouseDown(1, 0, 0, 0);
@@ -47,7 +47,7 @@ TEST_F(ChaineFenetre, DecayConstantListRedrawsScreen2Only)
 
 TEST_F(ChaineFenetre, AmplifierScreenRunsTheChainAndDrawsItsFourTraces)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->AMPLIF_MouseDown(1, 0, 0, 0);
     EXPECT_EQ(f->ECRAN_I, 3);
@@ -72,7 +72,7 @@ TEST_F(ChaineFenetre, AmplifierScreenRunsTheChainAndDrawsItsFourTraces)
 
 TEST_F(ChaineFenetre, RCListsRerunTheChainFromTheirStage)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->AMPLIF_MouseDown(1, 0, 0, 0);
     const float pre = f->SIGNAL_PREAMPLI_S[300];
@@ -89,7 +89,7 @@ TEST_F(ChaineFenetre, RCListsRerunTheChainFromTheirStage)
 
 TEST_F(ChaineFenetre, DisplayGainsStepBy1Point1)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->AMPLIF_MouseDown(1, 0, 0, 0);
     const float g = f->GAIN_PZ_S;
@@ -113,7 +113,7 @@ TEST_F(ChaineFenetre, DisplayGainsStepBy1Point1)
 
 TEST_F(ChaineFenetre, DisplayGainsStopAt72StepsEachWayAndEveryStepComesBack)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->resize(f->size()); // the window as laid out, never shown
     zt::click(f->AMPLIF);

@@ -11,7 +11,7 @@ using namespace chainetest;
 
 TEST_F(ChaineFenetre, StartUpBuildsTheFirstSeriesFromTheFile)
 {
-    placer(constant(300, 250));
+    placer(zt::valueLines({250}, 300));
     auto f = lancer();
     EXPECT_EQ(f->FICHIER_T, chemin);
     EXPECT_EQ(f->ERREUR_I, 0);
@@ -37,10 +37,7 @@ TEST_F(ChaineFenetre, StartUpBuildsTheFirstSeriesFromTheFile)
 TEST_F(ChaineFenetre, RandomStartTakesItsPlaceFromTheTimeOfDay)
 {
     // values 1, 2, 3 ...: the second interval is the value after the first read
-    QByteArray t;
-    for (int i = 1; i <= 400; ++i)
-        t += QByteArray::number(i) + '\n';
-    placer(t);
+    placer(zt::countingLines(400));
     auto f = lancer();
     EXPECT_EQ(f->INTERVALLES_I[2], 2); // midnight: the first value
     zc::setTimeOfDay([] { return 250.5; });
@@ -53,8 +50,9 @@ TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
 {
     struct Cas { const char *nom; QByteArray contenu; bool place; };
     for (const Cas &c : {Cas{"missing", {}, false}, Cas{"empty", QByteArray(), true},
-                         Cas{"words", QByteArray("abc def\n"), true}, Cas{"negative", constant(300, -250), true},
-                         Cas{"short", constant(30, 250), true}}) {
+                         Cas{"words", QByteArray("abc def\n"), true},
+                         Cas{"negative", zt::valueLines({-250}, 300), true},
+                         Cas{"short", zt::valueLines({250}, 30), true}}) {
         QFile::remove(dossier + u'/' + mirtest::NOM_FICHIER);
         if (c.place)
             placer(c.contenu);
@@ -70,7 +68,7 @@ TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
 TEST_F(ChaineFenetre, ValuesThatNeverAddUpEndTheSeriesAtTheTable)
 {
     for (int v : {0}) {
-        placer(constant(200, v));
+        placer(zt::valueLines({v}, 200));
         auto f = lancer();
         EXPECT_EQ(f->INTERVALLES_I[0], mir::MAX_INTERACTIONS) << v;
         EXPECT_FALSE(f->FICHIER_T.isEmpty()) << v;
@@ -85,7 +83,7 @@ TEST_F(ChaineFenetre, ValuesThatNeverAddUpEndTheSeriesAtTheTable)
 
 TEST_F(ChaineFenetre, RateSourceAndGeneratorChoices)
 {
-    placer(constant(300, 250));
+    placer(zt::valueLines({250}, 300));
     auto f = lancer();
     // 10000 int/s (row 6): intervals of 100 µs
     f->TAUXINTER_List->clickRow(6);
@@ -118,7 +116,7 @@ TEST_F(ChaineFenetre, RateSourceAndGeneratorChoices)
 
 TEST_F(ChaineFenetre, TheSameChoiceAgainChangesNothing)
 {
-    placer(constant(300, 250));
+    placer(zt::valueLines({250}, 300));
     auto f = lancer();
     f->INTERVALLES_I[5] = 1234; // a mark that a new series would overwrite
     f->SOURCES2_List->setVisible(true);
@@ -131,7 +129,7 @@ TEST_F(ChaineFenetre, TheSameChoiceAgainChangesNothing)
 
 TEST_F(ChaineFenetre, ReplayDrawsTheStoredSeriesOneMicrosecondLater)
 {
-    placer(constant(300, 250));
+    placer(zt::valueLines({250}, 300));
     auto f = lancer();
     f->PREAMPL_MouseDown(1, 0, 0, 0);
     EXPECT_EQ(f->ECRAN_I, 2);

@@ -27,7 +27,7 @@ std::unique_ptr<MIRTALE> oscilloscope(std::unique_ptr<MIRTALE> f)
 
 TEST_F(ChaineFenetre, PulsesOfTheTraceAndTheirGaps)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     ASSERT_EQ(f->ECRAN_I, 4);
     ASSERT_EQ(f->DATES_IMP_I[0], 10);
@@ -65,7 +65,7 @@ TEST_F(ChaineFenetre, PulsesOfTheTraceAndTheirGaps)
 
 TEST_F(ChaineFenetre, AClickPicksThePulseThatStartsAtMost5SamplesRightOfIt)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     const double ex = f->ECHELLEX_S;
     const double y = f->AXE_MESURE_I;
@@ -83,7 +83,7 @@ TEST_F(ChaineFenetre, AClickPicksThePulseThatStartsAtMost5SamplesRightOfIt)
 
 TEST_F(ChaineFenetre, ALonePulseShowsItsNumberWithoutAGap)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     // the periodic generator at 500 /s, from the A.D.C. screen: intervals of
     // 2000 µs, one pulse in the 2400 µs of the trace
@@ -105,7 +105,7 @@ TEST_F(ChaineFenetre, ALonePulseShowsItsNumberWithoutAGap)
 
 TEST_F(ChaineFenetre, PoleZeroCancelsTheUndershootOnTheScreen)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     // 100 samples after pulse 2, just under the baseline
     const double x = 1600 * f->ECHELLEX_S;
@@ -123,7 +123,7 @@ TEST_F(ChaineFenetre, PoleZeroCancelsTheUndershootOnTheScreen)
 
 TEST_F(ChaineFenetre, PoleZeroAndGainButtons)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     f->COEF_PZ_S = 0.02f;
     f->SPECTRE_L[100] = 7;
@@ -162,7 +162,7 @@ TEST_F(ChaineFenetre, PoleZeroAndGainButtons)
 
 TEST_F(ChaineFenetre, AStepClickOnTheADCScreenLeavesTheSpectrum)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->ECRAN_I = 5;
     f->SPECTRE_L[10] = 5;
@@ -175,7 +175,7 @@ TEST_F(ChaineFenetre, AStepClickOnTheADCScreenLeavesTheSpectrum)
 
 TEST_F(ChaineFenetre, RejectionSwitches)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     f->RC_INT_I = 10;
     f->COEF_PZ_S = 0.2f;
@@ -212,7 +212,7 @@ TEST_F(ChaineFenetre, RejectionSwitches)
 
 TEST_F(ChaineFenetre, SensitivityList)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     f->OSCILLOSCOPE_List->clickRow(9);
     EXPECT_EQ(f->GAIN_OSCILLO_S, 5.0f);
@@ -223,7 +223,7 @@ TEST_F(ChaineFenetre, SensitivityList)
 
 TEST_F(ChaineFenetre, ByTheMouseAPulseIsPickedAndRejectionSwitchedOn)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->resize(f->size()); // the window as laid out, never shown
     zt::click(f->AMPLIF);
@@ -247,7 +247,7 @@ TEST_F(ChaineFenetre, ByTheMouseAPulseIsPickedAndRejectionSwitchedOn)
 
 TEST_F(ChaineFenetre, CoefficientsStopWhereTheAmplitudeWrittenIsStillTrue)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = oscilloscope(lancer());
     // the gain stops at 1 mV per unit, then " + " does nothing; " - " comes back
     f->COEF_P_G_A_S = 0.9f;

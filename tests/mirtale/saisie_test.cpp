@@ -138,7 +138,8 @@ TEST(Saisie, PairNumbersReadBackExactly)
         const QString t = ecrireNombre(c.v);
         EXPECT_EQ(t, QString::fromLatin1(c.texte)) << c.v;
         EXPECT_EQ(lireNombre(t), c.v) << c.texte;
-        // Where the old writing had no exponent, the text is the same.
+        // Where the general writing of numbers needs no exponent, the text
+        // is the same as it writes.
         if (std::fabs(c.v) >= 1e-4 && std::fabs(c.v) < 1e15)
             EXPECT_EQ(t, zc::FORMAT_NOMBRE_D(c.v)) << c.v;
     }

@@ -25,14 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray valeurs(int v, int n)
-{
-    QByteArray t;
-    for (int i = 0; i < n; ++i)
-        t += QByteArray::number(v) + '\n';
-    return t;
-}
-
 // Runs `action` at the first yield of the run that follows.
 void pendantLaMesure(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
@@ -134,7 +126,7 @@ TEST_F(Comptage, TenSecondsAtTheDefaultsFollowTheDeadTimeLaw)
 
 TEST_F(Comptage, PreTimeRunHidesTheBarAndTheQuitCommand)
 {
-    auto f = demarrer(valeurs(250, 5000));
+    auto f = demarrer(zt::valueLines({250}, 5000));
     bool fin = true, arret = false, modes = true, liste = true;
     pendantLaMesure([&] {
         fin = f->FIN->Visible();
@@ -152,7 +144,7 @@ TEST_F(Comptage, PreTimeRunHidesTheBarAndTheQuitCommand)
 
 TEST_F(Comptage, PreCountRunLeavesQuitAndItsListShown)
 {
-    auto f = demarrer(valeurs(5000, 100));
+    auto f = demarrer(zt::valueLines({5000}, 100));
     f->PRE_COMPTE->setVisible(true);
     f->PRE_COMPTE_List->setVisible(true);
     bool fin = false, liste = false, autre = true, modes = true;
@@ -172,7 +164,7 @@ TEST_F(Comptage, PreCountRunLeavesQuitAndItsListShown)
 
 TEST_F(Comptage, ARefusedClickDuringARunLeavesTheListAsItWas)
 {
-    auto f = demarrer(valeurs(5000, 100));
+    auto f = demarrer(zt::valueLines({5000}, 100));
     f->show();
     f->PRE_COMPTE->setVisible(true);
     f->PRE_COMPTE_List->setVisible(true);
@@ -196,7 +188,7 @@ TEST_F(Comptage, ARefusedClickDuringARunLeavesTheListAsItWas)
 TEST_F(Comptage, ExactRunsOnRegularIntervals)
 {
     // 5000 at 2000 int/s: one interaction, and one pulse, every 10 ms.
-    auto f = demarrer(valeurs(5000, 100));
+    auto f = demarrer(zt::valueLines({5000}, 100));
     f->PRE_COMPTE_List->clickRow(0);
     EXPECT_EQ(f->COMPTAGE_L, 1600);
     EXPECT_FLOAT_EQ(f->TEMPS_COMPTAGE_S, 16e6f);
@@ -205,7 +197,7 @@ TEST_F(Comptage, ExactRunsOnRegularIntervals)
     EXPECT_EQ(f->TEXTE_VALEUR_COMPTAGE(), u"Valeur du comptage = 1600"_s);
     EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 16 s"_s);
     // 250: every 500 µs; 1 s is reached with the 2000th.
-    auto g = demarrer(valeurs(250, 3000));
+    auto g = demarrer(zt::valueLines({250}, 3000));
     g->PRE_TEMPS_List->clickRow(0);
     EXPECT_EQ(g->COMPTAGE_L, 2000);
     EXPECT_FLOAT_EQ(g->TEMPS_COMPTAGE_S, 1e6f);
@@ -433,7 +425,7 @@ TEST_F(Comptage, LargePreCountAtTheLowestRate)
 
 TEST_F(Comptage, StopTakesEffectAfterThePassUnderWay)
 {
-    auto f = demarrer(valeurs(250, 5000));
+    auto f = demarrer(zt::valueLines({250}, 5000));
     f->show();
     pendantLaMesure([&] { zt::click(f->ARRET); });
     f->PRE_TEMPS_List->clickRow(6);
@@ -466,7 +458,7 @@ TEST_F(Comptage, ResultLinesStandWhereTheyBelongWithTheirSignsAligned)
 {
     for (QSize ecran : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
         zt::setScreen(ecran.width(), ecran.height());
-        auto f = demarrer(valeurs(5000, 100));
+        auto f = demarrer(zt::valueLines({5000}, 100));
         f->PRE_COMPTE_List->clickRow(0);
         const QImage img = f->surface.picture().copy();
         const double base = f->PRE_TEMPS_List->Top() + f->PRE_TEMPS_List->Height();
@@ -515,7 +507,7 @@ TEST_F(Comptage, ResultLinesStandWhereTheyBelongWithTheirSignsAligned)
 
 TEST_F(Comptage, TimeLineTruncatesToHundredthsWithoutLeadingZero)
 {
-    auto f = demarrer(valeurs(250, 100));
+    auto f = demarrer(zt::valueLines({250}, 100));
     struct Cas { float us; const char16_t *texte; };
     for (Cas c : {Cas{0, u"Temps du comptage = 0 s"}, Cas{570000, u"Temps du comptage = .57 s"},
                   Cas{99999, u"Temps du comptage = .09 s"}, Cas{1009999, u"Temps du comptage = 1 s"},
@@ -559,7 +551,7 @@ TEST_F(Comptage, MissingFileEndsTheRunWithoutResults)
     EXPECT_TRUE(toutUni(f->surface.picture()));
     barreRevenue(*f);
     // The file placed, the next run searches again and counts.
-    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, valeurs(250, 3000));
+    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, zt::valueLines({250}, 3000));
     f->PRE_TEMPS_List->clickRow(0);
     EXPECT_FALSE(f->DISK_0->Visible());
     EXPECT_EQ(f->COMPTAGE_L, 2000);
@@ -567,7 +559,7 @@ TEST_F(Comptage, MissingFileEndsTheRunWithoutResults)
 
 TEST_F(Comptage, FileLostDuringTheRunIsForgottenAndThePanelShown)
 {
-    auto f = demarrer(valeurs(250, 400));
+    auto f = demarrer(zt::valueLines({250}, 400));
     pendantLaMesure([&] { QFile::remove(chemin); });
     f->PRE_TEMPS_List->clickRow(3);
     EXPECT_TRUE(f->FICHIER_T.isEmpty());
@@ -580,7 +572,7 @@ TEST_F(Comptage, FileLostDuringTheRunIsForgottenAndThePanelShown)
 TEST_F(Comptage, FileWithoutAnyUsableIntervalNeverHangs)
 {
     // Values of 3 at 32000 int/s are all below 1 µs: the run gives up.
-    auto f = demarrer(valeurs(3, 500));
+    auto f = demarrer(zt::valueLines({3}, 500));
     f->INTERACT_List2->clickRow(22);
     ASSERT_EQ(f->ACTIV_I, 320);
     f->PRE_TEMPS_List->clickRow(0);
@@ -592,7 +584,7 @@ TEST_F(Comptage, FileWithoutAnyUsableIntervalNeverHangs)
 
 TEST_F(Comptage, EffacerClearsTheCountersAndSettingsLines)
 {
-    auto f = demarrer(valeurs(5000, 100));
+    auto f = demarrer(zt::valueLines({5000}, 100));
     f->PRE_COMPTE_List->clickRow(0);
     f->EFFACE_Click();
     EXPECT_EQ(f->COMPTAGE_L, 0);
@@ -607,7 +599,7 @@ TEST_F(Comptage, EffacerClearsTheCountersAndSettingsLines)
 
 TEST_F(Comptage, SettingsLinesMaskExerciseValues)
 {
-    auto f = demarrer(valeurs(5000, 100));
+    auto f = demarrer(zt::valueLines({5000}, 100));
     f->CONSTANTE_List->clickRow(11); // RC 2 = ?
     f->INTERACT_List2->clickRow(27); // int/s 2 = ? (3800)
     EXPECT_EQ(f->TEXTE_REGLAGES_A(), u"Constante de temps RC 2 =  ? µs     H.T. appliquée au détecteur = 1000 Volts"

@@ -27,24 +27,6 @@ namespace {
 
 const QString NOM = u"ORVANE_12.IVD"_s;
 
-// The values in turn, repeated to the 100 values a file holds at least.
-QByteArray valeurs(const std::vector<int> &v)
-{
-    QByteArray t;
-    for (std::size_t i = 0; i < std::max<std::size_t>(v.size(), 100); ++i)
-        t += QByteArray::number(v[i % v.size()]) + '\n';
-    return t;
-}
-
-// 1, 2, 3, ... n: the value read tells how many were skipped.
-QByteArray suite(int n)
-{
-    QByteArray t;
-    for (int i = 1; i <= n; ++i)
-        t += QByteArray::number(i) + '\n';
-    return t;
-}
-
 class Fichier : public ::testing::Test
 {
 protected:
@@ -78,13 +60,13 @@ TEST_F(Fichier, SearchTriesTheCandidatesInOrder)
 {
     const QString a = zt::tempFolder(), b = zt::tempFolder(), c = zt::tempFolder();
     zc::IntervalFile::setCandidateFolders({a, b, c});
-    zt::writeFile(c, NOM, suite(200));
+    zt::writeFile(c, NOM, zt::countingLines(200));
     f->CONTROLE();
     EXPECT_EQ(f->FICHIER_T, QDir(c).filePath(NOM));
-    zt::writeFile(b, NOM, suite(200));
+    zt::writeFile(b, NOM, zt::countingLines(200));
     f->CONTROLE();
     EXPECT_EQ(f->FICHIER_T, QDir(b).filePath(NOM));
-    zt::writeFile(a, NOM, suite(200));
+    zt::writeFile(a, NOM, zt::countingLines(200));
     f->CONTROLE();
     EXPECT_EQ(f->FICHIER_T, QDir(a).filePath(NOM));
     EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
@@ -107,7 +89,7 @@ TEST_F(Fichier, MissingFileShowsThePanelUntilTheFileIsPlaced)
     EXPECT_TRUE(f->DISK_0->isVisibleTo(f.get()));
     EXPECT_FALSE(f->FICHIER.isOpen());
     // the next search, after the file has been put back, hides the panel
-    zt::writeFile(d, NOM, suite(200));
+    zt::writeFile(d, NOM, zt::countingLines(200));
     f->CONTROLE();
     EXPECT_EQ(f->FICHIER_T, QDir(d).filePath(NOM));
     EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
@@ -127,7 +109,7 @@ int departDe(const QString &chemin, double heure)
 TEST_F(Fichier, TheRandomStartLandsAnywhereInTheFile)
 {
     // 20000 values 1 .. 20000: the value read tells the place
-    place(suite(20000));
+    place(zt::countingLines(20000));
     const QString chemin = QDir(dossier).filePath(NOM);
     std::vector<float> premieres;
     for (double h : {0.5, 45.6, 145.6, 3600.0, 3601.0, 36000.2, 36100.2, 50000.0, 86399.9, 7200.0}) {
@@ -154,7 +136,7 @@ TEST_F(Fichier, TheRandomStartLandsAnywhereInTheFile)
 
 TEST_F(Fichier, AtTheEndReadingGoesOnFromTheFirstValue)
 {
-    place(suite(110));
+    place(zt::countingLines(110));
     heure(0.5);
     f->CONTROLE();
     std::vector<float> lus;
@@ -177,13 +159,13 @@ TEST_F(Fichier, FilesThatCannotServeShowThePanel)
         std::function<void(const QString &)> faire;
     };
     const Cas cas[] = {
-        {"99 values", [](const QString &p) { zt::writeFile(QFileInfo(p).path(), NOM, suite(99)); }},
+        {"99 values", [](const QString &p) { zt::writeFile(QFileInfo(p).path(), NOM, zt::countingLines(99)); }},
         {"a folder", [](const QString &p) { QDir().mkpath(p); }},
         {"a named pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
         {"a link to /dev/zero", [](const QString &p) { ::symlink("/dev/zero", QFile::encodeName(p).constData()); }},
         {"over 256 MB",
          [](const QString &p) {
-             zt::writeFile(QFileInfo(p).path(), NOM, suite(300));
+             zt::writeFile(QFileInfo(p).path(), NOM, zt::countingLines(300));
              ASSERT_EQ(::truncate(QFile::encodeName(p).constData(), 300LL * 1024 * 1024), 0);
          }},
     };
@@ -198,7 +180,7 @@ TEST_F(Fichier, FilesThatCannotServeShowThePanel)
         EXPECT_FALSE(f->LECTURE_INTERVALLE(Lecteur::Comptage));
     }
     // 100 values, after a byte-order mark, serve
-    place("\xEF\xBB\xBF" + suite(100));
+    place("\xEF\xBB\xBF" + zt::countingLines(100));
     f->CONTROLE();
     EXPECT_FALSE(f->FICHIER_T.isEmpty());
     EXPECT_FALSE(f->DISK_0->isVisibleTo(f.get()));
@@ -221,7 +203,7 @@ class Regles : public Fichier, public ::testing::WithParamInterface<Regle>
 TEST_P(Regles, EachReaderHasItsRule)
 {
     const Regle r = GetParam();
-    place(valeurs(r.fichier));
+    place(zt::repeatedToLines(zt::valueLines(r.fichier), 100));
     f->CONTROLE();
     f->ACTIV_I = r.code;
     int lectures = 0;
@@ -250,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Fichier, ScopeReaderReportsEveryValueReadPastIncluded)
 {
-    place(valeurs({0, 2, 3, 4000}));
+    place(zt::valueLines({0, 2, 3, 4000}, 25));
     f->CONTROLE();
     f->ACTIV_I = 320;
     std::vector<float> vus;
@@ -296,15 +278,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Mauvais{"words", "deux\ntrois\nquatre\n", Lecteur::Serie, 20},
                       Mauvais{"words", "deux\ntrois\nquatre\n", Lecteur::Comptage, 320},
                       Mauvais{"word first", "abc\n12\n13\n", Lecteur::Oscillo, 20},
-                      Mauvais{"no value of 8 at the top rate", valeurs({0, 3, 7, 5}), Lecteur::Comptage, 320},
-                      Mauvais{"no value of 8 at the top rate", valeurs({0, 3, 7, 5}), Lecteur::Oscillo, 320},
-                      Mauvais{"99 values", suite(99), Lecteur::Serie, 20},
+                      Mauvais{"no value of 8 at the top rate", zt::valueLines({0, 3, 7, 5}, 25), Lecteur::Comptage,
+                              320},
+                      Mauvais{"no value of 8 at the top rate", zt::valueLines({0, 3, 7, 5}, 25), Lecteur::Oscillo, 320},
+                      Mauvais{"99 values", zt::countingLines(99), Lecteur::Serie, 20},
                       Mauvais{"negative values", "-5\n-250\n", Lecteur::Comptage, 20},
                       Mauvais{"zeros", QByteArray("0\n").repeated(500), Lecteur::Comptage, 1}));
 
 TEST_F(Fichier, ItemsWrittenOtherwiseAreWholeValues)
 {
-    place(" +12 , 7\r\n1e3\t12.5 0250 13.5\n" + valeurs({250}));
+    place(" +12 , 7\r\n1e3\t12.5 0250 13.5\n" + zt::valueLines({250}, 100));
     f->CONTROLE();
     ASSERT_FALSE(f->FICHIER_T.isEmpty());
     std::vector<float> lus;
@@ -319,7 +302,7 @@ TEST_F(Fichier, ItemsThatAreNotValuesActLikeTheEndOfTheFile)
 {
     for (const char *mauvais : {"inf", "nan", "1e30", "-5", "40000"}) {
         SCOPED_TRACE(mauvais);
-        place(suite(150) + mauvais + "\n" + suite(150));
+        place(zt::countingLines(150) + mauvais + "\n" + zt::countingLines(150));
         heure(0.5);
         f->CONTROLE();
         for (int i = 1; i <= 150; ++i)
@@ -349,7 +332,7 @@ TEST_F(Fichier, CountingTimeStaysFiniteWithBadItems)
 
 TEST_F(Fichier, FileGoneBeforeItsEndIsForgottenWithThePanel)
 {
-    place(suite(100));
+    place(zt::countingLines(100));
     f->CONTROLE();
     ASSERT_FALSE(f->FICHIER_T.isEmpty());
     QFile::remove(QDir(dossier).filePath(NOM));

@@ -18,14 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray valeurs(int v, int n)
-{
-    QByteArray t;
-    for (int i = 0; i < n; ++i)
-        t += QByteArray::number(v) + '\n';
-    return t;
-}
-
 class Detecteur : public OrvaneTest
 {
 protected:
@@ -52,7 +44,7 @@ protected:
 TEST_F(Detecteur, StartUpReadsAndDrawsTheFirstSeries)
 {
     // 250 at 2000 int/s: an interaction every 500 µs from 1 + 500.
-    auto f = demarrer(valeurs(250, 200));
+    auto f = demarrer(zt::valueLines({250}, 200));
     EXPECT_EQ(f->ECRAN_I, 1);
     EXPECT_FALSE(f->FICHIER_T.isEmpty());
     ASSERT_EQ(f->INTERACTIONS_I[0], 23);
@@ -72,7 +64,7 @@ TEST_F(Detecteur, StartUpReadsAndDrawsTheFirstSeries)
 
 TEST_F(Detecteur, CurveMarksAndThresholdAreDrawnInTheirPlaces)
 {
-    auto f = demarrer(valeurs(250, 200));
+    auto f = demarrer(zt::valueLines({250}, 200));
     const double k = kV(*f), x = f->ECHELLEX_S, base = f->AXE_DETECTEUR_I;
     const QColor vert = zc::PALETTE_16(10), blanc = zc::PALETTE_16(15);
     // µs 1000, at 631 V: green up to its height, white above.
@@ -93,7 +85,7 @@ TEST_F(Detecteur, CurveMarksAndThresholdAreDrawnInTheirPlaces)
 
 TEST_F(Detecteur, TitlesAtTheDefaults)
 {
-    auto f = demarrer(valeurs(250, 200));
+    auto f = demarrer(zt::valueLines({250}, 200));
     EXPECT_EQ(f->TEXTE_TITRE_SERIE(),
               u"Interactions des rayonnements ( 2000 int/s ) dans le détecteur G.M. , en fonction du temps"_s);
     EXPECT_EQ(f->TEXTE_TITRE_TENSION(),
@@ -102,7 +94,7 @@ TEST_F(Detecteur, TitlesAtTheDefaults)
 
 TEST_F(Detecteur, ExerciseValuesNeverShowTheirNumber)
 {
-    auto f = demarrer(valeurs(250, 400));
+    auto f = demarrer(zt::valueLines({250}, 400));
     f->CONSTANTE_List->clickRow(10);
     EXPECT_EQ(f->RC_I, 350);
     EXPECT_TRUE(f->TEXTE_TITRE_TENSION().endsWith(u" RC 1 = ? µs "_s));
@@ -145,7 +137,7 @@ TEST_F(Detecteur, NewHighVoltageOrRcKeepsTheSeries)
 
 TEST_F(Detecteur, PlotScaleFollowsTheWindowFontNotAPageLine)
 {
-    auto f = demarrer(valeurs(250, 400));
+    auto f = demarrer(zt::valueLines({250}, 400));
     f->EVOLUTION_HT();
     const QImage avant = f->surface.picture().copy();
     // A text page leaves its large title font on the page lines.
@@ -158,7 +150,7 @@ TEST_F(Detecteur, PlotScaleFollowsTheWindowFontNotAPageLine)
 TEST_F(Detecteur, SeriesWithoutAnyInteraction)
 {
     // 32767 at 500 int/s: 262 ms, beyond the series.
-    auto f = demarrer(valeurs(32767, 300));
+    auto f = demarrer(zt::valueLines({32767}, 300));
     f->INTERACT_List->clickRow(0);
     EXPECT_EQ(f->ACTIV_I, 5);
     EXPECT_EQ(f->INTERACTIONS_I[0], 0);
@@ -176,7 +168,7 @@ TEST_F(Detecteur, MissingFileShowsThePanelAndDrawsNothing)
     EXPECT_NE(f->surface.BackColor, zc::PALETTE_16(15)); // no frame drawn
     EXPECT_EQ(zt::endRequests(), 0);
     // The file placed, the next series finds it and hides the panel.
-    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, valeurs(250, 100));
+    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, zt::valueLines({250}, 100));
     f->NOUVELLES_Click();
     EXPECT_FALSE(f->FICHIER_T.isEmpty());
     EXPECT_FALSE(f->DISK_0->Visible());
@@ -186,7 +178,7 @@ TEST_F(Detecteur, MissingFileShowsThePanelAndDrawsNothing)
 TEST_F(Detecteur, FileThatCannotBeReadAgainLeavesTheSeriesAsItWas)
 {
     // 100 values: each series reads 24, the fifth one reaches the end.
-    auto f = demarrer(valeurs(250, 100));
+    auto f = demarrer(zt::valueLines({250}, 100));
     ASSERT_EQ(f->INTERACTIONS_I[0], 23);
     const auto avant = serie(*f);
     const QImage image = f->surface.picture().copy();
@@ -205,7 +197,7 @@ TEST_F(Detecteur, FileThatCannotBeReadAgainLeavesTheSeriesAsItWas)
 
 TEST_F(Detecteur, LargeScreenDrawsInsideTheWindow)
 {
-    auto f = demarrer(valeurs(250, 200), 1920, 1080);
+    auto f = demarrer(zt::valueLines({250}, 200), 1920, 1080);
     EXPECT_DOUBLE_EQ(f->AXE_DETECTEUR_I, 13860);
     const double k = kV(*f);
     EXPECT_GT(k, 0);

@@ -20,15 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray valeurs(std::initializer_list<const char *> v, int fois = 1)
-{
-    QByteArray t;
-    for (int i = 0; i < fois; ++i)
-        for (const char *x : v)
-            t += QByteArray(x) + '\n';
-    return t;
-}
-
 class Oscillo : public OrvaneTest
 {
 protected:
@@ -64,7 +55,7 @@ const QColor VERT = zc::PALETTE_16(10), MAGENTA = zc::PALETTE_16(13), BLANC = zc
 
 TEST_F(Oscillo, FramesAndTheirTexts)
 {
-    auto f = demarrer(valeurs({"250"}, 100));
+    auto f = demarrer(zt::valueLines({250}, 100));
     EXPECT_EQ(f->surface.pixelAt(100 * f->ECHELLEX_S, f->AXE_PREAMPLI_I - 500 * s(*f)), zc::PALETTE_16(9));
     EXPECT_EQ(f->surface.pixelAt(6000 * f->ECHELLEX_S, f->AXE_PREAMPLI_I), zc::PALETTE_16(9));
     EXPECT_EQ(f->TEXTE_ENTETE_OSCILLO(),
@@ -83,7 +74,7 @@ TEST_F(Oscillo, FramesAndTheirTexts)
 TEST_F(Oscillo, SinglePassDrawsThePulseAtItsInterval)
 {
     // 250 at 2000 int/s: 500 µs after the start, 632 V.
-    auto f = demarrer(valeurs({"250"}, 100));
+    auto f = demarrer(zt::valueLines({250}, 100));
     f->ENREGIST_List->clickRow(0);
     EXPECT_EQ(f->COMPTAGE_L, 1);
     EXPECT_EQ(f->N_L, 0);
@@ -102,7 +93,7 @@ TEST_F(Oscillo, SinglePassDrawsThePulseAtItsInterval)
 
 TEST_F(Oscillo, WithoutMemoryTheNextPassWipesThePreviousPulse)
 {
-    auto f = demarrer(valeurs({"250", "500"}, 50));
+    auto f = demarrer(zt::valueLines({250, 500}, 50));
     f->ENREGIST_List->clickRow(0);
     f->ENREGIST_List->clickRow(0);
     EXPECT_EQ(point(*f, 500, 300), BLANC);
@@ -116,7 +107,7 @@ TEST_F(Oscillo, WithoutMemoryTheNextPassWipesThePreviousPulse)
 
 TEST_F(Oscillo, WipeKeepsTheVoltLabelsWhole)
 {
-    auto f = demarrer(valeurs({"250"}, 100));
+    auto f = demarrer(zt::valueLines({250}, 100));
     f->ENREGIST_List->clickRow(0);
     const QImage &img = f->surface.picture();
     for (int k : {1, 5, 9}) {
@@ -135,7 +126,7 @@ TEST_F(Oscillo, EachSinglePassStartsFromAnAvalanche)
 {
     // 100 at 2000 int/s: 200 µs, 329 V, within the dead time: no pulse,
     // and the next single pass starts from 0 again.
-    auto f = demarrer(valeurs({"100"}, 100));
+    auto f = demarrer(zt::valueLines({100}, 100));
     for (int i = 0; i < 2; ++i) {
         f->ENREGIST_List->clickRow(0);
         EXPECT_EQ(f->TEMPS_I, 200);
@@ -150,7 +141,7 @@ TEST_F(Oscillo, EachSinglePassStartsFromAnAvalanche)
 
 TEST_F(Oscillo, LongIntervalsAreCutAt2360AndShortOnesReadPast)
 {
-    auto f = demarrer(valeurs({"0", "10000", "1180", "3"}, 50));
+    auto f = demarrer(zt::valueLines({0, 10000, 1180, 3}, 50));
     f->ENREGIST_List->clickRow(0); // 0 read past, then 20000 µs cut to 2360
     EXPECT_EQ(f->INTERVALLE->Caption(), u" Intervalle de temps avec l'interaction précédente = 2360 µs "_s);
     EXPECT_FLOAT_EQ(f->TEMPS_COMPTAGE_S, 2360);
@@ -165,7 +156,7 @@ TEST_F(Oscillo, LongIntervalsAreCutAt2360AndShortOnesReadPast)
 
 TEST_F(Oscillo, DiscriminatorDrawsLogicPulsesAboveItsThreshold)
 {
-    auto f = demarrer(valeurs({"250"}, 100), 3);
+    auto f = demarrer(zt::valueLines({250}, 100), 3);
     f->ENREGIST_List->clickRow(0);
     EXPECT_EQ(f->COMPTAGE_L, 1);
     EXPECT_EQ(point(*f, 500, 300), VERT);
@@ -177,7 +168,7 @@ TEST_F(Oscillo, WipeLeavesNothingOfTheEarlierPulsesOnEitherScreen)
     // Without persistence the next pass wipes the whole column of the earlier
     // pulse, the tip of a logic pulse at the 10 V level included.
     for (int ecran : {2, 3}) {
-        auto f = demarrer(valeurs({"250", "500"}, 50), ecran);
+        auto f = demarrer(zt::valueLines({250, 500}, 50), ecran);
         f->ENREGIST_List->clickRow(0);
         ASSERT_EQ(f->COMPTAGE_L, 1) << ecran;
         f->ENREGIST_List->clickRow(0);
@@ -200,7 +191,7 @@ TEST_F(Oscillo, WipeLeavesNothingOfTheEarlierPulsesOnEitherScreen)
 TEST_F(Oscillo, DiscriminatorMessageBetweenTheTwoThresholds)
 {
     // 180 at 2000 int/s: 360 µs, 513 V, under a 6.00 V threshold.
-    auto f = demarrer(valeurs({"180"}, 100), 3);
+    auto f = demarrer(zt::valueLines({180}, 100), 3);
     f->SEUILS_List->clickRow(6);
     ASSERT_EQ(f->SEUIL_I, 600);
     f->ENREGIST_List->clickRow(0);
@@ -224,7 +215,7 @@ TEST_F(Oscillo, DiscriminatorMessageBetweenTheTwoThresholds)
 TEST_F(Oscillo, AtTheAvalancheThresholdNoPulseEver)
 {
     for (int ecran : {2, 3}) {
-        auto f = demarrer(valeurs({"30000"}, 100), ecran);
+        auto f = demarrer(zt::valueLines({30000}, 100), ecran);
         f->HT_List->clickRow(1);
         ASSERT_EQ(f->HT_I, 500);
         f->CONSTANTE_List->clickRow(0);
@@ -247,7 +238,7 @@ TEST_F(Oscillo, AtTheAvalancheThresholdNoPulseEver)
 
 TEST_F(Oscillo, ContinuousRunStopsOnArreterAndBringsTheBarBack)
 {
-    auto f = demarrer(valeurs({"250", "90"}, 200));
+    auto f = demarrer(zt::valueLines({250, 90}, 200));
     f->show();
     QTimer t;
     t.setInterval(0);
@@ -282,7 +273,7 @@ TEST_F(Oscillo, ContinuousRunStopsOnArreterAndBringsTheBarBack)
 
 TEST_F(Oscillo, FileLostDuringARunIsForgottenWithThePanel)
 {
-    auto f = demarrer(valeurs({"250"}, 100));
+    auto f = demarrer(zt::valueLines({250}, 100));
     QTimer::singleShot(0, [&] { QFile::remove(chemin); });
     f->ENREGIST_List->clickRow(1);
     EXPECT_TRUE(f->FICHIER_T.isEmpty());
@@ -293,7 +284,7 @@ TEST_F(Oscillo, FileLostDuringARunIsForgottenWithThePanel)
     EXPECT_FALSE(f->ARRET->Visible());
     EXPECT_EQ(f->OSCILLO_I, 0);
     // the next pass searches again
-    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, valeurs({"250"}, 100));
+    zt::writeFile(dossier, u"ORVANE_12.IVD"_s, zt::valueLines({250}, 100));
     f->ENREGIST_List->clickRow(0);
     EXPECT_FALSE(f->DISK_0->Visible());
     EXPECT_EQ(f->N_L, 0);
@@ -313,7 +304,7 @@ TEST_F(Oscillo, MissingFileDrawsNothing)
 TEST_F(Oscillo, WaitsLastTheirTime)
 {
     // The short waits of a pass without persistence, on a clock of the test.
-    auto f = demarrer(valeurs({"250"}, 100), 3);
+    auto f = demarrer(zt::valueLines({250}, 100), 3);
     double horloge = 0;
     int lectures = 0;
     zc::setElapsedClock([&] {

@@ -4,8 +4,10 @@
 #include "SolbeqFixture.h"
 #include "TexteEcrit.h"
 
+#include "IntervalFile.h"
 #include "Numbers.h"
 #include "Program.h"
+#include "TempsMort.h"
 
 #include <QFile>
 #include <cmath>
@@ -91,13 +93,43 @@ TEST_F(Counting, RatesAndResolvingTimesFollowThePhysics)
     }
 }
 
+// The measurement the histogram's window limits rest on counts one second:
+// 100 windows of 10 ms, as the counting kernel counts them over the same
+// values, and not one value more or less read from the file.
 TEST_F(Counting, OneSecondMeasurementLeavesTheCountsOfOneSecond)
 {
     PELDRIN &p = demarrer();
+    // The window's file from its start again, and the same file beside it
+    // from the same start: both read the same values.
+    ASSERT_TRUE(p.FICHIER.open(chemin));
+    p.FICHIER.randomStart(zc::timeOfDay());
+    zc::IntervalFile memes(zc::IntervalFile::Precision::Tenths);
+    ASSERT_TRUE(memes.open(chemin));
+    memes.randomStart(zc::timeOfDay());
+    const int activ = p.ACTIV_I;
+    auto lire = [&](float &a) {
+        float v = 0;
+        if (!memes.next(v))
+            return false;
+        a = solbeq::intervalleMicros(v, activ);
+        return true;
+    };
+    solbeq::Compteurs attendu;
+    solbeq::Lecture l;
+    ASSERT_TRUE(solbeq::comptage(lire, 100, p.TM_I, attendu, l));
+
     p.TEMPS_COMPTAGE = 50;
     p.CNTMFIX_L = 123456;
+    const std::int32_t vraiAvant = p.NVRAI_L;
     p.COMPTEURS_TEST();
     EXPECT_EQ(p.TEMPS_COMPTAGE, 1);
+    EXPECT_EQ(p.NVRAI_L - vraiAvant, attendu.vrai);
+    EXPECT_EQ(p.CNTMFIX_L, attendu.fixe);
+    EXPECT_EQ(p.CNTMREC_L, attendu.reconductible);
+    float suivante = -1, suivanteAttendue = -2;
+    ASSERT_TRUE(p.FICHIER.next(suivante));
+    ASSERT_TRUE(memes.next(suivanteAttendue));
+    EXPECT_EQ(suivante, suivanteAttendue) << "the measurement read another number of values";
     autourDe(p.CNTMFIX_L, 2833);
     autourDe(p.CNTMREC_L, 2655);
 }

@@ -14,22 +14,6 @@
 
 namespace {
 
-// A file whose n values tell their place: value k = 10 x k.
-QByteArray valeursNumerotees(int n)
-{
-    QByteArray t;
-    for (int k = 1; k <= n; ++k)
-        t += QByteArray::number(10 * k) + '\n';
-    return t;
-}
-
-// The text repeated to the 100 values a file holds at least.
-QByteArray cent(const QByteArray &texte)
-{
-    const int n = static_cast<int>(texte.count('\n'));
-    return texte.repeated(n > 0 ? (100 + n - 1) / n : 1);
-}
-
 std::vector<float> lire(PELDRIN &p, int n)
 {
     std::vector<float> v;
@@ -65,7 +49,7 @@ protected:
 TEST_F(DataFileTest, FirstPlaceIsUsedBeforeTheOthers)
 {
     PELDRIN &p = demarrer();
-    places({cent("111\n"), cent("222\n")});
+    places({zt::repeatedToLines("111\n", 100), zt::repeatedToLines("222\n", 100)});
     p.FICHIER_T.clear();
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(0));
@@ -77,7 +61,7 @@ TEST_F(DataFileTest, FirstPlaceIsUsedBeforeTheOthers)
 TEST_F(DataFileTest, LastPlaceIsFoundLast)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray(), QByteArray(), cent("333\n")});
+    places({QByteArray(), QByteArray(), zt::repeatedToLines("333\n", 100)});
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(2));
 }
@@ -94,7 +78,7 @@ TEST_F(DataFileTest, MissingFileShowsThePanelAndALaterSearchHidesIt)
     EXPECT_FALSE(p.LECTURE_INTERVALLE());
     EXPECT_EQ(zt::endRequests(), 0);
 
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("250\n"));
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), zt::repeatedToLines("250\n", 100));
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(0));
     EXPECT_FALSE(p.DISK_0->Visible());
@@ -149,7 +133,7 @@ TEST_F(DataFileTest, ErrorPanelLines)
 TEST_F(DataFileTest, RandomStartFromTheTimeOfDayAnywhereInTheFile)
 {
     PELDRIN &p = demarrer();
-    places({valeursNumerotees(3000)});
+    places({zt::countingLines(3000, 10, 10)});
     p.ACTIV_I = 40;
     std::vector<float> premieres;
     for (double h : {0.5, 1.0, 100.0, 100.2, 250.7, 3600.0, 3700.0, 50000.5}) {
@@ -179,7 +163,7 @@ TEST_F(DataFileTest, RandomStartFromTheTimeOfDayAnywhereInTheFile)
 TEST_F(DataFileTest, EndOfFileGoesOnFromTheFirstValue)
 {
     PELDRIN &p = demarrer();
-    places({valeursNumerotees(100)});
+    places({zt::countingLines(100, 10, 10)});
     zc::setTimeOfDay([] { return 0.5; });
     p.ACTIV_I = 40;
     p.RECHERCHE_FICHIER();
@@ -195,7 +179,7 @@ TEST_F(DataFileTest, EndOfFileGoesOnFromTheFirstValue)
 TEST_F(DataFileTest, ValueBecomesAnIntervalAtTheRate)
 {
     PELDRIN &p = demarrer();
-    places({QByteArray("250\n250\n250\n333\n") + cent("250\n")});
+    places({QByteArray("250\n250\n250\n333\n") + zt::repeatedToLines("250\n", 100)});
     p.RECHERCHE_FICHIER();
     p.ACTIV_I = 40;
     ASSERT_TRUE(p.LECTURE_INTERVALLE());
@@ -226,11 +210,11 @@ TEST_F(DataFileTest, UnusableFilesShowThePanel)
         {"empty", QByteArray("")},
         {"blank lines", QByteArray("\n\n   \n")},
         {"words", QByteArray("abc\ndef\n")},
-        {"zeros", cent("0\n0\n0\n")},
-        {"negative", cent("-5\n-3\n")},
+        {"zeros", zt::repeatedToLines("0\n0\n0\n", 100)},
+        {"negative", zt::repeatedToLines("-5\n-3\n", 100)},
         {"word first", QByteArray("abc\n250\n")},
-        {"99 values", valeursNumerotees(99)},
-        {"infinities and huge values", cent("inf\nnan\n1e30\n40000\n")},
+        {"99 values", zt::countingLines(99, 10, 10)},
+        {"infinities and huge values", zt::repeatedToLines("inf\nnan\n1e30\n40000\n", 100)},
     };
     for (const Mauvais &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -246,7 +230,7 @@ TEST_F(DataFileTest, UnusableFilesShowThePanel)
 TEST_F(DataFileTest, UnusableFileIsPassedOverForAUsableOne)
 {
     PELDRIN &p = demarrer();
-    places({cent("abc\n"), cent("0\n0\n"), cent("250\n")});
+    places({zt::repeatedToLines("abc\n", 100), zt::repeatedToLines("0\n0\n", 100), zt::repeatedToLines("250\n", 100)});
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(2));
     EXPECT_FALSE(p.DISK_0->Visible());
@@ -260,7 +244,7 @@ TEST_F(DataFileTest, BadItemsInsideAFileActLikeItsEnd)
     // from the first value, and the item is never an interval
     for (const char *mauvais : {"abc", "inf", "-5", "40000", "1e30"}) {
         SCOPED_TRACE(mauvais);
-        places({valeursNumerotees(120) + mauvais + "\n" + valeursNumerotees(120)});
+        places({zt::countingLines(120, 10, 10) + mauvais + "\n" + zt::countingLines(120, 10, 10)});
         p.RECHERCHE_FICHIER();
         const std::vector<float> v = lire(p, 121);
         ASSERT_EQ(v.size(), 121u);
@@ -270,11 +254,11 @@ TEST_F(DataFileTest, BadItemsInsideAFileActLikeItsEnd)
     }
     // commas separate items as line breaks do; fractions are kept to the
     // nearest tenth, a half to the even one
-    places({QByteArray("12.5,7\n3 13.45 0.04\n") + cent("250\n")});
+    places({QByteArray("12.5,7\n3 13.45 0.04\n") + zt::repeatedToLines("250\n", 100)});
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(lire(p, 6), (std::vector<float>{12.5f, 7, 3, 13.4f, 0, 250}));
     // a byte-order mark is passed over
-    places({"\xEF\xBB\xBF" + cent("260\n")});
+    places({"\xEF\xBB\xBF" + zt::repeatedToLines("260\n", 100)});
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(lire(p, 1), (std::vector<float>{260}));
     EXPECT_EQ(zt::endRequests(), 0);
@@ -292,7 +276,7 @@ TEST_F(DataFileTest, NamedPipesDevicesAndHugeFilesAreRefusedAtOnce)
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(chemin(0)).constData()), 0);
     p.RECHERCHE_FICHIER();
     EXPECT_TRUE(p.DISK_0->Visible());
-    places({cent("250\n")});
+    places({zt::repeatedToLines("250\n", 100)});
     ASSERT_EQ(::truncate(QFile::encodeName(chemin(0)).constData(), 257LL * 1024 * 1024), 0);
     p.RECHERCHE_FICHIER();
     EXPECT_TRUE(p.DISK_0->Visible());
@@ -304,7 +288,7 @@ TEST_F(DataFileTest, NamedPipesDevicesAndHugeFilesAreRefusedAtOnce)
 // an index reset, not by reading the file again).
 TEST_F(DataFileTest, AShortFileNeverFreezesTheRuns)
 {
-    places({cent("250\n")});
+    places({zt::repeatedToLines("250\n", 100)});
     PELDRIN &p = demarrer();
     zt::click(p.COMPTAGE);
     zt::hover(p.TAUX_IMPULSIONS);
@@ -319,7 +303,7 @@ TEST_F(DataFileTest, AShortFileNeverFreezesTheRuns)
 TEST_F(DataFileTest, FileGoneAtItsEndShowsThePanelAndKeepsTheWindow)
 {
     PELDRIN &p = demarrer();
-    places({cent("10\n20\n")});
+    places({zt::repeatedToLines("10\n20\n", 100)});
     p.RECHERCHE_FICHIER();
     ASSERT_EQ(lire(p, 100).size(), 100u);
     QFile::remove(chemin(0));
@@ -328,7 +312,7 @@ TEST_F(DataFileTest, FileGoneAtItsEndShowsThePanelAndKeepsTheWindow)
     EXPECT_EQ(p.FICHIER_T, QString());
     EXPECT_EQ(zt::endRequests(), 0);
     // the next series searches again
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("30\n"));
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), zt::repeatedToLines("30\n", 100));
     p.RECHERCHE_FICHIER();
     EXPECT_FALSE(p.DISK_0->Visible());
     EXPECT_EQ(lire(p, 1), (std::vector<float>{30}));
@@ -363,7 +347,7 @@ TEST_F(DataFileTest, ListsOpenOverTheErrorPanel)
     p.MODIFTAUX_List->clickRow(0);
     EXPECT_EQ(p.ACTIV_I, 5);
     EXPECT_TRUE(p.DISK_0->Visible());
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("250\n300\n"));
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), zt::repeatedToLines("250\n300\n", 100));
     zt::hover(p.TAUX_IMPULSIONS);
     p.MODIFTAUX_List->clickRow(1);
     EXPECT_FALSE(p.DISK_0->Visible());
@@ -407,7 +391,7 @@ TEST_F(DataFileTest, ReadersStopWithThePanelWhenTheFileIsMissing)
 
 TEST_F(DataFileTest, SeriesWhoseFileVanishesStopsWithThePanel)
 {
-    places({cent("250\n")});
+    places({zt::repeatedToLines("250\n", 100)});
     PELDRIN &p = demarrer(); // 48 values read of 100
     ASSERT_FALSE(p.DISK_0->Visible());
     QFile::remove(chemin(0));
@@ -419,7 +403,7 @@ TEST_F(DataFileTest, SeriesWhoseFileVanishesStopsWithThePanel)
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(p.NOUVELLES->Visible());
     // the file back: the next series finds it and hides the panel
-    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), cent("250\n"));
+    zt::writeFile(dossiers.at(0), QStringLiteral("SOLBEQ_12.IVD"), zt::repeatedToLines("250\n", 100));
     zt::click(p.NOUVELLES);
     EXPECT_FALSE(p.DISK_0->Visible());
     EXPECT_GT(p.INTERVALLES_SERIE_I[0], 40);
@@ -427,7 +411,7 @@ TEST_F(DataFileTest, SeriesWhoseFileVanishesStopsWithThePanel)
 
 TEST_F(DataFileTest, HistogramRunWhoseFileVanishesStopsWithThePanel)
 {
-    places({cent("250\n")});
+    places({zt::repeatedToLines("250\n", 100)});
     PELDRIN &p = demarrer();
     zt::click(p.HISTOGRAMMES);
     QFile::remove(chemin(0));

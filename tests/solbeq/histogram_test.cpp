@@ -39,9 +39,8 @@ protected:
     // of these tests never reach its end.
     void fichier(const QByteArray &texte)
     {
-        const int valeurs = static_cast<int>(texte.count('\n'));
-        const QByteArray long_ = texte.repeated(valeurs > 0 ? (2000 + valeurs - 1) / valeurs : 1);
-        QString chemin = zt::writeFile(zt::tempFolder(), QStringLiteral("SOLBEQ_12.IVD"), long_);
+        const QString chemin =
+            zt::writeFile(zt::tempFolder(), QStringLiteral("SOLBEQ_12.IVD"), zt::repeatedToLines(texte, 2000));
         ASSERT_TRUE(f->FICHIER.open(chemin));
         f->FICHIER_T = chemin;
     }

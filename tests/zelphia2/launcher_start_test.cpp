@@ -205,8 +205,9 @@ TEST_F(LauncherStart, FilesThatCannotBeStartedShowTheErrorLine)
 
 TEST_F(LauncherStart, NeverLooksInTheCurrentDirectory)
 {
-    // The current directory holds a MIRTALE_12 where the original looked;
-    // the suite's root has none: nothing is started.
+    // The current directory holds a suite with a MIRTALE_12 in it; the
+    // launcher's suite root has none: nothing is started, and a root given
+    // as the current directory (".") is not taken either.
     const QString elsewhere = QFileInfo(zt::tempFolder()).canonicalFilePath();
     addProgram(elsewhere, "MIRTALE");
     const QString before = QDir::currentPath();
