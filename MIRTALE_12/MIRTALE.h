@@ -395,6 +395,9 @@ public:
     // Drawing helpers of the chain's screens.
     double BAS_REPERE() const;
     double HAUTEUR_FIN() const;
+    // The bottom of the time labels under the preamplifier trace of the
+    // amplifier screen: the lowest row of that trace's band.
+    double BAS_ECHELLE_PREAMPLI();
     void POLICE_DESSIN();
     double LARGEUR_MOT(const QString &texte);
     double HAUTEUR_MOT(const QString &texte);
