@@ -413,6 +413,9 @@ public:
     void CHOIX_GENERATEUR(const QString &source, bool serieActive);
     void APRES_CHOIX_EMISSION();
     void REDESSIN_REGLAGE();
+    // The pole-zero and gain buttons greyed where a click would leave their
+    // value as it is, enabled elsewhere.
+    void ETATS_REGLAGE();
 
     // ==================================================================
     // Spectrometer: acquisition, spectrum screens, display window, cursor,

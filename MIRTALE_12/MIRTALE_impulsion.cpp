@@ -123,6 +123,7 @@ void MIRTALE::Label52_Click()
     RC_DER_I = 30;
     DERIVE1_L = 500;
     COEF_PZ_S = 0.077884f;
+    ETATS_REGLAGE();
     TM_I = mir::arrondi16((RC_INT_I + RC_DER_I) * 0.15);
     if (ARRET_Label->Visible()) {
         EFFACER_Label_Click();
