@@ -380,6 +380,9 @@ public:
     void DEPART_ALEATOIRE();
     bool TIRAGE_ENERGIE();
     void FICHIER_INUTILISABLE();
+    // The red panel shows as the data file's error panel (not as the quit
+    // confirmation).
+    bool PANNEAU_ERREUR() const { return ERREUR_I == 1 && estVisible(DISK_0); }
     void PREAMPLIF();
     void TRACE_PREAMPLI();
     void TRACE_INTEGRATION();

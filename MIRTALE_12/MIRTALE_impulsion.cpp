@@ -130,6 +130,10 @@ void MIRTALE::Label52_Click()
         return;
     }
     MISE_EN_FORME();
+    // The energy draw lost the data file: the error panel shows over the
+    // screen, the spectrum stays as it was.
+    if (FICHIER_T.isEmpty())
+        return;
     RAZ_SPECTRE(Vidage::CellulesEtCompteurs);
     OSCILLO_VISU();
 }
