@@ -380,6 +380,9 @@ public:
     void DEPART_ALEATOIRE();
     bool TIRAGE_ENERGIE();
     void FICHIER_INUTILISABLE();
+    // The red panel shows as the data file's error panel (not as the quit
+    // confirmation).
+    bool PANNEAU_ERREUR() const { return ERREUR_I == 1 && estVisible(DISK_0); }
     void PREAMPLIF();
     void TRACE_PREAMPLI();
     void TRACE_INTEGRATION();
@@ -395,6 +398,9 @@ public:
     // Drawing helpers of the chain's screens.
     double BAS_REPERE() const;
     double HAUTEUR_FIN() const;
+    // The bottom of the time labels under the preamplifier trace of the
+    // amplifier screen: the lowest row of that trace's band.
+    double BAS_ECHELLE_PREAMPLI();
     void POLICE_DESSIN();
     double LARGEUR_MOT(const QString &texte);
     double HAUTEUR_MOT(const QString &texte);
@@ -410,6 +416,9 @@ public:
     void CHOIX_GENERATEUR(const QString &source, bool serieActive);
     void APRES_CHOIX_EMISSION();
     void REDESSIN_REGLAGE();
+    // The pole-zero and gain buttons greyed where a click would leave their
+    // value as it is, enabled elsewhere.
+    void ETATS_REGLAGE();
 
     // ==================================================================
     // Spectrometer: acquisition, spectrum screens, display window, cursor,

@@ -7,6 +7,8 @@
 #include "Numbers.h"
 #include "TextesChaine.h"
 
+#include <algorithm>
+
 using zc::PALETTE_16;
 
 namespace {
@@ -82,7 +84,10 @@ void MIRTALE::TRACE_INTEGRATION()
         mirtexte::LEGENDE_INTEGRATION + zc::FORMAT_NOMBRE(static_cast<float>(RC_INT_I) / 10.0f) + mirtexte::MICRO_S;
     const double h = HAUTEUR_MOT(legende);
     const double droite = 12000 * static_cast<double>(ECHELLEX_S);
-    surface.Box(1, AXE_INTEGRATION_I + h, droite, AXE_PREAMPLI_I + 1.5 * h, PALETTE_16(15));
+    // The band starts under the preamplifier's time labels, which it would
+    // cut otherwise (its caption's top rows, above, hold no ink).
+    const double haut = std::max(AXE_PREAMPLI_I + 1.5 * h, BAS_ECHELLE_PREAMPLI());
+    surface.Box(1, AXE_INTEGRATION_I + h, droite, haut, PALETTE_16(15));
     ECRIRE(legende, HAUTEUR_FIN(), AXE_PREAMPLI_I + 1.5 * h, 15, PALETTE_16(6));
     surface.ForeColor = QColor(0, 0, 255);
     TRACE_BANDE(SIGNAL_INTEGRATION_S, GAIN_INTEGRATION_S, AXE_INTEGRATION_I, AXE_PREAMPLI_I + 2.5 * h, 0, false,

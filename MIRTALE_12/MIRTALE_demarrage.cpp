@@ -270,11 +270,23 @@ void MIRTALE::relierEvenements()
     };
     auto clic = [this](zc::ClickHandler &h, void (MIRTALE::*m)()) { h = [this, m] { (this->*m)(); }; };
 
-    // The window's own surface
-    souris(onMouseDown, &MIRTALE::Form_MouseDown);
-    souris(onMouseUp, &MIRTALE::Form_MouseUp);
-    souris(onMouseMove, &MIRTALE::Form_MouseMove);
-    clic(onClick, &MIRTALE::Form_Click);
+    // The window's own surface. While the data file's error panel shows,
+    // nothing on it acts (a click would pick a pulse or start a zone, the
+    // pointer would write the cursor's read-out over the spectrum): the quit
+    // label is the only thing left to act on.
+    auto surfaceSouris = [this](zc::MouseHandler &h, Survol m) {
+        h = [this, m](int b, int s, double x, double y) {
+            if (!PANNEAU_ERREUR())
+                (this->*m)(b, s, x, y);
+        };
+    };
+    surfaceSouris(onMouseDown, &MIRTALE::Form_MouseDown);
+    surfaceSouris(onMouseUp, &MIRTALE::Form_MouseUp);
+    surfaceSouris(onMouseMove, &MIRTALE::Form_MouseMove);
+    onClick = [this] {
+        if (!PANNEAU_ERREUR())
+            Form_Click();
+    };
 
     // Title bar and red panel
     souris(Picture1->onMouseMove, &MIRTALE::Picture1_MouseMove);

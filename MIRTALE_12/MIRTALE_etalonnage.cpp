@@ -8,6 +8,7 @@
 
 #include "MIRTALE_saisie.h"
 #include "MIRTALE_spectre_outils.h"
+#include "Fitting.h"
 #include "Numbers.h"
 #include "Spectrometrie.h"
 
@@ -105,6 +106,20 @@ std::array<QWidget *, 8> saisie(MIRTALE &w)
 }
 
 std::array<zc::Label *, 4> resultats(MIRTALE &w) { return {w.ETALON_20, w.ETALON_21, w.ETALON_22, w.ETALON_23}; }
+
+// A result written whole inside the panel: in the command size where it
+// fits, else in the largest whole size below it where it does (a slope of
+// hundreds of millions of keV per channel makes a caption twice the room),
+// its left edge kept and its text as the fit writes it.
+void ecrireResultat(MIRTALE &w, zc::Label *l, const QString &texte)
+{
+    l->setFontSize(w.TAILLE_COMMANDES());
+    l->setCaption(texte);
+    const double bord = w.ETALONNAGE_0->Width();
+    const auto tient = [&] { return !(l->Left() + l->Width() > bord); };
+    if (!tient())
+        zc::AJUSTEMENT_POLICE(*l, static_cast<int>(std::floor(w.TAILLE_COMMANDES())), tient);
+}
 
 // A prompt of the panel: white band one quit-label high (or `hauteur`),
 // light blue text centred, measured in the window's font.
@@ -393,18 +408,18 @@ void MIRTALE::CALCULS_ETALON()
 
     PENTE_1_D = e.pente;
     ORIGINE_S = static_cast<float>(e.origine);
-    ETALON_20->setCaption(u" Pente ="_s + zc::FORMAT_NOMBRE(e.pente, 3) + u" kev/c "_s);
+    ecrireResultat(*this, ETALON_20, u" Pente ="_s + zc::FORMAT_NOMBRE(e.pente, 3) + u" kev/c "_s);
     const bool negative = std::trunc(100 * e.origine) < 0;
-    ETALON_21->setCaption((negative ? u" Origine = "_s : u" Origine ="_s) + zc::FORMAT_NOMBRE(e.origine, 2) +
-                          u" keV "_s);
+    ecrireResultat(*this, ETALON_21,
+                   (negative ? u" Origine = "_s : u" Origine ="_s) + zc::FORMAT_NOMBRE(e.origine, 2) + u" keV "_s);
     if (e.n > 1)
-        ETALON_23->setCaption(u" r² ="_s + zc::FORMAT_NOMBRE(e.r2, 8) + u" "_s);
+        ecrireResultat(*this, ETALON_23, u" r² ="_s + zc::FORMAT_NOMBRE(e.r2, 8) + u" "_s);
     for (std::size_t k = 0; k < lignes.size(); ++k) {
         setTexte(ETALON_List4, lignes[k], boites::ecrireNombre(static_cast<double>(e.calculeeMilli[k]) / 1000.0));
         setTexte(ETALON_List5, lignes[k], boites::ecrireNombre(static_cast<double>(e.ecartMilli[k]) / 1000.0));
     }
     const float sigma = std::trunc(static_cast<float>(1000.0 * e.sigma)) / 1000.0f;
-    ETALON_22->setCaption(u" Sigma ="_s + zc::FORMAT_NOMBRE(sigma) + u" "_s);
+    ecrireResultat(*this, ETALON_22, u" Sigma ="_s + zc::FORMAT_NOMBRE(sigma) + u" "_s);
     for (zc::Label *l : {ETALON_UTIL, ETALON_20, ETALON_21})
         l->setVisible(true);
     ETALON_22->setVisible(e.n > 1);

@@ -28,16 +28,23 @@ void MIRTALE::RECHERCHE_FICHIER()
     ERREUR_I = 0;
 }
 
-// The file is missing, or can no longer be read: it is forgotten, every
-// command but the quit label is hidden, a running acquisition stops, and the
-// red panel asks the user to reinstall. The quit label it names is shown,
-// whoever met the loss (the series, the energy draw, during a run or not).
-// The next caller searches again.
+// The file is missing, or can no longer be read: it is forgotten, a running
+// acquisition stops, and the red panel asks the user to reinstall. The quit
+// label it names is then the only thing left to act on, whoever met the loss
+// (the series, the energy draw, during a run or not) and whatever was open:
+// the command row, and with it every sub-panel, button, list, picture and
+// panel of the window (the adjustment blocks, the display gains, the
+// rejection switches, the calibration panel, a page...). The drawing stays
+// as it was, the spectrum with it, and the window's surface takes no click
+// while the panel shows (relierEvenements).
 void MIRTALE::FICHIER_INUTILISABLE()
 {
     FICHIER.close();
     FIN_I = 0;
     COMMANDES_EFFACE();
+    for (QWidget *c : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c != Picture1 && c != DISK_0)
+            c->setVisible(false);
     DISK_0->setVisible(true);
     DISK_0->raise();
     FIN->setVisible(true);

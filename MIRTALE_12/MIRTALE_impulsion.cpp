@@ -123,12 +123,17 @@ void MIRTALE::Label52_Click()
     RC_DER_I = 30;
     DERIVE1_L = 500;
     COEF_PZ_S = 0.077884f;
+    ETATS_REGLAGE();
     TM_I = mir::arrondi16((RC_INT_I + RC_DER_I) * 0.15);
     if (ARRET_Label->Visible()) {
         EFFACER_Label_Click();
         return;
     }
     MISE_EN_FORME();
+    // The energy draw lost the data file: the error panel shows over the
+    // screen, the spectrum stays as it was.
+    if (FICHIER_T.isEmpty())
+        return;
     RAZ_SPECTRE(Vidage::CellulesEtCompteurs);
     OSCILLO_VISU();
 }

@@ -95,7 +95,7 @@ const Page &UTIL02_TXT()
             {12, 1, 0, C::Noir, K::Gauche,
              " où elles subissent un traitement par intégration, dérivation, pôle zéro et amplification."},
             {13, 1, 0, C::Noir, K::Gauche,
-             " Les impulsions sont ensuite mesurées par un convertisseur analogique-numérique."},
+             " Les impulsions sont ensuite mesurées par un convertisseur analogique-digital."},
         }};
     return page;
 }
@@ -199,7 +199,7 @@ const Page &UTIL04_TXT()
             {20, 1, 2, C::Bleu, K::Gauche,
              "A.D.C."},
             {21, 1, 0, C::Noir, K::Gauche,
-             "  Les impulsions sont transmises à un convertisseur analogique-numérique qui les mesure."},
+             "  Les impulsions sont transmises à un convertisseur analogique-digital qui les mesure."},
             {22, 1, 0, C::Noir, K::Gauche,
              "  Un programme d'affichage présente les mesures, classées, sous forme de spectre."},
         }};
@@ -447,7 +447,7 @@ const Page &AMPLIFIF_TXT()
             {15, 2, 0, C::Noir, K::Gauche,
              " Le second rôle est de donner aux impulsions une amplification correcte (G) pour qu'elles"},
             {16, 1, 0, C::Noir, K::Gauche,
-             " puissent être mesurées par le convertisseur analogique-numérique."},
+             " puissent être mesurées par le convertisseur analogique-digital."},
             {17, 2, 0, C::Noir, K::Gauche,
              " Selon le type de détecteur ou de C.A.D., une inversion (A) de l'impulsion peut s'imposer."},
             {18, 2, 0, C::Noir, K::Gauche,

@@ -26,6 +26,7 @@ void MIRTALE::REGLAGES_ampli()
     // amplifier screen's row put them.
     montrer({INTEGR_Label, INTEGR_List, DERIV_Label, DERIV_List, POLEZERO_Label, Label37, Label38, Label39,
              Label40, Label41, Label42});
+    ETATS_REGLAGE();
 
     // 2. One " Visualisation " label per trace, centred on its baseline, in
     // a column five label heights from the left edge, with its " - " on the
@@ -79,6 +80,7 @@ void MIRTALE::blocsReglage(double haut, double gauche)
     BLOC_REGLAGE(GAIN_Label, Label43, Label45, Label44, Label46, Label48, Label47);
     montrer({POLEZERO_Label, Label41, Label37, Label38, Label42, Label39, Label40});
     montrer({GAIN_Label, Label43, Label45, Label44, Label46, Label48, Label47});
+    ETATS_REGLAGE();
 
     entete(REJET_Label, u" REJET "_s);
     REJET_Label->Move(GAIN_Label->Left() + GAIN_Label->Width() + h, haut);

@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "TextesChaine.h"
 
+#include <algorithm>
 #include <cmath>
 
 using zc::PALETTE_16;
@@ -139,12 +140,22 @@ void MIRTALE::PREAMPLIF()
                PALETTE_16(9));
 }
 
+double MIRTALE::BAS_ECHELLE_PREAMPLI()
+{
+    POLICE_DESSIN();
+    const double h = HAUTEUR_MOT(mirtexte::SIGNAUX_PREAMPLI);
+    return std::max(AXE_PREAMPLI_I + h, AXE_PREAMPLI_I + 150 * static_cast<double>(ECHELLEY_S) + h);
+}
+
 void MIRTALE::TRACE_PREAMPLI()
 {
     POLICE_DESSIN();
     const double h = HAUTEUR_MOT(mirtexte::SIGNAUX_PREAMPLI);
     const double ex = ECHELLEX_S, ey = ECHELLEY_S;
-    surface.Box(1, AXE_PREAMPLI_I + h, 12000 * ex, BAS_REPERE(), PALETTE_16(15));
+    // The band is wiped down to the foot of its time labels: printed again
+    // over themselves at each new gain, their smoothed edges would darken
+    // press after press.
+    surface.Box(1, BAS_ECHELLE_PREAMPLI(), 12000 * ex, BAS_REPERE(), PALETTE_16(15));
     QList<QLineF> traits;
     traits.reserve(12001);
     const double haut = BAS_REPERE() + h;

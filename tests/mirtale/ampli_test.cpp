@@ -182,3 +182,85 @@ TEST_F(ChaineFenetre, DisplayGainsStopAt72StepsEachWayAndEveryStepComesBack)
     EXPECT_TRUE(f->PZ_P_Label->isEnabled());
     EXPECT_NEAR(f->GAIN_PZ_S, plafond / 1.1, plafond * 1e-6);
 }
+
+namespace {
+
+// Where two pictures first differ, and how many pixels do.
+::testing::AssertionResult memeImage(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes differ";
+    int n = 0, x0 = -1, y0 = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) {
+                x0 = x;
+                y0 = y;
+            }
+    if (n == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << n << " pixels differ, the first at (" << x0 << ", " << y0 << ")";
+}
+
+} // namespace
+
+// Every text of the amplifier screen is wiped before it is printed again: a
+// display gain pressed any number of times and brought back, or an RC chosen
+// and chosen back, leaves the screen as it was, pixel for pixel (printed
+// over itself, a smoothed text darkens at every press).
+TEST_F(ChaineFenetre, Screen3ComesBackPixelForPixelAfterItsButtonsAreUndone)
+{
+    placer(constant(400, 250));
+    for (const QSize taille : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+        const auto f = lancer(taille.width(), taille.height());
+        f->resize(f->size()); // the window as laid out, never shown
+        zt::click(f->AMPLIF);
+        ASSERT_EQ(f->ECRAN_I, 3);
+        ASSERT_TRUE(mirtest::survoler(f->REGLAGES_Label));
+        const QImage depart = f->surface.picture().copy();
+        // the top trace's time labels are on the picture
+        const double hautEchelle = f->AXE_PREAMPLI_I + 150 * f->ECHELLEY_S;
+        EXPECT_TRUE(ecrit(*f, 2500 * f->ECHELLEX_S - f->HAUTEUR_MOT(u"Signaux issus du préamplificateur"_qs),
+                          hautEchelle, u" 500 µs"_qs, 9))
+            << taille.width();
+
+        struct Paire
+        {
+            zc::Label *MIRTALE::*plus;
+            zc::Label *MIRTALE::*moins;
+            const char *nom;
+        };
+        const Paire paires[] = {{&MIRTALE::PREAMPLI_P_Label, &MIRTALE::PREAMPLI_M_Label, "preamplifier"},
+                                {&MIRTALE::INTEGR_P_Label, &MIRTALE::INTEGR_M_Label, "integration"},
+                                {&MIRTALE::DERIV_P_Label, &MIRTALE::DERIV_M_Label, "derivation"},
+                                {&MIRTALE::PZ_P_Label, &MIRTALE::PZ_M_Label, "pole-zero"}};
+        for (const Paire &p : paires) {
+            MIRTALE &w = *f;
+            // six press and undo pairs, then 70 presses and their undoing
+            for (int i = 0; i < 6; ++i) {
+                zt::click(w.*p.plus);
+                zt::click(w.*p.moins);
+            }
+            EXPECT_TRUE(memeImage(f->surface.picture(), depart)) << p.nom << " " << taille.width();
+            for (const auto &[un, autre] : {std::pair{p.plus, p.moins}, std::pair{p.moins, p.plus}}) {
+                for (int i = 0; i < 70; ++i)
+                    zt::click(w.*un);
+                for (int i = 0; i < 70; ++i)
+                    zt::click(w.*autre);
+                EXPECT_TRUE(memeImage(f->surface.picture(), depart)) << p.nom << " " << taille.width();
+            }
+        }
+
+        // The RC lists: a new constant rewrites its caption, the old one back
+        // leaves the screen as it was.
+        f->INTEGR_List->clickRow(4);
+        ASSERT_EQ(f->RC_INT_I, 50);
+        f->INTEGR_List->clickRow(2);
+        ASSERT_EQ(f->RC_INT_I, 30);
+        f->DERIV_List->clickRow(6);
+        ASSERT_EQ(f->RC_DER_I, 100);
+        f->DERIV_List->clickRow(2);
+        ASSERT_EQ(f->RC_DER_I, 30);
+        EXPECT_TRUE(memeImage(f->surface.picture(), depart)) << "RC " << taille.width();
+    }
+}

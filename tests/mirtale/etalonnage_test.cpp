@@ -3,13 +3,18 @@
 // the pair actions confirmed or cancelled, and the ways out.
 #include "MirtaleFixture.h"
 
+#include "MIRTALE_saisie.h"
 #include "Numbers.h"
+#include "Spectrometrie.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using mirtest::visible;
@@ -384,4 +389,88 @@ TEST_F(Etalonnage, MeasuredChannelComesBackInTheBox)
     EXPECT_TRUE(visible(w->ETALONNAGE_0));
     EXPECT_EQ(w->MESURER_I, 0);
     EXPECT_EQ(w->ETALON_CANAL_1->Text(), u" 1500.5"_s);
+}
+
+// Every result of the line shows whole inside the panel, whatever pairs the
+// boxes take: the caption as the fit writes it, in the command size when it
+// fits, in a smaller one when it would pass the panel's edge (a slope of 500
+// million keV per channel from the single pair (.00001, 5000)).
+TEST_F(Etalonnage, EveryResultShowsWholeInsideThePanel)
+{
+    struct Cas
+    {
+        std::vector<std::pair<QString, QString>> couples;
+        bool reduit; // the command size would pass the edge
+    };
+    const Cas cas[] = {
+        {{{u"2000"_s, u"5000"_s}}, false},
+        {{{u"1000"_s, u"4000"_s}, {u"2000"_s, u"6000"_s}, {u"3000"_s, u"7900"_s}}, false},
+        {{{u".00001"_s, u"5000"_s}}, true},
+        {{{u"1"_s, u"9999999"_s}}, true},
+        {{{u".0000001"_s, u"9999999"_s}}, true},
+        {{{u"99999999"_s, u".000001"_s}}, false},
+        {{{u"1"_s, u"1"_s}, {u"2"_s, u"9999999"_s}}, true},
+        {{{u"1"_s, u"1"_s}, {u"2"_s, u"9999999"_s}, {u"3"_s, u"2"_s}}, false},
+        {{{u"99999998"_s, u"1"_s}, {u"99999999"_s, u"9999999"_s}}, true},
+        {{{u".0000001"_s, u".000001"_s}, {u"99999999"_s, u"9999999"_s}}, false},
+    };
+    for (const QSize taille : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+        for (const Cas &c : cas) {
+            w = lancer(taille.width(), taille.height());
+            w->SPECTRO_Label_Click();
+            w->ETALON_Label_Click();
+            std::vector<spectro::Couple> lus;
+            for (const auto &[canal, energie] : c.couples) {
+                couple(canal, energie);
+                const int r = w->ETALON_List2->count() - 1;
+                // stored as typed
+                EXPECT_EQ(boites::lireNombre(w->ETALON_List2->List(r)), boites::lireNombre(canal));
+                EXPECT_EQ(boites::lireNombre(w->ETALON_List3->List(r)), boites::lireNombre(energie));
+                lus.push_back(
+                    {boites::lireNombre(w->ETALON_List2->List(r)), boites::lireNombre(w->ETALON_List3->List(r))});
+            }
+            const std::string nom = std::to_string(taille.width()) + " " + c.couples.back().first.toStdString() +
+                                    ", " + c.couples.back().second.toStdString();
+            SCOPED_TRACE(nom);
+            // the captions as the fit writes them
+            const spectro::Etalonnage e = spectro::ajuster(lus);
+            ASSERT_EQ(e.issue, spectro::Issue::Droite);
+            struct Resultat
+            {
+                zc::Label *l;
+                QString texte;
+            };
+            std::vector<Resultat> resultats = {
+                {w->ETALON_20, u" Pente ="_s + zc::FORMAT_NOMBRE(e.pente, 3) + u" kev/c "_s},
+                {w->ETALON_21, (std::trunc(100 * e.origine) < 0 ? u" Origine = "_s : u" Origine ="_s) +
+                                   zc::FORMAT_NOMBRE(e.origine, 2) + u" keV "_s}};
+            if (e.n > 1) {
+                resultats.push_back({w->ETALON_23, u" r² ="_s + zc::FORMAT_NOMBRE(e.r2, 8) + u" "_s});
+                resultats.push_back(
+                    {w->ETALON_22,
+                     u" Sigma ="_s + zc::FORMAT_NOMBRE(std::trunc(static_cast<float>(1000.0 * e.sigma)) / 1000.0f) +
+                         u" "_s});
+            }
+            const zc::PictureBox *p = w->ETALONNAGE_0;
+            bool reduit = false;
+            for (const Resultat &r : resultats) {
+                SCOPED_TRACE(r.texte.toStdString());
+                ASSERT_TRUE(visible(r.l));
+                EXPECT_EQ(r.l->Caption(), r.texte);
+                EXPECT_EQ(r.l->text(), r.texte);
+                // inside the panel, in twips and in the pixels it is drawn in
+                EXPECT_GE(r.l->Left(), 0);
+                EXPECT_LE(r.l->Left() + r.l->Width(), p->Width());
+                EXPECT_LE(r.l->Top() + r.l->Height(), p->Height());
+                EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(r.l->geometry()))
+                    << r.l->geometry().right() << " > " << p->width();
+                // the whole text drawn: the label as wide as its text
+                EXPECT_LE(QFontMetricsF(r.l->font()).horizontalAdvance(r.texte), r.l->contentsRect().width() + 0.01);
+                EXPECT_LE(r.l->FontSize(), w->TAILLE_COMMANDES());
+                EXPECT_GE(r.l->FontSize(), 4);
+                reduit = reduit || r.l->FontSize() < w->TAILLE_COMMANDES();
+            }
+            EXPECT_EQ(reduit, c.reduit);
+        }
+    }
 }

@@ -283,3 +283,144 @@ TEST_F(ChaineFenetre, CoefficientsStopWhereTheAmplitudeWrittenIsStillTrue)
                           u" mV  "_qs,
                       9));
 }
+
+namespace {
+
+// Whether a label is drawn with black text (enabled) rather than greyed:
+// a black pixel inside its border.
+bool texteNoir(QWidget *l)
+{
+    const QImage i = l->grab().toImage();
+    for (int y = 1; y + 1 < i.height(); ++y)
+        for (int x = 1; x + 1 < i.width(); ++x)
+            if (i.pixelColor(x, y) == QColor(Qt::black))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A pole-zero or gain button that a click would leave as it is (the
+// coefficient at its cap or at its floor, a step at its bound) is greyed and
+// takes no click; the other direction brings it back. By the mouse, on the
+// oscilloscope's adjustment panel.
+TEST_F(ChaineFenetre, CoefficientButtonsAreGreyedWhereTheyWouldDoNothing)
+{
+    placer(constant(400, 250));
+    auto f = lancer();
+    f->resize(f->size()); // the window as laid out, never shown
+    zt::click(f->AMPLIF);
+    zt::click(f->PZ_GAIN_Label);
+    ASSERT_EQ(f->ECRAN_I, 4);
+    mirtest::survoler(f->REGLAGES_Label);
+    zc::Label *const boutons[] = {f->Label37, f->Label38, f->Label39, f->Label40,
+                                  f->Label44, f->Label45, f->Label47, f->Label48};
+    // at start-up every button has something to do (the pole-zero at 0 but
+    // its " - ")
+    for (zc::Label *l : boutons) {
+        ASSERT_TRUE(visible(l));
+        EXPECT_EQ(mirtest::atteignable(l), l != f->Label40) << l->Caption().toStdString();
+        EXPECT_EQ(texteNoir(l), l != f->Label40);
+    }
+
+    struct Cas
+    {
+        const char *nom;
+        float MIRTALE::*coef;
+        float MIRTALE::*pas;
+        float depart, pasDepart;
+        zc::Label *MIRTALE::*bout;  // the button that reaches the bound
+        zc::Label *MIRTALE::*autre; // the other direction
+        float borne;
+    };
+    const Cas cas[] = {
+        {"gain at its cap", &MIRTALE::COEF_P_G_A_S, &MIRTALE::PAS_G_A_S, 0.9f, 0.4096f, &MIRTALE::Label48,
+         &MIRTALE::Label47, 1.0f},
+        {"gain at its step", &MIRTALE::COEF_P_G_A_S, &MIRTALE::PAS_G_A_S, 0.0008f, 0.0004f, &MIRTALE::Label47,
+         &MIRTALE::Label48, 0.0004f},
+        {"pole-zero at its cap", &MIRTALE::COEF_PZ_S, &MIRTALE::PAS_PZ_S, 999990.0f, 40.96f, &MIRTALE::Label39,
+         &MIRTALE::Label40, 1e6f},
+        {"pole-zero at 0", &MIRTALE::COEF_PZ_S, &MIRTALE::PAS_PZ_S, 0.02f, 0.04f, &MIRTALE::Label40,
+         &MIRTALE::Label39, 0.0f},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        MIRTALE &w = *f;
+        w.*c.coef = c.depart;
+        w.*c.pas = c.pasDepart;
+        w.ETATS_REGLAGE();
+        ASSERT_TRUE(mirtest::atteignable(w.*c.bout));
+        zt::click(w.*c.bout);
+        EXPECT_EQ(w.*c.coef, c.borne);
+        EXPECT_FALSE(mirtest::atteignable(w.*c.bout));
+        EXPECT_FALSE(texteNoir(w.*c.bout));
+        EXPECT_TRUE(mirtest::atteignable(w.*c.autre));
+        // greyed, it takes no click: the spectrum stays (the press goes to
+        // the window under it, which closes the panel, as a press on the
+        // empty window does)
+        f->SPECTRE_L[100] = 7;
+        zt::click(w.*c.bout);
+        EXPECT_EQ(w.*c.coef, c.borne);
+        EXPECT_EQ(f->SPECTRE_L[100], 7);
+        mirtest::survoler(f->REGLAGES_Label);
+        EXPECT_FALSE(mirtest::atteignable(w.*c.bout));
+        // the other direction brings it back
+        zt::click(w.*c.autre);
+        EXPECT_NE(w.*c.coef, c.borne);
+        EXPECT_TRUE(mirtest::atteignable(w.*c.bout));
+        EXPECT_TRUE(texteNoir(w.*c.bout));
+    }
+
+    // The gain at its step: " - " greyed until the step is halved.
+    f->COEF_P_G_A_S = 0.0008f;
+    f->PAS_G_A_S = 0.0004f;
+    zt::click(f->Label47);
+    ASSERT_FALSE(mirtest::atteignable(f->Label47));
+    zt::click(f->Label44);
+    EXPECT_TRUE(mirtest::atteignable(f->Label47));
+
+    // The steps at their bounds: ten doublings or halvings from start-up.
+    struct Pas
+    {
+        zc::Label *MIRTALE::*plus;
+        zc::Label *MIRTALE::*moins;
+    };
+    for (const Pas &p : {Pas{&MIRTALE::Label37, &MIRTALE::Label38}, Pas{&MIRTALE::Label45, &MIRTALE::Label44}}) {
+        MIRTALE &w = *f;
+        for (zc::Label *MIRTALE::*un : {p.plus, p.moins}) {
+            zc::Label *MIRTALE::*autre = un == p.plus ? p.moins : p.plus;
+            for (int i = 0; i < 40 && mirtest::atteignable(w.*un); ++i)
+                zt::click(w.*un);
+            EXPECT_FALSE(mirtest::atteignable(w.*un));
+            EXPECT_TRUE(mirtest::atteignable(w.*autre));
+            zt::click(w.*autre);
+            EXPECT_TRUE(mirtest::atteignable(w.*un));
+        }
+    }
+
+    // A step lost in the coefficient's rounding: the pole-zero near its cap
+    // with the smallest step; both " Action " buttons greyed, and back once
+    // the step is large enough to move it.
+    f->COEF_PZ_S = 999999.0f;
+    while (mirtest::atteignable(f->Label38))
+        zt::click(f->Label38);
+    EXPECT_FALSE(mirtest::atteignable(f->Label39));
+    EXPECT_FALSE(mirtest::atteignable(f->Label40));
+    while (!mirtest::atteignable(f->Label39))
+        zt::click(f->Label37);
+    EXPECT_TRUE(mirtest::atteignable(f->Label40));
+    EXPECT_GT(f->COEF_PZ_S + f->PAS_PZ_S, f->COEF_PZ_S);
+
+    // The panel opened again shows the states of the values (the gain at its
+    // cap), as " Actif " sets the pole-zero.
+    f->COEF_P_G_A_S = 1.0f;
+    mirtest::survoler(f->AMPLIF);
+    ASSERT_FALSE(visible(f->Label48));
+    mirtest::survoler(f->REGLAGES_Label);
+    EXPECT_FALSE(mirtest::atteignable(f->Label48));
+    f->COEF_PZ_S = 1e6f;
+    f->ETATS_REGLAGE();
+    zt::click(f->Label52);
+    EXPECT_EQ(f->COEF_PZ_S, 0.077884f);
+    EXPECT_TRUE(mirtest::atteignable(f->Label39));
+}

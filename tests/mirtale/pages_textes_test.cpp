@@ -139,6 +139,18 @@ TEST(PagesTextes, LinesNamedInTheirOwnWords)
     EXPECT_TRUE(l4.contains(QStringLiteral("analogique-digital")));
     EXPECT_TRUE(l4.contains(QStringLiteral("C.A.D.")));
     EXPECT_TRUE(l4.contains(QStringLiteral("A.D.C.")));
+    // and every page that names the converter calls it by that one term
+    int nommes = 0;
+    for (const Nommee &n : PAGES)
+        for (const Ligne &l : n.page().lignes) {
+            const QString q = t(l.texte);
+            if (!q.contains(QStringLiteral("convertisseur")))
+                continue;
+            ++nommes;
+            EXPECT_TRUE(q.contains(QStringLiteral("convertisseur analogique-digital"))) << n.nom << ": " << l.texte;
+            EXPECT_FALSE(q.contains(QStringLiteral("numérique"))) << n.nom << ": " << l.texte;
+        }
+    EXPECT_GE(nommes, 4);
     // the detector page names its four figures in order
     int derniere = -1;
     for (const char *fig : {"(Fig. 0)", "(Fig. 1)", "(Fig. 2)", "(Fig. 3)"}) {
