@@ -11,6 +11,7 @@
 #include "MIRTALE.h"
 #include "Couleurs.h"
 
+#include "ChaineAlpha.h"
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
 #include "Program.h"
@@ -304,14 +305,14 @@ void MIRTALE::SPECTRO2()
         B_S = 0;
         TEMPS_S = 0;
         CHARGE_I = -1;
-        const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, SOURCE_T == u"Etalon1"_s,
-                                                 [this](float &v) {
-                                                     if (!LECTURE_INTERVALLE())
-                                                         return false;
-                                                     v = A_S;
-                                                     return true;
-                                                 });
-        if (SOURCE_T == u"Etalon1"_s)
+        const bool periodique = SOURCE_T == u"Etalon1"_s;
+        const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, periodique, [this](float &v) {
+            if (!LECTURE_INTERVALLE())
+                return false;
+            v = A_S;
+            return true;
+        });
+        if (periodique)
             GENERATEUR();
         if (!lu)
             break; // the file is lost: the error panel shows, as above
@@ -325,7 +326,11 @@ void MIRTALE::SPECTRO2()
 
         surface.ForeColor = PALETTE_16(9);
         INDICE_COMPTAGE_I = 1;
-        const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
+        // The pulses measured whole before the end of the trace. A later one
+        // lies past the end of the observation: it is not measured, counted
+        // nor rejected, and the time the trace is credited stops before it.
+        const int dernier = mir::dernierDebutMesurable(RC_INT_I, RC_DER_I, DERIVE1_L, COEF_PZ_S);
+        const int m = mir::impulsionsMesurables(DATES_IMP_I, dernier);
         for (int k = 1; k <= m; ++k) {
             NUMERO_I = static_cast<std::int16_t>(k);
             ajouter(IMPULSIONS_L);
@@ -365,10 +370,8 @@ void MIRTALE::SPECTRO2()
             sommets.noter(i, A_I);
             sommets.dessine(*this);
         }
-        NUMERO_I = static_cast<std::int16_t>(m + 1);
-        // The recording time: all the time the trace observed, not only up
-        // to its last pulse.
-        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I);
+        NUMERO_I = static_cast<std::int16_t>(std::clamp<int>(DATES_IMP_I[0], 0, 12010) + 1);
+        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I, dernier, m, ACTIV_I, periodique);
     }
 
     surface.holdRepaint(false);
