@@ -374,6 +374,11 @@ void MIRTALE::SPECTRO2()
         TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I, dernier, m, ACTIV_I, periodique);
     }
 
+    // A run ended by the data file's loss: the summary shows what was counted
+    // up to it, as " Arrêter " has it show.
+    if (FICHIER_T.isEmpty() && !garde->fermee)
+        SOMME_DES_CANAUX();
+
     surface.holdRepaint(false);
     surface.AutoRedraw = true;
     delete garde;

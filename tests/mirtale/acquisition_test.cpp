@@ -5,6 +5,7 @@
 #include "MirtaleFixture.h"
 
 #include "ChaineAlpha.h"
+#include "MIRTALE_spectre_outils.h"
 #include "Twips.h"
 
 #include <QCoreApplication>
@@ -535,6 +536,50 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
     EXPECT_FALSE(visible(w->ARRET_Label));
     EXPECT_TRUE(w->FICHIER_T.isEmpty());
     EXPECT_EQ(zt::endRequests(), 0);
+}
+
+// A loss that ends a run on the spectrometry screen leaves the summary of
+// what was counted up to it, as " Arrêter " leaves it: the pulse count and
+// the duration written on the lines the start had blanked.
+TEST_F(Acquisition, FileLostDuringARunShowsTheSummaryOfWhatWasCounted)
+{
+    QByteArray court;
+    for (int k = 0; k < 150; ++k)
+        court += QByteArray::number(100 + 13 * (k % 40)) + "\n";
+    placer(court);
+    auto w = lancer(1024, 768);
+    w->SPECTRO_Label_Click();
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        if (++passage == 4)
+            QFile::rename(chemin, chemin + u".perdu"_s);
+        return passage < 1000;
+    });
+    w->STOCK_Label_Click(); // returns by itself
+    ASSERT_TRUE(visible(w->DISK_0));
+    ASSERT_GT(w->IMPULSIONS_L, 0);
+    ASSERT_GT(w->TEMPS_MESURE_LL, 10000);
+
+    const double h = spectre::hauteurMot1(*w);
+    const double x = spectre::X0(*w) + h, AXE = w->AXE_SPECTRO_I;
+    auto bande = [&](int k) {
+        return QRect(QPoint(zc::pxX(x), zc::pxY(AXE - k * h)),
+                     QPoint(zc::pxX(w->Width()) - 1, zc::pxY(AXE - (k - 1) * h) - 1));
+    };
+    // The lines of the pulse count and of the duration hold their values.
+    for (int k : {4, 2}) {
+        const QImage ligne = w->surface.picture().copy(bande(k));
+        int encre = 0;
+        for (int py = 0; py < ligne.height(); ++py)
+            for (int px = 0; px < ligne.width(); ++px)
+                encre += ligne.pixelColor(px, py) != QColor(Qt::white);
+        EXPECT_GT(encre, 0) << k;
+    }
+    // The summary shown is the one drawn for the counts as they are.
+    const QRect resume = bande(7).united(bande(2));
+    const QImage montre = w->surface.picture().copy(resume);
+    w->SOMME_DES_CANAUX();
+    EXPECT_EQ(w->surface.picture().copy(resume), montre);
 }
 
 TEST_F(Acquisition, FileLostInTheEnergyDrawLeavesTheQuitLabel)
