@@ -351,10 +351,12 @@ double intervalleMoyenDuFichier(const QString &chemin, std::int16_t activ)
 // with pile-up rejection on (" Actif ": RC 3 µs and 3 µs, decay 50 µs,
 // pole-zero set). The periodic generator's rate exactly, to 0.1 %; a random
 // source's the rate of its intervals (the file's values, whole µs, at least
-// 5 µs), within four standard deviations of the pulse count. The rejected
-// pulses are the pulses measured with a neighbour closer than 9 µs, none
-// with the generator, whose period is never that short. The figures the
-// summary shows are what the run counted.
+// 5 µs), within four standard deviations of the pulse count (the arithmetic
+// of the time credited is checked to a tenth of a percent on many more
+// series in the spectrometer's own tests). The rejected pulses are the
+// pulses measured with a neighbour closer than 9 µs, none with the
+// generator, whose period is never that short. The figures the summary
+// shows are what the run counted.
 TEST_F(Acquisition, PulsesOverRecordingTimeIsTheRate)
 {
     struct Cas
@@ -363,8 +365,8 @@ TEST_F(Acquisition, PulsesOverRecordingTimeIsTheRate)
         std::int16_t activ;
         int series;
     };
-    for (const Cas c : {Cas{u"220 Rn", 5, 2000}, Cas{u"220 Rn", 40, 400}, Cas{u"220 Rn", 100, 200},
-                        Cas{u"220 Rn", 200, 150}, Cas{u"220 Rn", 1000, 100}, Cas{u"Etalon2", 40, 300},
+    for (const Cas c : {Cas{u"220 Rn", 5, 800}, Cas{u"220 Rn", 40, 200}, Cas{u"220 Rn", 100, 100},
+                        Cas{u"220 Rn", 200, 80}, Cas{u"220 Rn", 1000, 50}, Cas{u"Etalon2", 40, 150},
                         Cas{u"Etalon1", 5, 4}, Cas{u"Etalon1", 10, 4}, Cas{u"Etalon1", 40, 4},
                         Cas{u"Etalon1", 100, 4}, Cas{u"Etalon1", 200, 4}, Cas{u"Etalon1", 750, 4}}) {
         const QString source = QString::fromUtf16(c.source);

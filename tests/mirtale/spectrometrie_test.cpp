@@ -518,7 +518,8 @@ struct Trace
     template <class Lire>
     void construire(std::int16_t activ, bool periodique, Lire &&lire)
     {
-        construireSerie(intervalles, 10001, activ, periodique, lire);
+        // The entries a series can fill are cleared, not the table's 10001.
+        construireSerie(intervalles, MAX_INTERVALLES + 2, activ, periodique, lire);
         dates.clear();
         int s = 0;
         for (int k = 1; k <= intervalles[0]; ++k) {
