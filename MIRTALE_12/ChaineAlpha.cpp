@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace mir {
@@ -384,6 +385,52 @@ bool rejetee(DatesLues dates, int k, int t)
     return false;
 }
 
+namespace {
+
+// The peak search's window for a pulse starting at `debut`: from RC(I)/2 to
+// (2 RC(I) + RC(D))/2 samples after it, the end as computed and as cut at
+// sample 12000, both then rounded (halves to even).
+struct FenetrePic
+{
+    int debut = 0, fin = 0;
+    float finEntiere = 0;
+};
+
+FenetrePic fenetrePic(int debut, std::int16_t rcInt, std::int16_t rcDer)
+{
+    FenetrePic f;
+    const float s = static_cast<float>(rcInt) / 2.0f + static_cast<float>(debut);
+    float e = static_cast<float>(2 * rcInt + rcDer) / 2.0f + static_cast<float>(debut);
+    f.finEntiere = e;
+    if (e > static_cast<float>(ECHANTILLONS))
+        e = static_cast<float>(ECHANTILLONS);
+    f.debut = static_cast<int>(std::nearbyint(s));
+    f.fin = static_cast<int>(std::nearbyint(e));
+    return f;
+}
+
+// The first local maximum of the window: the search follows the rise, goes on
+// over equal samples and stops at the first sample lower than the highest
+// one seen. −1000 for an empty window. `ou` receives the sample it was taken
+// at (−1 for none).
+float recherchePic(SignalLu pz, const FenetrePic &f, int &ou)
+{
+    float p = -1000.0f;
+    ou = -1;
+    for (int t = std::max(f.debut, 0); t <= f.fin; ++t) {
+        const float x = pz[static_cast<std::size_t>(t)];
+        if (x > p) {
+            p = x;
+            ou = t;
+        }
+        if (x < p)
+            break;
+    }
+    return p;
+}
+
+} // namespace
+
 Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, std::int16_t tm,
                float coefGain)
 {
@@ -395,29 +442,93 @@ Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std
     if (tm != 0 && n != 1 && rejetee(dates, k, 5 * tm))
         m.REJET_I = 1;
 
-    const float s = static_cast<float>(rcInt) / 2.0f + static_cast<float>(debut);
-    float e = static_cast<float>(2 * rcInt + rcDer) / 2.0f + static_cast<float>(debut);
-    m.fin = e;
-    // A pulse whose peak window passes the end of the trace is cut there: the
-    // search would stop on its rising edge (98 % or 74 % of its height with
-    // the default constants) and give a false height. It is rejected, on the
-    // oscilloscope as in the spectrum, with or without pile-up rejection.
-    if (e > static_cast<float>(ECHANTILLONS)) {
-        e = static_cast<float>(ECHANTILLONS);
-        m.REJET_I = 1;
-    }
-    const int is = static_cast<int>(std::nearbyint(s));
-    const int ie = static_cast<int>(std::nearbyint(e));
-    float p = -1000.0f;
-    for (int t = std::max(is, 0); t <= ie; ++t) {
-        const float x = pz[static_cast<std::size_t>(t)];
-        if (x > p)
-            p = x;
-        if (x < p)
-            break;
-    }
+    const FenetrePic f = fenetrePic(debut, rcInt, rcDer);
+    m.fin = f.finEntiere;
+    int ou = 0;
+    const float p = recherchePic(pz, f, ou);
     m.P = p;
     m.VALEUR_S = static_cast<float>(static_cast<double>(coefGain * p) * 4.096 / 10.0);
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Every interaction at the same energy, no spread.
+class SansDispersion : public TireurEnergie
+{
+public:
+    bool tirer(float &variance) override
+    {
+        variance = 0;
+        return true;
+    }
+};
+
+int calculerDistancePic(std::int16_t rcInt, std::int16_t rcDer, std::int32_t derive, float coefPz)
+{
+    // One pulse of 1 keV at sample 1000, far from the trace's start (the
+    // moving sums' windows are whole there) and from its end.
+    constexpr int DEBUT = 1000;
+    auto intervalles = std::make_unique<TableEntiers>();
+    auto dates = std::make_unique<TableEntiers>();
+    auto pre = std::make_unique<TableSignal>();
+    auto intermediaire = std::make_unique<TableSignal>();
+    auto integre = std::make_unique<TableSignal>();
+    auto derivee = std::make_unique<TableSignal>();
+    auto pz = std::make_unique<TableSignal>();
+    intervalles->fill(0);
+    (*intervalles)[0] = 1;
+    (*intervalles)[1] = DEBUT / 5;
+    SansDispersion tireur;
+    signalPreampli(*intervalles, 1.0f, derive, tireur, *pre, *dates);
+    integration(*pre, rcInt, *intermediaire, *integre);
+    derivation(*integre, rcDer, *derivee);
+    poleZero(*integre, *derivee, coefPz, *pz);
+    int ou = -1;
+    recherchePic(*pz, fenetrePic(DEBUT, rcInt, rcDer), ou);
+    // A window with no sample above −1000 (settings no list offers): the
+    // whole window is needed.
+    if (ou < DEBUT)
+        return static_cast<int>(std::ceil(fenetrePic(DEBUT, rcInt, rcDer).finEntiere)) - DEBUT;
+    return ou - DEBUT;
+}
+
+} // namespace
+
+int distancePic(std::int16_t rcInt, std::int16_t rcDer, std::int32_t derive, float coefPz)
+{
+    // Worked out again only when a setting changes (an acquisition asks for
+    // it at every series).
+    struct Reglages
+    {
+        std::int16_t rcInt, rcDer;
+        std::int32_t derive;
+        float coefPz;
+        bool operator==(const Reglages &) const = default;
+    };
+    thread_local Reglages pour{-1, -1, -1, -1.0f};
+    thread_local int distance = 0;
+    const Reglages r{rcInt, rcDer, derive, coefPz};
+    if (!(r == pour)) {
+        distance = calculerDistancePic(rcInt, rcDer, derive, coefPz);
+        pour = r;
+    }
+    return distance;
+}
+
+int dernierDebutMesurable(std::int16_t rcInt, std::int16_t rcDer, std::int32_t derive, float coefPz)
+{
+    return ECHANTILLONS - distancePic(rcInt, rcDer, derive, coefPz);
+}
+
+int impulsionsMesurables(DatesLues dates, int dernier)
+{
+    const int n = std::clamp<int>(dates[0], 0, DERNIER_INDICE);
+    int m = 0;
+    while (m < n && dates[static_cast<std::size_t>(m + 1)] <= dernier)
+        ++m;
     return m;
 }
 

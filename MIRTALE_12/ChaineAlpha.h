@@ -208,7 +208,7 @@ bool rejetee(DatesLues dates, int k, int t);
 struct Mesure
 {
     std::int16_t I1_I = 0;    // first sample of the pulse
-    std::int16_t REJET_I = 0; // 1 when rejected: piled up, or cut by the end of the trace
+    std::int16_t REJET_I = 0; // 1 when rejected as piled up
     float P = -1000.0f;       // peak of the pole-zero output
     float VALEUR_S = 0;       // channel value before correction and cap
     double fin = 0;           // end of the peak window before its cap at 12000
@@ -216,11 +216,41 @@ struct Mesure
 
 // Rejection test, peak search from RC(I)/2 to (2 RC(I) + RC(D))/2 samples
 // after the pulse (the first local maximum), and the conversion: amplitude
-// coef × P mV, channel value amplitude × 4.096 / 10. A pulse whose search
-// window passes sample 12000 is rejected whatever the rejection setting: its
-// peak lies beyond the trace.
+// coef × P mV, channel value amplitude × 4.096 / 10. The window is cut at
+// sample 12000: an acquisition measures only the pulses that
+// `dernierDebutMesurable` lets it measure whole.
 Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, std::int16_t tm,
                float coefGain);
+
+// ---------------------------------------------------------------------------
+// The end of a trace's observation.
+//
+// The peak search follows a pulse's rise from RC(I)/2 samples after its start
+// and takes the first top it meets. Near the end of the trace the search is
+// cut at sample 12000: a pulse whose top lies later would be measured on its
+// rising edge, at a false height (74 % or 98 % of it with the defaults). So a
+// pulse is measured whole only when its top lies at or before sample 12000;
+// the trace observes the pulses that start up to 12000 less the distance from
+// a pulse's start to its top, and no later one.
+
+// Samples from a lone pulse's start to the top that the peak search finds on
+// it, for the shaping constants, the preamplifier's decay and the pole-zero
+// coefficient: from W to 2W, the end of the integrators' rise. With no decay
+// and no pole-zero it is W + WD/2 (for WD ≤ 2W); the decay brings it a few
+// samples earlier, the pole-zero later (22 with the defaults, with or without
+// the pole-zero of the rejection; 2W with a very large pole-zero). Worked out
+// on a lone pulse shaped by the chain's own stages.
+int distancePic(std::int16_t rcInt, std::int16_t rcDer, std::int32_t derive, float coefPz);
+
+// The last sample at which a pulse can start and still be measured whole:
+// 12000 less `distancePic` (11978 with the defaults, so the pulses of an
+// acquisition, on every fifth sample, are measured up to sample 11975).
+int dernierDebutMesurable(std::int16_t rcInt, std::int16_t rcDer, std::int32_t derive, float coefPz);
+
+// How many pulses of the trace, from the first, start at or before `dernier`:
+// the pulses an acquisition measures and counts, the later ones lying past
+// the end of its observation.
+int impulsionsMesurables(DatesLues dates, int dernier);
 
 // The channel value capped at 15000.
 float plafond(float valeur);

@@ -442,6 +442,13 @@ public:
     void STOCK_Label_Click();
     void ARRET_Label_Click();
     void SPECTRO2();
+    // The tops of the bars a run has drawn, so that a bar that grows is drawn
+    // from its old top only.
+    class SommetsDessines;
+    // The bar of the pulse just counted (channel CANAL_I), if it lies in the
+    // display window: its new height, the automatic rescales by √2 it calls
+    // for, and its box. A run calls it for each pulse.
+    void BARRE_IMPULSION(SommetsDessines &sommets);
     void SOMME_DES_CANAUX();
     void NBCANAUX_List_Click();
     void CENTRER_Label_Click();

@@ -11,6 +11,7 @@
 #include "MIRTALE.h"
 #include "Couleurs.h"
 
+#include "ChaineAlpha.h"
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
 #include "Program.h"
@@ -181,8 +182,6 @@ void MIRTALE::ARRET_Label_Click()
 // The run loop
 // ---------------------------------------------------------------------------
 
-namespace {
-
 // The tops of the bars the run has drawn, per bar of the display window, in
 // twips. A bar that grows is drawn from its old top to its new one only: the
 // box below is green already, so the window shows what the whole bar would
@@ -192,7 +191,7 @@ namespace {
 // window since the run's last bar, and for the display window they were drawn
 // in: a rescale, a clear or anything drawn in the yield forgets them, and
 // each bar is drawn whole once more.
-class SommetsDessines
+class MIRTALE::SommetsDessines
 {
 public:
     // The top of bar i drawn last, if still on the window.
@@ -235,8 +234,6 @@ private:
     std::int32_t pas_ = -1;
 };
 
-} // namespace
-
 void MIRTALE::SPECTRO2()
 {
     if (BOUCLE_EN_COURS) {
@@ -265,8 +262,6 @@ void MIRTALE::SPECTRO2()
     // the preamplifier signal seeds it only outside a run.
     zc::randomizeFromClock();
 
-    const double AXE = AXE_SPECTRO_I, EX = ECHELLEX_S;
-    const double haut = spectre::hautTrace(*this);
     SommetsDessines sommets;
 
     for (;;) {
@@ -304,14 +299,14 @@ void MIRTALE::SPECTRO2()
         B_S = 0;
         TEMPS_S = 0;
         CHARGE_I = -1;
-        const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, SOURCE_T == u"Etalon1"_s,
-                                                 [this](float &v) {
-                                                     if (!LECTURE_INTERVALLE())
-                                                         return false;
-                                                     v = A_S;
-                                                     return true;
-                                                 });
-        if (SOURCE_T == u"Etalon1"_s)
+        const bool periodique = SOURCE_T == u"Etalon1"_s;
+        const bool lu = spectro::construireSerie(INTERVALLES_I, 10001, ACTIV_I, periodique, [this](float &v) {
+            if (!LECTURE_INTERVALLE())
+                return false;
+            v = A_S;
+            return true;
+        });
+        if (periodique)
             GENERATEUR();
         if (!lu)
             break; // the file is lost: the error panel shows, as above
@@ -325,7 +320,11 @@ void MIRTALE::SPECTRO2()
 
         surface.ForeColor = PALETTE_16(9);
         INDICE_COMPTAGE_I = 1;
-        const int m = std::clamp<int>(DATES_IMP_I[0], 0, 12010);
+        // The pulses measured whole before the end of the trace. A later one
+        // lies past the end of the observation: it is not measured, counted
+        // nor rejected, and the time the trace is credited stops before it.
+        const int dernier = mir::dernierDebutMesurable(RC_INT_I, RC_DER_I, DERIVE1_L, COEF_PZ_S);
+        const int m = mir::impulsionsMesurables(DATES_IMP_I, dernier);
         for (int k = 1; k <= m; ++k) {
             NUMERO_I = static_cast<std::int16_t>(k);
             ajouter(IMPULSIONS_L);
@@ -333,43 +332,16 @@ void MIRTALE::SPECTRO2()
             IMPULSION_AMPLITUDE();
             if (REJET_I != 0)
                 ajouter(REJETEES_L);
-
-            const int canal = CANAL_I;
-            if (canal < CANALDEBUT_I || canal > CANALDEBUT_I + FENETRE_I || canal < 0 || canal > 4098)
-                continue;
-            auto hauteur = [&] { return static_cast<float>(AXE - static_cast<double>(GAIN_VISU_SPECTRO_S) * SPECTRE_L[canal]); };
-            float y = hauteur();
-            // A bar that would reach the top rescales the whole window by √2,
-            // as many times as needed.
-            for (int n = 0; y <= haut && n < 200; ++n) {
-                GAIN_VISU_SPECTRO_S = spectro::gainReduit(GAIN_VISU_SPECTRO_S);
-                SPECTRE_FENETRE();
-                CONTENU_M_Label->setEnabled(true);
-                y = hauteur();
-            }
-            A_I = static_cast<std::int32_t>(std::max(std::trunc(static_cast<double>(y)), haut));
-            const int i = canal - CANALDEBUT_I;
-            const double x1 = (i * static_cast<double>(PAS_I) + 512) * EX;
-            const double x2 = ((i + 1) * static_cast<double>(PAS_I) + 512) * EX;
-            sommets.verifier(*this);
-            std::int32_t avant = 0;
-            if (!sommets.connu(i, avant) || A_I > avant) {
-                surface.Box(x1, AXE, x2, A_I, VERT);
-            } else if (A_I < avant) {
-                surface.Box(x1, avant, x2, A_I, VERT);
-            } else {
-                // The same top: the bar is on the window as it would be drawn.
-                surface.CurrentX = x2;
-                surface.CurrentY = A_I;
-            }
-            sommets.noter(i, A_I);
-            sommets.dessine(*this);
+            BARRE_IMPULSION(sommets);
         }
-        NUMERO_I = static_cast<std::int16_t>(m + 1);
-        // The recording time: all the time the trace observed, not only up
-        // to its last pulse.
-        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I);
+        NUMERO_I = static_cast<std::int16_t>(std::clamp<int>(DATES_IMP_I[0], 0, 12010) + 1);
+        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I, dernier, m, ACTIV_I, periodique);
     }
+
+    // A run ended by the data file's loss: the summary shows what was counted
+    // up to it, as " Arrêter " has it show.
+    if (FICHIER_T.isEmpty() && !garde->fermee)
+        SOMME_DES_CANAUX();
 
     surface.holdRepaint(false);
     surface.AutoRedraw = true;
@@ -377,6 +349,44 @@ void MIRTALE::SPECTRO2()
     BOUCLE_EN_COURS = false;
     RELANCE_DEMANDEE = false;
     --niveau;
+}
+
+void MIRTALE::BARRE_IMPULSION(SommetsDessines &sommets)
+{
+    const int canal = CANAL_I;
+    if (canal < CANALDEBUT_I || canal > CANALDEBUT_I + FENETRE_I || canal < 0 || canal > 4098)
+        return;
+    const double AXE = AXE_SPECTRO_I, EX = ECHELLEX_S;
+    const double haut = spectre::hautTrace(*this);
+    auto hauteur = [&] {
+        return static_cast<float>(AXE - static_cast<double>(GAIN_VISU_SPECTRO_S) * SPECTRE_L[canal]);
+    };
+    float y = hauteur();
+    // A bar that would reach the top rescales the whole window by √2, as many
+    // times as needed.
+    for (int n = 0; y <= haut && n < 200; ++n) {
+        GAIN_VISU_SPECTRO_S = spectro::gainReduit(GAIN_VISU_SPECTRO_S);
+        SPECTRE_FENETRE();
+        CONTENU_M_Label->setEnabled(true);
+        y = hauteur();
+    }
+    A_I = static_cast<std::int32_t>(std::max(std::trunc(static_cast<double>(y)), haut));
+    const int i = canal - CANALDEBUT_I;
+    const double x1 = (i * static_cast<double>(PAS_I) + 512) * EX;
+    const double x2 = ((i + 1) * static_cast<double>(PAS_I) + 512) * EX;
+    sommets.verifier(*this);
+    std::int32_t avant = 0;
+    if (!sommets.connu(i, avant) || A_I > avant) {
+        surface.Box(x1, AXE, x2, A_I, VERT);
+    } else if (A_I < avant) {
+        surface.Box(x1, avant, x2, A_I, VERT);
+    } else {
+        // The same top: the bar is on the window as it would be drawn.
+        surface.CurrentX = x2;
+        surface.CurrentY = A_I;
+    }
+    sommets.noter(i, A_I);
+    sommets.dessine(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,7 +30,10 @@ void MIRTALE::IMPULSION_AMPLITUDE()
         return;
     }
 
-    // The single pulse on the graticule: 25 samples per division.
+    // The single pulse on the graticule: 25 samples per division. A pulse
+    // whose peak window passes the end of the trace is shown as rejected.
+    if (m.fin > mir::ECHANTILLONS)
+        REJET_I = 1;
     const QColor c = PALETTE_16(REJET_I == 1 ? 12 : 10);
     const double ex = ECHELLEX_S, ey = ECHELLEY_S;
     const double zero = AXE_ECRAN_I - 500 * ey;

@@ -55,17 +55,23 @@ bool construireSerie(std::int16_t *intervalles, int entrees, std::int16_t activ,
     return true;
 }
 
-long long dureeObservee(const std::int16_t *intervalles)
+long long dureeObservee(const std::int16_t *intervalles, int dernier, int mesurees, std::int16_t activ,
+                        bool periodique)
 {
+    if (periodique) {
+        const double periode = 100000.0 / (activ > 0 ? activ : 1); // tenths of µs
+        return std::llround(std::max(mesurees, 0) * periode);
+    }
+    // Two tenths of µs a sample.
+    long long fin = 2LL * std::clamp(dernier, 0, 5 * DUREE_TRACE);
     const int n = std::clamp<int>(intervalles[0], 0, MAX_INTERVALLES);
-    long long fin = DUREE_TRACE;
     if (n >= MAX_INTERVALLES) {
         long long portee = 0;
         for (int k = 1; k <= n; ++k)
             portee += intervalles[k];
-        fin = std::min<long long>(portee, DUREE_TRACE);
+        fin = std::min(10 * portee, fin);
     }
-    return 10 * fin;
+    return fin;
 }
 
 std::int16_t pasFenetre(int fenetre)

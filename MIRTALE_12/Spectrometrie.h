@@ -39,11 +39,19 @@ bool construireSerie(std::int16_t *intervalles, int entrees, std::int16_t activ,
 // samples of 0.2 µs): the first part of each series.
 inline constexpr int DUREE_TRACE = 2400;
 
-// The time, in tenths of µs, that the trace of a series observed: the whole
-// trace, or the span of the series (its last interaction) when the series
-// ended sooner, full at MAX_INTERVALLES intervals. A recording time summed
-// this way gives pulses ÷ time equal to the rate of the series.
-long long dureeObservee(const std::int16_t *intervalles);
+// The time, in tenths of µs, that the trace of a series observed, when the
+// pulses that start up to sample `dernier` (0.2 µs a sample), the last at
+// which a pulse can be measured whole, are measured, `mesurees` of them:
+// - a source or the random generator: the trace up to that sample, or up to
+//   the series' last interaction when the series ended sooner, full at
+//   MAX_INTERVALLES intervals (no pulse can follow it in the trace);
+// - the periodic generator (rate code `activ`): one period, 10000 / activ µs,
+//   for each pulse measured, the time it stands for.
+// A recording time summed this way gives pulses ÷ time equal to the rate: the
+// rate of the series' intervals for a source, within the statistics; the
+// generator's own rate exactly.
+long long dureeObservee(const std::int16_t *intervalles, int dernier, int mesurees, std::int16_t activ,
+                        bool periodique);
 
 // ---------------------------------------------------------------------------
 // Display window and content scale

@@ -51,27 +51,29 @@ private:
 };
 
 // The chain's tables at the defaults (RC 500, shaping 30 and 30 samples, no
-// pole-zero, no rejection): a series built in `intervalles` is shaped,
-// converted and counted into `spectre`.
+// pole-zero, no rejection): a series built in `intervalles` is shaped, and
+// its pulses that the trace lets measure whole are converted and counted into
+// `spectre`, as an acquisition does.
 struct Chaine
 {
     mir::TableEntiers intervalles{}, dates{};
     mir::TableSignal pre{}, deriv{}, integ{}, pz{};
     std::vector<std::int32_t> spectre = std::vector<std::int32_t>(4099, 0);
 
-    // The pulses of the series, each counted; how many they were.
+    // The pulses of the series measured, each counted; how many they were.
     int traiterSerie(mir::TireurEnergie &tireur)
     {
         mir::signalPreampli(intervalles, 6228.0f, 500, tireur, pre, dates);
         mir::integration(pre, 30, deriv, integ);
         mir::derivation(integ, 30, deriv);
         mir::poleZero(integ, deriv, 0.0f, pz);
-        for (int k = 1; k <= dates[0]; ++k) {
+        const int n = mir::impulsionsMesurables(dates, mir::dernierDebutMesurable(30, 30, 500, 0.0f));
+        for (int k = 1; k <= n; ++k) {
             const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, 0, kGain);
             std::int16_t c = mir::canal(mir::plafond(m.VALEUR_S));
             mir::compter(spectre, c, m.REJET_I != 0);
         }
-        return std::max(0, static_cast<int>(dates[0]));
+        return n;
     }
 };
 

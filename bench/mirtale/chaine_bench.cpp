@@ -2,7 +2,8 @@
 // interactions per second, decay 50 µs, RC(I) = RC(D) = 3 µs, no pole-zero):
 // a series of 24000 µs from the data file, the preamplifier signal with the
 // energy of each pulse, the two moving sums, the difference, the pole-zero,
-// and the conversion of every pulse into a channel of the spectrum.
+// and the conversion into a channel of the spectrum of every pulse measured
+// whole before the end of the trace.
 //
 // Three ways through it, in wall time per pass: the chain's kernels
 // (`Chaine`), the window's own pass (`Fenetre`), and a bare loop on plain
@@ -124,11 +125,15 @@ struct PassesNues
     double dec[12001];
     int spectre[4099];
     float racine = 0;
+    // The last sample at which a pulse starts and is measured whole: the
+    // chain's rule, so that the two count the same pulses.
+    int dernier = 0;
 
     bool ouvrir()
     {
         if (!f.open(kFichier))
             return false;
+        dernier = mir::dernierDebutMesurable(30, 30, 500, 0.0f);
         for (int k = 0; k <= 12000; ++k)
             dec[k] = std::exp(-2.5 * static_cast<double>(k) / 500.0);
         racine = static_cast<float>(std::sqrt(static_cast<double>(6228.0f / 5486.0f)));
@@ -203,7 +208,9 @@ struct PassesNues
             ranger(pz + t, charger(in + t) * zero + charger(d + t));
         for (; t <= 12009; ++t)
             pz[t] = in[t] * 0.0f + d[t];
-        for (int k = 1; k <= dt[0]; ++k) {
+        int mesurees = 0;
+        for (int k = 1; k <= dt[0] && dt[k] <= dernier; ++k) {
+            ++mesurees;
             const int s = 15 + dt[k];
             const int e = 45 + dt[k] > 12000 ? 12000 : 45 + dt[k];
             float pic = -1000;
@@ -226,7 +233,7 @@ struct PassesNues
                 ++spectre[4096];
         }
         benchmark::DoNotOptimize(spectre);
-        return dt[0];
+        return mesurees;
     }
 };
 
@@ -261,11 +268,10 @@ struct PassesFenetre
         std::copy(serie.begin(), serie.end(), f->INTERVALLES_I);
         f->MISE_EN_FORME();
         f->INDICE_COMPTAGE_I = 1;
-        int n = 0;
-        for (f->NUMERO_I = 1; f->NUMERO_I <= f->DATES_IMP_I[0]; ++f->NUMERO_I) {
+        const int n = mir::impulsionsMesurables(
+            f->DATES_IMP_I, mir::dernierDebutMesurable(f->RC_INT_I, f->RC_DER_I, f->DERIVE1_L, f->COEF_PZ_S));
+        for (f->NUMERO_I = 1; f->NUMERO_I <= n; ++f->NUMERO_I)
             f->IMPULSION_AMPLITUDE();
-            ++n;
-        }
         benchmark::DoNotOptimize(f->SPECTRE_L);
         return n;
     }

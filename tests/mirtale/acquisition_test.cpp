@@ -4,6 +4,8 @@
 // file lost during a run.
 #include "MirtaleFixture.h"
 
+#include "ChaineAlpha.h"
+#include "MIRTALE_spectre_outils.h"
 #include "Twips.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,27 +72,55 @@ protected:
         return w;
     }
 
+    // The last sample at which the window's settings let a pulse start and
+    // still be measured whole, and how many pulses of the trace in place
+    // start up to it: the pulses a run measures.
+    static int dernier(const MIRTALE &w)
+    {
+        return mir::dernierDebutMesurable(w.RC_INT_I, w.RC_DER_I, w.DERIVE1_L, w.COEF_PZ_S);
+    }
+    static int mesurees(const MIRTALE &w) { return mir::impulsionsMesurables(w.DATES_IMP_I, dernier(w)); }
+
     // The time in tenths of µs that the trace of the series in place
-    // observed: its 2400 µs, or the span of a series that ended sooner,
-    // full at 200 intervals.
+    // observed: with the periodic generator one period (10000 / ACTIV_I µs)
+    // per pulse measured; otherwise up to the last sample at which a pulse
+    // is measured whole (0.2 µs a sample), or up to the series' last
+    // interaction when the series ended sooner, full at 200 intervals.
     static long long dureeDeLaTrace(const MIRTALE &w)
     {
+        if (w.SOURCE_T == u"Etalon1"_s)
+            return std::llround(mesurees(w) * 100000.0 / w.ACTIV_I);
         const int n = w.INTERVALLES_I[0];
         long long portee = 0;
         for (int k = 1; k <= n; ++k)
             portee += w.INTERVALLES_I[k];
-        return 10 * (n == 200 ? std::min(portee, 2400LL) : 2400LL);
+        const long long fin = 2LL * dernier(w);
+        return n == 200 ? std::min(10 * portee, fin) : fin;
     }
 
-    // The channels the chain gives for the pulses of the trace in place,
-    // converted again off the spectrum screens (nothing is counted there).
+    // The pulses of the trace in place that a run measures with pile-up
+    // rejection: those with a pulse of the trace, measured or not, closer
+    // than 9 µs (45 samples).
+    static int empileesDeLaTrace(const MIRTALE &w)
+    {
+        const int n = w.DATES_IMP_I[0];
+        int empilees = 0;
+        for (int k = 1; k <= mesurees(w); ++k)
+            empilees += (k > 1 && w.DATES_IMP_I[k] - w.DATES_IMP_I[k - 1] < 45) ||
+                        (k < n && w.DATES_IMP_I[k + 1] - w.DATES_IMP_I[k] < 45);
+        return empilees;
+    }
+
+    // The channels the chain gives for the pulses of the trace in place that
+    // a run measures, converted again off the spectrum screens (nothing is
+    // counted there).
     static std::vector<std::pair<int, bool>> canauxDeLaTrace(MIRTALE &w)
     {
         std::vector<std::pair<int, bool>> canaux;
         const std::int16_t ecran = w.ECRAN_I;
         w.ECRAN_I = 3;
         w.INDICE_COMPTAGE_I = 1;
-        for (int k = 1; k <= w.DATES_IMP_I[0]; ++k) {
+        for (int k = 1; k <= mesurees(w); ++k) {
             w.NUMERO_I = static_cast<std::int16_t>(k);
             w.IMPULSION_AMPLITUDE();
             canaux.emplace_back(w.CANAL_I, w.REJET_I != 0);
@@ -101,39 +132,60 @@ protected:
 
 } // namespace
 
+// The pulses of a series a run measures land in the channels the chain gives
+// them; a pulse that starts past the last sample at which it can be measured
+// whole (the periodic generator at 10 000 /s has one on the trace's last
+// sample) is in no cell and no count.
 TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
 {
-    auto w = ecran6();
-    int passage = 0;
-    std::vector<std::int32_t> spectre;
-    std::vector<std::pair<int, bool>> canaux;
-    long long duree = -1, impulsions = -1;
-    const AChaquePassage passages([&] {
-        if (++passage < 2)
-            return true;
-        // One series has been converted since the run began.
-        spectre.assign(std::begin(w->SPECTRE_L), std::end(w->SPECTRE_L));
-        impulsions = w->IMPULSIONS_L;
-        duree = w->TEMPS_MESURE_LL;
-        canaux = canauxDeLaTrace(*w);
-        w->ARRET_Label_Click();
-        return false;
-    });
-    w->STOCK_Label_Click();
+    struct Cas
+    {
+        const char16_t *source;
+        std::int16_t activ;
+    };
+    for (const Cas c : {Cas{u"220 Rn", 40}, Cas{u"Etalon1", 100}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.source).toStdString());
+        auto w = ecran6();
+        w->SOURCE_T = QString::fromUtf16(c.source);
+        w->ACTIV_I = c.activ;
+        int passage = 0;
+        std::vector<std::int32_t> spectre;
+        std::vector<std::pair<int, bool>> canaux;
+        long long duree = -1, impulsions = -1;
+        int passees = 0;
+        const AChaquePassage passages([&] {
+            if (++passage < 2)
+                return true;
+            // One series has been converted since the run began.
+            spectre.assign(std::begin(w->SPECTRE_L), std::end(w->SPECTRE_L));
+            impulsions = w->IMPULSIONS_L;
+            duree = w->TEMPS_MESURE_LL;
+            canaux = canauxDeLaTrace(*w);
+            passees = w->DATES_IMP_I[0] - mesurees(*w);
+            w->ARRET_Label_Click();
+            return false;
+        });
+        w->STOCK_Label_Click();
 
-    ASSERT_FALSE(canaux.empty());
-    std::vector<std::int32_t> attendu(4099, 0);
-    for (auto [c, rejete] : canaux) {
-        if (c >= 4096)
-            ++attendu[4096];
-        else if (c >= 2)
-            ++attendu[c];
+        ASSERT_FALSE(canaux.empty());
+        std::vector<std::int32_t> attendu(4099, 0);
+        for (auto [canal, rejete] : canaux) {
+            if (canal >= 4096)
+                ++attendu[4096];
+            else if (canal >= 2)
+                ++attendu[canal];
+        }
+        EXPECT_TRUE(zt::sameValues(spectre, attendu));
+        EXPECT_EQ(impulsions, static_cast<long long>(canaux.size()));
+        EXPECT_EQ(duree, dureeDeLaTrace(*w));
+        if (c.activ == 100) {
+            EXPECT_EQ(passees, 1);
+            EXPECT_EQ(impulsions, 23);
+            EXPECT_EQ(duree, 23000);
+        }
+        EXPECT_FALSE(visible(w->ARRET_Label));
+        EXPECT_TRUE(visible(w->FIN));
     }
-    EXPECT_TRUE(zt::sameValues(spectre, attendu));
-    EXPECT_EQ(impulsions, static_cast<long long>(canaux.size()));
-    EXPECT_EQ(duree, dureeDeLaTrace(*w));
-    EXPECT_FALSE(visible(w->ARRET_Label));
-    EXPECT_TRUE(visible(w->FIN));
 }
 
 // The plot a run leaves at its yields is the one drawn whole again from the
@@ -166,13 +218,9 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
             ASSERT_EQ(w->FENETRE_I, 256);
         }
         const double EX = w->ECHELLEX_S;
-        // The plot below its top line, from the bar of channel 2 (or the
-        // window's first) to the last: cell 1, the rejected pulses, shows only
-        // when the whole window is drawn (its bar's last column is the next
-        // bar's first).
-        const int premiere = std::max(0, 2 - w->CANALDEBUT_I);
-        const QRect trace(QPoint(zc::pxX((premiere * w->PAS_I + 512) * EX) + (premiere > 0 ? 1 : 0),
-                                 zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1),
+        // The plot below its top line, from the first bar to the last (with
+        // rejection off cell 1 stays empty: no pulse is counted there).
+        const QRect trace(QPoint(zc::pxX(512 * EX), zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1),
                           QPoint(zc::pxX(((w->FENETRE_I + 1) * w->PAS_I + 512) * EX), zc::pxY(w->AXE_SPECTRO_I)));
         const float echelle = w->GAIN_VISU_SPECTRO_S;
         int passage = 0, comparaisons = 0, plusHaute = 0;
@@ -201,6 +249,7 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
         });
         w->STOCK_Label_Click();
         EXPECT_EQ(comparaisons, 12);
+        EXPECT_EQ(w->SPECTRE_L[1], 0);
         // The line's bars grew past half the plot, the scale shrinking on the way.
         EXPECT_LT(w->GAIN_VISU_SPECTRO_S, echelle);
         EXPECT_GT(plusHaute, trace.height() / 2);
@@ -214,8 +263,7 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
     long long impulsions = 0, duree = 0;
     const AChaquePassage passages([&] {
         if (passage++ > 0) {
-            const int m = w->DATES_IMP_I[0];
-            impulsions += m;
+            impulsions += mesurees(*w);
             duree += dureeDeLaTrace(*w);
         }
         if (passage <= 300)
@@ -270,27 +318,72 @@ TEST_F(Acquisition, EffacerIsUsableWheneverTheSpectrumHoldsCounts)
     EXPECT_FALSE(w->EFFACER_Label->isEnabled());
 }
 
-// Pulses ÷ recording time is the rate of the series: the nominal rate, or at
-// 100 000 interactions a second the rate the series' own intervals give (the
-// 5 µs floor and whole µs change it there).
+namespace {
+
+// The mean interval in µs that the series of a run take from a data file at a
+// rate code: each value v of the file is read equally often and gives
+// Fix(v × 40 / activ) µs, at least 5.
+double intervalleMoyenDuFichier(const QString &chemin, std::int16_t activ)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    double somme = 0;
+    long n = 0;
+    for (const QByteArray &ligne : f.readAll().split('\n')) {
+        bool ok = false;
+        const float v = ligne.trimmed().toFloat(&ok);
+        if (!ok)
+            continue;
+        float t = v * 40.0f / static_cast<float>(activ);
+        if (!(t > 5.0f))
+            t = 5.0f;
+        somme += std::trunc(t);
+        ++n;
+    }
+    return n > 0 ? somme / n : 0;
+}
+
+} // namespace
+
+// Pulses ÷ recording time against the rate, and the rejected pulses against
+// the pile-ups of the same series, for sources and for the two generators,
+// with pile-up rejection on (" Actif ": RC 3 µs and 3 µs, decay 50 µs,
+// pole-zero set). The periodic generator's rate exactly, to 0.1 %; a random
+// source's the rate of its intervals (the file's values, whole µs, at least
+// 5 µs), within four standard deviations of the pulse count (the arithmetic
+// of the time credited is checked to a tenth of a percent on many more
+// series in the spectrometer's own tests). The rejected pulses are the
+// pulses measured with a neighbour closer than 9 µs, none with the
+// generator, whose period is never that short. The figures the summary
+// shows are what the run counted.
 TEST_F(Acquisition, PulsesOverRecordingTimeIsTheRate)
 {
     struct Cas
     {
+        const char16_t *source;
         std::int16_t activ;
         int series;
     };
-    for (const Cas c : {Cas{5, 3000}, Cas{40, 1000}, Cas{1000, 300}}) {
+    for (const Cas c : {Cas{u"220 Rn", 5, 800}, Cas{u"220 Rn", 40, 200}, Cas{u"220 Rn", 100, 100},
+                        Cas{u"220 Rn", 200, 80}, Cas{u"220 Rn", 1000, 50}, Cas{u"Etalon2", 40, 150},
+                        Cas{u"Etalon1", 5, 4}, Cas{u"Etalon1", 10, 4}, Cas{u"Etalon1", 40, 4},
+                        Cas{u"Etalon1", 100, 4}, Cas{u"Etalon1", 200, 4}, Cas{u"Etalon1", 750, 4}}) {
+        const QString source = QString::fromUtf16(c.source);
+        SCOPED_TRACE(source.toStdString() + " " + std::to_string(100 * c.activ));
         auto w = ecran6(5);
+        w->SOURCE_T = source;
         w->ACTIV_I = c.activ;
+        w->TM_I = 9;
+        w->REJETAUTO_I = 1;
+        w->COEF_PZ_S = 0.077884f;
         int passage = 0;
-        long long intervalles = 0, portee = 0, duree = 0;
+        long long impulsions = 0, duree = 0, empilees = 0;
         const AChaquePassage passages([&] {
             if (passage++ > 0) {
+                impulsions += mesurees(*w);
                 duree += dureeDeLaTrace(*w);
-                for (int k = 1; k <= w->INTERVALLES_I[0]; ++k)
-                    portee += w->INTERVALLES_I[k];
-                intervalles += w->INTERVALLES_I[0];
+                empilees += empileesDeLaTrace(*w);
             }
             if (passage <= c.series)
                 return true;
@@ -298,14 +391,47 @@ TEST_F(Acquisition, PulsesOverRecordingTimeIsTheRate)
             return false;
         });
         w->STOCK_Label_Click();
+        EXPECT_EQ(w->IMPULSIONS_L, impulsions);
         EXPECT_EQ(w->TEMPS_MESURE_LL, duree);
-        const double impulsions = w->IMPULSIONS_L;
-        const double taux = impulsions / (w->TEMPS_MESURE_LL * 1e-7);
-        const double attendu = c.activ == 1000 ? intervalles / (portee * 1e-6) : 100.0 * c.activ;
-        // Within four standard deviations of the count.
-        EXPECT_NEAR(taux / attendu, 1.0, 4.0 / std::sqrt(impulsions)) << c.activ;
+        EXPECT_EQ(w->REJETEES_L, empilees);
+        const double n = static_cast<double>(impulsions);
+        const double taux = n / (duree * 1e-7);
+        if (source == u"Etalon1"_s) {
+            EXPECT_NEAR(taux / (100.0 * c.activ), 1.0, 1e-3);
+            EXPECT_EQ(w->REJETEES_L, 0);
+        } else {
+            const double attendu = 1e6 / intervalleMoyenDuFichier(chemin, c.activ);
+            EXPECT_NEAR(taux / attendu, 1.0, 4.0 / std::sqrt(n));
+        }
         // The summary shows the duration in whole milliseconds.
         EXPECT_EQ(w->TEMPS_MESURE_LL / 10000, duree / 10000);
+    }
+}
+
+// With rejection off nothing is counted in cell 1, whatever lies at the end
+// of the traces: the periodic generator at 10 000 /s has a pulse on the last
+// sample of every trace.
+TEST_F(Acquisition, CellOneStaysEmptyWithRejectionOff)
+{
+    for (const char16_t *source : {u"Etalon1", u"220 Rn"}) {
+        SCOPED_TRACE(QString::fromUtf16(source).toStdString());
+        auto w = ecran6(9);
+        w->SOURCE_T = QString::fromUtf16(source);
+        w->ACTIV_I = 100;
+        int passage = 0, passees = 0;
+        const AChaquePassage passages([&] {
+            if (passage++ > 0)
+                passees += w->DATES_IMP_I[0] - mesurees(*w);
+            if (passage <= 100)
+                return true;
+            w->ARRET_Label_Click();
+            return false;
+        });
+        w->STOCK_Label_Click();
+        EXPECT_GT(passees, 0);
+        EXPECT_GT(w->IMPULSIONS_L, 0);
+        EXPECT_EQ(w->SPECTRE_L[1], 0);
+        EXPECT_EQ(w->REJETEES_L, 0);
     }
 }
 
@@ -412,6 +538,50 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
     EXPECT_FALSE(visible(w->ARRET_Label));
     EXPECT_TRUE(w->FICHIER_T.isEmpty());
     EXPECT_EQ(zt::endRequests(), 0);
+}
+
+// A loss that ends a run on the spectrometry screen leaves the summary of
+// what was counted up to it, as " Arrêter " leaves it: the pulse count and
+// the duration written on the lines the start had blanked.
+TEST_F(Acquisition, FileLostDuringARunShowsTheSummaryOfWhatWasCounted)
+{
+    QByteArray court;
+    for (int k = 0; k < 150; ++k)
+        court += QByteArray::number(100 + 13 * (k % 40)) + "\n";
+    placer(court);
+    auto w = lancer(1024, 768);
+    w->SPECTRO_Label_Click();
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        if (++passage == 4)
+            QFile::rename(chemin, chemin + u".perdu"_s);
+        return passage < 1000;
+    });
+    w->STOCK_Label_Click(); // returns by itself
+    ASSERT_TRUE(visible(w->DISK_0));
+    ASSERT_GT(w->IMPULSIONS_L, 0);
+    ASSERT_GT(w->TEMPS_MESURE_LL, 10000);
+
+    const double h = spectre::hauteurMot1(*w);
+    const double x = spectre::X0(*w) + h, AXE = w->AXE_SPECTRO_I;
+    auto bande = [&](int k) {
+        return QRect(QPoint(zc::pxX(x), zc::pxY(AXE - k * h)),
+                     QPoint(zc::pxX(w->Width()) - 1, zc::pxY(AXE - (k - 1) * h) - 1));
+    };
+    // The lines of the pulse count and of the duration hold their values.
+    for (int k : {4, 2}) {
+        const QImage ligne = w->surface.picture().copy(bande(k));
+        int encre = 0;
+        for (int py = 0; py < ligne.height(); ++py)
+            for (int px = 0; px < ligne.width(); ++px)
+                encre += ligne.pixelColor(px, py) != QColor(Qt::white);
+        EXPECT_GT(encre, 0) << k;
+    }
+    // The summary shown is the one drawn for the counts as they are.
+    const QRect resume = bande(7).united(bande(2));
+    const QImage montre = w->surface.picture().copy(resume);
+    w->SOMME_DES_CANAUX();
+    EXPECT_EQ(w->surface.picture().copy(resume), montre);
 }
 
 TEST_F(Acquisition, FileLostInTheEnergyDrawLeavesTheQuitLabel)

@@ -488,16 +488,63 @@ TEST(Mesure, PeakWindowAndFirstLocalMaximum)
     EXPECT_EQ(canal(m.VALEUR_S), 1);
 }
 
-TEST(Mesure, APulseCutByTheEndOfTheTraceIsRejected)
+// A lone pulse of 6228 keV starting at sample `debut`, shaped by the chain,
+// its peak measured as an acquisition measures it.
+Mesure impulsionSeule(int debut, std::int16_t rcInt, std::int16_t rcDer, std::int32_t decroissanceDe, float coef)
+{
+    Chaine c;
+    for (int s = debut; s <= ECHANTILLONS; ++s)
+        c.preampli[static_cast<std::size_t>(s)] =
+            static_cast<float>(6228.0 * decroissance(decroissanceDe, s - debut));
+    c.mettreEnForme(rcInt, rcDer, coef);
+    c.dates[0] = 1;
+    c.dates[1] = static_cast<std::int16_t>(debut);
+    return mesurer(c.dates, c.pz, 1, rcInt, rcDer, 0, 1.0f);
+}
+
+TEST(Mesure, APulseIsMeasuredWholeUpToTheLastSampleItsTopAllows)
+{
+    // The peak search is cut at sample 12000. A pulse starting at the last
+    // sample the rule gives has its top there at the latest and the height it
+    // has anywhere else in the trace; one sample later its top lies past the
+    // end and the search stops lower, on its rising edge. So the rule is the
+    // last sample, not a margin.
+    struct Cas { std::int16_t rcInt, rcDer; std::int32_t derive; float coef; };
+    for (Cas c : {Cas{30, 30, 500, 0.0f}, Cas{30, 30, 500, 0.077884f}, Cas{10, 100, 500, 0.0f},
+                  Cas{100, 10, 50000, 0.2f}, Cas{100, 100, 10, 0.0f}, Cas{60, 20, 5000, 1000.0f},
+                  Cas{20, 60, 100, 0.5f}}) {
+        const int dernier = dernierDebutMesurable(c.rcInt, c.rcDer, c.derive, c.coef);
+        const int distance = distancePic(c.rcInt, c.rcDer, c.derive, c.coef);
+        EXPECT_EQ(dernier, ECHANTILLONS - distance);
+        // Between the start of the search and the end of the integrators' rise.
+        EXPECT_GE(distance, c.rcInt / 2) << c.rcInt << " " << c.rcDer;
+        EXPECT_LE(distance, c.rcInt) << c.rcInt << " " << c.rcDer;
+        const float entiere = impulsionSeule(5000, c.rcInt, c.rcDer, c.derive, c.coef).P;
+        EXPECT_EQ(impulsionSeule(dernier, c.rcInt, c.rcDer, c.derive, c.coef).P, entiere)
+            << c.rcInt << " " << c.rcDer << " " << c.derive << " " << c.coef;
+        EXPECT_LT(impulsionSeule(dernier + 1, c.rcInt, c.rcDer, c.derive, c.coef).P, entiere)
+            << c.rcInt << " " << c.rcDer << " " << c.derive << " " << c.coef;
+    }
+    // With the defaults, with or without the pole-zero of the rejection, the
+    // top lies 22 samples after the start: pulses are measured whole up to
+    // sample 11978, so those of an acquisition (on every fifth sample) up to
+    // 11975, though their search window passes the end from 11960 on.
+    EXPECT_EQ(dernierDebutMesurable(30, 30, 500, 0.0f), 11978);
+    EXPECT_EQ(dernierDebutMesurable(30, 30, 500, 0.077884f), 11978);
+}
+
+TEST(Mesure, APulseCutByTheEndOfTheTraceIsNotPartOfTheRecording)
 {
     // Pulse 1 at sample 1000, pulse 2 x samples before the end of the trace.
-    // While the peak window (from +RC(I)/2 to +(2 RC(I) + RC(D))/2 samples)
-    // passes sample 12000 the peak lies beyond the trace: pulse 2 is rejected,
-    // with or without pile-up rejection, and counted in cell 1; from the
-    // first place where the window fits, it has pulse 1's height.
-    struct Cas { int x; std::int16_t rcInt; bool coupee; };
-    for (Cas c : {Cas{0, 30, true}, Cas{5, 30, true}, Cas{15, 30, true}, Cas{25, 30, true}, Cas{40, 30, true},
-                  Cas{45, 30, false}, Cas{50, 30, false}, Cas{110, 100, true}, Cas{115, 100, false}}) {
+    // While pulse 2's top lies past sample 12000 it is not among the pulses
+    // the trace lets measure; from the first place where its top lies in the
+    // trace it is measured at pulse 1's height, with or without pile-up
+    // rejection, and rejected by neither. The peak window alone, which passes
+    // the end up to x = 40, would have refused pulses measured right.
+    struct Cas { int x; std::int16_t rcInt; bool mesuree; };
+    for (Cas c : {Cas{0, 30, false}, Cas{5, 30, false}, Cas{15, 30, false}, Cas{20, 30, false},
+                  Cas{25, 30, true}, Cas{30, 30, true}, Cas{40, 30, true}, Cas{45, 30, true}, Cas{50, 30, true},
+                  Cas{55, 100, false}, Cas{60, 100, true}, Cas{115, 100, true}}) {
         Chaine ch;
         ch.intervalles[0] = 2;
         ch.intervalles[1] = 200;
@@ -507,6 +554,10 @@ TEST(Mesure, APulseCutByTheEndOfTheTraceIsRejected)
         ASSERT_EQ(ch.dates[0], 2);
         ASSERT_EQ(ch.dates[2], 12000 - c.x);
         ch.mettreEnForme(c.rcInt, 30, 0.077884f);
+        const int dernier = dernierDebutMesurable(c.rcInt, 30, 500, 0.077884f);
+        EXPECT_EQ(impulsionsMesurables(ch.dates, dernier), c.mesuree ? 2 : 1) << c.x;
+        if (!c.mesuree)
+            continue;
         // RC(I) = 10 µs makes a pulse (51/16)² taller: a tenth of the gain
         const float gain = c.rcInt == 100 ? 0.0007f : 0.007f;
         const Mesure premiere = mesurer(ch.dates, ch.pz, 1, c.rcInt, 30, 0, gain);
@@ -514,51 +565,71 @@ TEST(Mesure, APulseCutByTheEndOfTheTraceIsRejected)
         const std::int16_t canalPremiere = canal(plafond(premiere.VALEUR_S));
         for (std::int16_t tm : {std::int16_t{0}, std::int16_t{9}}) {
             const Mesure m = mesurer(ch.dates, ch.pz, 2, c.rcInt, 30, tm, gain);
-            EXPECT_EQ(m.REJET_I, c.coupee ? 1 : 0) << c.x << " " << tm;
+            EXPECT_EQ(m.REJET_I, 0) << c.x << " " << tm;
             std::vector<std::int32_t> spectre(4099, 0);
             std::int16_t k = canal(plafond(m.VALEUR_S));
             compter(spectre, k, m.REJET_I != 0);
-            if (c.coupee) {
-                EXPECT_EQ(spectre[1], 1) << c.x;
-            } else {
-                EXPECT_EQ(k, canalPremiere) << c.x;
-                EXPECT_EQ(spectre[static_cast<std::size_t>(canalPremiere)], 1) << c.x;
-            }
+            EXPECT_EQ(k, canalPremiere) << c.x;
+            EXPECT_EQ(spectre[static_cast<std::size_t>(canalPremiere)], 1) << c.x;
+            EXPECT_EQ(spectre[1], 0) << c.x;
         }
+    }
+}
+
+TEST(Mesure, PulsesMeasuredAreThoseStartingUpToTheLastSample)
+{
+    struct Cas { std::vector<int> dates; int dernier; int mesurees; };
+    for (const Cas &c : {Cas{{100, 11975, 11978, 11979, 12000}, 11978, 3}, Cas{{}, 11978, 0},
+                         Cas{{11980, 12000}, 11978, 0}, Cas{{5, 10}, 11978, 2}, Cas{{100, 200}, 150, 1}}) {
+        TableEntiers d{};
+        d[0] = static_cast<std::int16_t>(c.dates.size());
+        for (std::size_t i = 0; i < c.dates.size(); ++i)
+            d[i + 1] = static_cast<std::int16_t>(c.dates[i]);
+        EXPECT_EQ(impulsionsMesurables(d, c.dernier), c.mesurees) << c.dates.size();
     }
 }
 
 TEST(Mesure, NoGhostLinesFromTheEndsOfTheTraces)
 {
     // One line, no spread, pole-zero set, rejection off, 2000 traces at
-    // 4000 /s: every pulse with no neighbour within its shaping (45 samples)
-    // is counted at the line's channel (up to 2 % above it when it rides on
-    // the tail of a close predecessor), except those cut by the end of their
-    // trace, which go to cell 1. Counted at their cut height they made faint
-    // lines under the line (at 74 % and 98 % of it, among others).
+    // 4000 /s: every pulse measured with no neighbour within its shaping (45
+    // samples) is counted at the line's channel (up to 2 % above it when it
+    // rides on the tail of a close predecessor); the pulses whose top lies
+    // past the end of their trace are not measured, and cell 1 stays empty.
+    // Measured at their cut height they would make faint lines under the
+    // line (at 74 % and 98 % of it, among others).
     Exponentiel l(7);
     Chaine c;
     SansDispersion tireur;
     std::vector<std::int32_t> spectre(4099, 0);
-    int ligne = 0, coupees = 0, isolees = 0;
+    int ligne = 0, passees = 0, passeesSeules = 0, isolees = 0, faussesSiMesurees = 0;
     long empileesSous = 0;
+    const int dernier = dernierDebutMesurable(30, 30, 500, 0.077884f);
     for (int trace = 0; trace < 2000; ++trace) {
         serieDetecteur(c.intervalles, l, 40);
         signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
         c.mettreEnForme(30, 30, 0.077884f);
         const int n = c.dates[0];
+        const int mesurees = impulsionsMesurables(c.dates, dernier);
         for (int k = 1; k <= n; ++k) {
             const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, 0, 0.007f);
             std::int16_t canalK = canal(plafond(m.VALEUR_S));
+            EXPECT_EQ(m.REJET_I, 0) << trace << " " << k;
+            if (k > mesurees) {
+                // Past the end of the observation: not counted. Measured all
+                // the same, a lone one would lie under the line.
+                ASSERT_GT(c.dates[static_cast<std::size_t>(k)], dernier);
+                ++passees;
+                if (ligne != 0 && !rejetee(c.dates, k, 45)) {
+                    ++passeesSeules;
+                    faussesSiMesurees += canalK < ligne;
+                }
+                continue;
+            }
             compter(spectre, canalK, m.REJET_I != 0);
             // the first pulse of the first trace has nothing before it
             if (ligne == 0)
                 ligne = canalK;
-            const bool coupee = c.dates[static_cast<std::size_t>(k)] + 45 > 12000;
-            EXPECT_EQ(m.REJET_I, coupee ? 1 : 0) << trace << " " << k;
-            coupees += coupee;
-            if (coupee)
-                continue;
             if (rejetee(c.dates, k, 45)) {
                 empileesSous += canalK > 1 && canalK < ligne;
                 continue;
@@ -569,8 +640,10 @@ TEST(Mesure, NoGhostLinesFromTheEndsOfTheTraces)
         }
     }
     EXPECT_GT(isolees, 15000);
-    EXPECT_GT(coupees, 50);
-    EXPECT_EQ(spectre[1], coupees);
+    EXPECT_GT(passees, 20);
+    EXPECT_GT(passeesSeules, 10);
+    EXPECT_EQ(faussesSiMesurees, passeesSeules);
+    EXPECT_EQ(spectre[1], 0);
     // under the line, only pulses that a neighbour within 45 samples moved
     long sous = 0;
     for (int k = 2; k < ligne; ++k)
@@ -623,15 +696,17 @@ TEST(Mesure, RejectedFractionWithExponentialIntervals)
     // of the pulses are rejected, 7 %. The intervals are whole µs and the
     // interactions within one µs make one pulse, so a short gap lies between
     // 1 and 9 µs: the fraction lies between the values for 8 and 9 µs.
-    // Every pulse of every trace is judged, as an acquisition does.
+    // Every pulse that an acquisition measures is judged.
     Exponentiel l(2026);
     Chaine c;
     long impulsions = 0, rejetees = 0;
     SansDispersion tireur;
+    const int dernier = dernierDebutMesurable(30, 30, 500, 0.077884f);
     for (int trace = 0; trace < 4000; ++trace) {
         serieDetecteur(c.intervalles, l, 40);
         signalPreampli(c.intervalles, 6228, 500, tireur, c.preampli, c.dates);
-        for (int k = 1; k <= c.dates[0]; ++k) {
+        const int mesurees = impulsionsMesurables(c.dates, dernier);
+        for (int k = 1; k <= mesurees; ++k) {
             ++impulsions;
             rejetees += mesurer(c.dates, c.pz, k, 30, 30, 9, 1.0f).REJET_I;
         }

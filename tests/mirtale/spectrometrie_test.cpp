@@ -1,12 +1,14 @@
-// The spectrometer's arithmetic on its own: series of an acquisition, window
-// centring, cursor index, content scale, zone statistics and the
+// The spectrometer's arithmetic on its own: series of an acquisition and the
+// time their traces observed, window centring, cursor index, content scale, zone statistics and the
 // least-squares calibration.
 #include "Spectrometrie.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <random>
 #include <vector>
 
 using namespace spectro;
@@ -490,4 +492,161 @@ TEST(Serie, HugeAndOddValuesAreSafe)
     Lecteur l{{1, 1e30f, INFINITY, NAN}};
     EXPECT_TRUE(construireSerie(t, 10001, 40, false, std::ref(l)));
     EXPECT_EQ(t[0], 1); // 1e30 µs ends the series
+}
+
+// ---------------------------------------------------------------------------
+// Recording time of a trace
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The rate codes of the rate list.
+const std::int16_t CODES_TAUX[] = {5, 10, 20, 40, 60, 80, 100, 150, 200, 250, 500, 750, 1000};
+
+// The last sample at which a pulse is measured whole with the default
+// shaping; the time credited must follow any such end.
+constexpr int DERNIER_DEFAUT = 11978;
+
+// A series of an acquisition and its pulses in the trace: pulse k at 5 × the
+// sum of the first k intervals, samples 1 .. 12000 (no interval is below
+// 5 µs, so no two interactions share a sample).
+struct Trace
+{
+    std::int16_t intervalles[12011] = {};
+    std::vector<int> dates;
+
+    template <class Lire>
+    void construire(std::int16_t activ, bool periodique, Lire &&lire)
+    {
+        // The entries a series can fill are cleared, not the table's 10001.
+        construireSerie(intervalles, MAX_INTERVALLES + 2, activ, periodique, lire);
+        dates.clear();
+        int s = 0;
+        for (int k = 1; k <= intervalles[0]; ++k) {
+            s += 5 * intervalles[k];
+            if (s > 12000)
+                break;
+            dates.push_back(s);
+        }
+    }
+    int mesurees(int dernier) const
+    {
+        return static_cast<int>(std::count_if(dates.begin(), dates.end(), [&](int d) { return d <= dernier; }));
+    }
+};
+
+} // namespace
+
+TEST(Duree, PeriodicGeneratorIsCreditedThePeriodsOfItsPulses)
+{
+    // Every row of the rate list: pulses ÷ time is the generator's rate, and
+    // no two pulses are closer than the 9 µs (45 samples) of the rejection.
+    for (std::int16_t activ : CODES_TAUX) {
+        for (int dernier : {DERNIER_DEFAUT, 11950, 12000}) {
+            Trace t;
+            t.construire(activ, true, [](float &v) {
+                v = 250;
+                return true;
+            });
+            const int m = t.mesurees(dernier);
+            ASSERT_GT(m, 0);
+            const long long duree = dureeObservee(t.intervalles, dernier, m, activ, true);
+            const double taux = m / (duree * 1e-7);
+            EXPECT_NEAR(taux / (100.0 * activ), 1.0, 1e-4) << activ << " " << dernier;
+            for (std::size_t k = 1; k < t.dates.size(); ++k)
+                ASSERT_GE(t.dates[k] - t.dates[k - 1], 45) << activ;
+        }
+    }
+    // A trace of 2400 µs holds one pulse at 500 /s (at 2000 µs), two at
+    // 1000 /s, nine at 4000 /s (the tenth would be at 2500 µs), and 23 at
+    // 10 000 /s, whose 24th lies on the trace's last sample, past the end of
+    // its observation: 2000, 2000, 2250 and 2300 µs.
+    struct Cas { std::int16_t activ; int impulsions; long long duree; };
+    for (Cas c : {Cas{5, 1, 20000}, Cas{10, 2, 20000}, Cas{40, 9, 22500}, Cas{100, 23, 23000}}) {
+        Trace t;
+        t.construire(c.activ, true, [](float &v) {
+            v = 250;
+            return true;
+        });
+        EXPECT_EQ(t.mesurees(DERNIER_DEFAUT), c.impulsions) << c.activ;
+        EXPECT_EQ(dureeObservee(t.intervalles, DERNIER_DEFAUT, c.impulsions, c.activ, true), c.duree);
+    }
+}
+
+TEST(Duree, SourceTraceIsCreditedUpToItsLastMeasurableSample)
+{
+    std::int16_t t[12011] = {};
+    // A series that goes past the trace: up to the last sample, 0.2 µs each.
+    t[0] = 12;
+    for (int k = 1; k <= 12; ++k)
+        t[k] = 1000;
+    EXPECT_EQ(dureeObservee(t, DERNIER_DEFAUT, 3, 40, false), 2 * DERNIER_DEFAUT);
+    EXPECT_EQ(dureeObservee(t, 12000, 3, 40, false), 24000);
+    // A series full at 200 intervals: up to its last interaction when it
+    // lies before the end, as no pulse can follow it.
+    t[0] = 200;
+    for (int k = 1; k <= 200; ++k)
+        t[k] = 10;
+    EXPECT_EQ(dureeObservee(t, DERNIER_DEFAUT, 200, 1000, false), 20000);
+    for (int k = 1; k <= 200; ++k)
+        t[k] = 13;
+    EXPECT_EQ(dureeObservee(t, DERNIER_DEFAUT, 184, 1000, false), 2 * DERNIER_DEFAUT);
+}
+
+namespace {
+
+// The mean of the intervals the series builder stores after its first one,
+// in µs, at a rate code, when the values read follow an exponential law of
+// mean 250 rounded to whole µs: the sum over the values v of their
+// probability times Fix(v × 40 / activ), at least 5.
+double intervalleMoyen(std::int16_t activ)
+{
+    double m = 0;
+    for (int v = 0; v <= 20000; ++v) {
+        const double p = std::exp(-std::max(v - 0.5, 0.0) / 250.0) - std::exp(-(v + 0.5) / 250.0);
+        float t = static_cast<float>(v) * 40.0f / static_cast<float>(activ);
+        if (!(t > 5.0f))
+            t = 5.0f;
+        m += p * std::trunc(t);
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(Duree, SourcePulsesOverTimeIsTheRateOfTheSeriesWhereverTheTraceEnds)
+{
+    // Values from an exponential law of mean 250 µs in whole µs, as in the
+    // data file: at every rate and for any last sample, the pulses counted
+    // up to that sample over the time credited is the rate of the intervals
+    // the series hold (whole µs, at least 5 µs), within four standard
+    // deviations of the pulse count. That rate is the nominal one within
+    // 0.1 % up to 4000 /s; above, the whole µs and the 5 µs floor move it.
+    std::mt19937_64 rng(2025);
+    std::exponential_distribution<double> loi(1.0 / 250.0);
+    auto lire = [&](float &v) {
+        v = static_cast<float>(std::nearbyint(loi(rng)));
+        return true;
+    };
+    struct Cas { std::int16_t activ; int series; };
+    for (Cas c : {Cas{5, 200000}, Cas{40, 25000}, Cas{100, 10000}, Cas{200, 5000}, Cas{1000, 1250}}) {
+        const double attendu = 1e6 / intervalleMoyen(c.activ);
+        if (c.activ <= 40) {
+            EXPECT_NEAR(attendu / (100.0 * c.activ), 1.0, 1e-3) << c.activ;
+        }
+        for (int dernier : {DERNIER_DEFAUT, 11500}) {
+            long long impulsions = 0, duree = 0;
+            Trace t;
+            for (int s = 0; s < c.series; ++s) {
+                t.construire(c.activ, false, lire);
+                const int m = t.mesurees(dernier);
+                impulsions += m;
+                duree += dureeObservee(t.intervalles, dernier, m, c.activ, false);
+            }
+            const double taux = impulsions / (duree * 1e-7);
+            EXPECT_GT(impulsions, 200000) << c.activ;
+            EXPECT_NEAR(taux / attendu, 1.0, 4 / std::sqrt(static_cast<double>(impulsions)))
+                << c.activ << " " << dernier;
+        }
+    }
 }
