@@ -1,5 +1,6 @@
 #include "IntervalFile.h"
 
+#include "LargePages.h"
 #include "Program.h"
 
 #include <QCoreApplication>
@@ -185,8 +186,7 @@ void IntervalFile::close()
         delete pieces_[k].load(std::memory_order_relaxed);
     pieces_.reset();
     count_ = 0;
-    if (store_)
-        ::munmap(store_, storeBytes_);
+    unmapLargePages(store_, storeBytes_);
     store_ = nullptr;
     storeBytes_ = storeItems_ = 0;
     storeTop_ = 0;
@@ -304,29 +304,14 @@ bool IntervalFile::openFirst(const QStringList &candidates, bool (*usable)(Inter
 // refuses the reservation, each piece keeps its items itself.
 void IntervalFile::reserveStore()
 {
-    constexpr std::size_t LARGE = 2u << 20;
     // Every piece at its most, and a few more for pieces parsed twice.
     storeItems_ = (count_ + 4) * static_cast<std::size_t>(MOST_ITEMS);
-    storeBytes_ = (storeItems_ * sizeof(std::uint16_t) + LARGE - 1) / LARGE * LARGE;
-    void *base = ::mmap(nullptr, storeBytes_ + LARGE, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) {
-        store_ = nullptr;
+    // Whole large pages: giving the memory back (releaseParsed) leaves none
+    // of them in part.
+    storeBytes_ = largePagesLength(storeItems_ * sizeof(std::uint16_t));
+    store_ = static_cast<std::uint16_t *>(mapLargePages(storeBytes_));
+    if (!store_)
         storeBytes_ = storeItems_ = 0;
-        return;
-    }
-    // Aligned on a large page; the unused head and tail are given back.
-    const auto b = reinterpret_cast<std::uintptr_t>(base);
-    const std::uintptr_t aligned = (b + LARGE - 1) / LARGE * LARGE;
-    if (aligned > b)
-        ::munmap(base, aligned - b);
-    const std::uintptr_t tail = aligned + storeBytes_;
-    if (b + storeBytes_ + LARGE > tail)
-        ::munmap(reinterpret_cast<void *>(tail), b + storeBytes_ + LARGE - tail);
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void *>(aligned), storeBytes_, MADV_HUGEPAGE);
-#endif
-    store_ = reinterpret_cast<std::uint16_t *>(aligned);
     storeTop_ = 0;
 }
 
