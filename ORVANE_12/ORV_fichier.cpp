@@ -75,8 +75,9 @@ bool ORV::LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueV
     // hardly any usable value is given up like an unreadable one.
     constexpr long REJETS_MAX = 1000000;
     for (long rejets = 0;; ++rejets) {
-        // At the end of the file, or on an item that is not a value, reading
-        // goes on from the first value; false when the file is gone.
+        // At the end of the file, its first item that is not a value or the
+        // end of its text, reading goes on from the first value; false when
+        // the file is gone.
         if (rejets > REJETS_MAX || !FICHIER.next(A_S))
             return abandon();
         if (regle == Lecteur::Serie && A_S == 0)

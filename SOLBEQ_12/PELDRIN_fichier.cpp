@@ -44,9 +44,9 @@ void PELDRIN::DEPART_ALEATOIRE()
 
 bool PELDRIN::LECTURE_INTERVALLE()
 {
-    // At the end of the file, or on an item that is not a value, reading
-    // goes on from the first value (the file is not read again); false when
-    // no file is open or the file is gone.
+    // At the end of the file, its first item that is not a value or the end
+    // of its text, reading goes on from the first value (the file is not
+    // read again); false when no file is open or the file is gone.
     if (FICHIER_T.isEmpty() || !LECTEUR_INTERVALLES()(A_S)) {
         ECHEC_FICHIER();
         return false;

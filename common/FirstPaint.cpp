@@ -20,22 +20,18 @@
 // system refuses (a process limit reached) is written by the calling thread.
 #include "FirstPaint.h"
 
+#include "LargePages.h"
+
 #include <QPaintEngine>
 #include <algorithm>
-#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace zc::firstpaint {
 
 namespace {
-
-// The size of a large page, in bytes.
-constexpr std::size_t LARGE_PAGE_BYTES = std::size_t{2} << 20;
 
 // The smallest first paint written in bands, in pixels (about 512 x 512: any
 // window of 800 x 600 and more).
@@ -46,14 +42,14 @@ constexpr unsigned MAX_THREADS = 4;
 
 struct Mapping
 {
-    void *base;
-    std::size_t length;
+    void *pixels;
+    std::size_t bytes;
 };
 
 void releasePixels(void *info)
 {
     auto *m = static_cast<Mapping *>(info);
-    ::munmap(m->base, m->length);
+    unmapLargePages(m->pixels, m->bytes);
     delete m;
 }
 
@@ -65,21 +61,11 @@ QImage screenImage(const QSize &size)
     const std::size_t bytes = line * static_cast<std::size_t>(size.height());
     if (bytes < LARGE_PAGE_BYTES)
         return QImage(size, QImage::Format_RGB32);
-    // Large pages must start on a multiple of their size: a page more is
-    // mapped, and the pixels start at the first such multiple in it.
-    const std::size_t length = (bytes + LARGE_PAGE_BYTES - 1) / LARGE_PAGE_BYTES * LARGE_PAGE_BYTES + LARGE_PAGE_BYTES;
-    void *base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED)
+    void *pixels = mapLargePages(bytes);
+    if (!pixels)
         return QImage(size, QImage::Format_RGB32);
-    const auto at = (reinterpret_cast<std::uintptr_t>(base) + LARGE_PAGE_BYTES - 1) / LARGE_PAGE_BYTES * LARGE_PAGE_BYTES;
-#ifdef MADV_HUGEPAGE
-    // Only advice: where the system declines, the pages are ordinary ones.
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(base) + length) / LARGE_PAGE_BYTES * LARGE_PAGE_BYTES;
-    if (end > at)
-        ::madvise(reinterpret_cast<void *>(at), end - at, MADV_HUGEPAGE);
-#endif
-    return QImage(reinterpret_cast<uchar *>(at), size.width(), size.height(), static_cast<qsizetype>(line),
-                  QImage::Format_RGB32, releasePixels, new Mapping{base, length});
+    return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), static_cast<qsizetype>(line),
+                  QImage::Format_RGB32, releasePixels, new Mapping{pixels, bytes});
 }
 
 bool paintInBands(QPainter &p, const QRegion &area, const QColor &c, const QImage *kept)

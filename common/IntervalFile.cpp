@@ -1,5 +1,6 @@
 #include "IntervalFile.h"
 
+#include "LargePages.h"
 #include "Program.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +78,69 @@ std::int64_t readAt(int fd, char *buf, std::int64_t n, std::int64_t offset)
     return got;
 }
 
+// Sixteen bytes of text, compared all at once.
+using Bytes16 = signed char __attribute__((vector_size(16)));
+
+// The bytes of a comparison's result that are set, one bit each (one
+// instruction where there is one for it).
+unsigned bitsOf(Bytes16 v)
+{
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(v)));
+#else
+    constexpr std::uint64_t HIGH = 0x8080808080808080ULL, GATHER = 0x0002040810204081ULL;
+    std::uint64_t lo, hi;
+    std::memcpy(&lo, &v, 8);
+    std::memcpy(&hi, reinterpret_cast<const char *>(&v) + 8, 8);
+    return static_cast<unsigned>(((lo & HIGH) * GATHER) >> 56) | static_cast<unsigned>(((hi & HIGH) * GATHER) >> 56) << 8;
+#endif
+}
+
+// Whether text t[0, n) (n a multiple of 64) is surely made of values only,
+// from its bytes alone, 64 at a time: nothing but digits, separators and
+// points, never five digits in a row, and each point before `pointsBefore`
+// between a digit and one last digit that ends its item. Such items are
+// values from 0 to 9999.9, whole or in tenths. Other text gives false even
+// where it holds only values ("+8", "007", "1e3", "12.25"): its parse tells.
+// Nothing is kept.
+bool plainText(const unsigned char *t, std::size_t n, std::size_t pointsBefore)
+{
+    // Masks of the block before (bit i for its byte i): separators before
+    // the text.
+    std::uint64_t digitsBefore = 0, pointsBack = 0, bad = 0;
+    const auto check = [&](std::uint64_t d, std::uint64_t s, std::uint64_t p) {
+        // bit i: byte i - k, from the block before where it lies there
+        const auto back = [](std::uint64_t v, std::uint64_t before, int k) { return v << k | before >> (64 - k); };
+        bad |= d & back(d, digitsBefore, 1) & back(d, digitsBefore, 2) & back(d, digitsBefore, 3) &
+               back(d, digitsBefore, 4);
+        // a point two bytes back: a digit before it, a digit after it, then the item ends
+        bad |= back(p, pointsBack, 2) & ~(back(d, digitsBefore, 3) & back(d, digitsBefore, 1) & s);
+        digitsBefore = d;
+        pointsBack = p;
+    };
+    for (std::size_t o = 0; o < n; o += 64) {
+        std::uint64_t d = 0, s = 0, p = 0;
+        Bytes16 other = {};
+        for (int j = 0; j < 4; ++j) {
+            Bytes16 x;
+            std::memcpy(&x, t + o + 16 * static_cast<std::size_t>(j), 16);
+            const Bytes16 digit = (x >= '0') & (x <= '9');
+            const Bytes16 separator = (x == ' ') | (x == ',') | ((x >= '\t') & (x <= '\r'));
+            const Bytes16 point = x == '.';
+            other |= ~(digit | separator | point);
+            d |= std::uint64_t{bitsOf(digit)} << (16 * j);
+            s |= std::uint64_t{bitsOf(separator)} << (16 * j);
+            p |= std::uint64_t{bitsOf(point)} << (16 * j);
+        }
+        bad |= bitsOf(other);
+        if (pointsBefore < o + 64)
+            p &= pointsBefore <= o ? 0 : ~0ULL >> (64 - (pointsBefore - o));
+        check(d, s, p);
+    }
+    check(0, ~0ULL, 0); // after the text: separators
+    return bad == 0;
+}
+
 // A 64-bit mixing function (the finalizer of splitmix64): a bijection that
 // spreads neighbouring inputs over the whole range.
 std::uint64_t mix(std::uint64_t z)
@@ -119,8 +186,7 @@ void IntervalFile::close()
         delete pieces_[k].load(std::memory_order_relaxed);
     pieces_.reset();
     count_ = 0;
-    if (store_)
-        ::munmap(store_, storeBytes_);
+    unmapLargePages(store_, storeBytes_);
     store_ = nullptr;
     storeBytes_ = storeItems_ = 0;
     storeTop_ = 0;
@@ -129,6 +195,7 @@ void IntervalFile::close()
     before_.shrink_to_fit();
     piece_ = pos_ = runLeft_ = 0;
     firstPiece_ = firstIndex_ = 0;
+    clean_ = endPiece_ = endItem_ = 0;
     seed_ = turns_ = restarts_ = 0;
     atLeast_ = 0;
     begin_ = size_ = 0;
@@ -172,20 +239,22 @@ bool IntervalFile::open(const QString &path)
     if (!buf_)
         buf_ = std::make_unique<float[]>(RUN);
 
-    // Parse as far as the first MIN_VALUES values: the file can serve.
+    // Parse as far as the first MIN_VALUES values, or the first unreadable
+    // item before them: the file can serve.
+    clean_ = 0;
+    endPiece_ = count_;
+    endItem_ = 0;
     std::size_t values = 0;
     bool first = false;
-    for (std::size_t k = 0; k < count_ && values < MIN_VALUES; ++k) {
+    for (std::size_t k = 0; k < count_ && values < MIN_VALUES && endPiece_ == count_; ++k) {
         const Piece &p = piece(k);
-        if (!first && p.values > 0) {
+        settle(k);
+        if (!first && p.size() > 0) {
             first = true;
             firstPiece_ = k;
-            std::size_t i = 0;
-            while (!p.isValue(i))
-                ++i;
-            firstIndex_ = i;
+            firstIndex_ = 0;
         }
-        values += p.values;
+        values += k == endPiece_ ? endItem_ : p.values;
     }
     if (values < MIN_VALUES) {
         close();
@@ -235,29 +304,14 @@ bool IntervalFile::openFirst(const QStringList &candidates, bool (*usable)(Inter
 // refuses the reservation, each piece keeps its items itself.
 void IntervalFile::reserveStore()
 {
-    constexpr std::size_t LARGE = 2u << 20;
     // Every piece at its most, and a few more for pieces parsed twice.
     storeItems_ = (count_ + 4) * static_cast<std::size_t>(MOST_ITEMS);
-    storeBytes_ = (storeItems_ * sizeof(std::uint16_t) + LARGE - 1) / LARGE * LARGE;
-    void *base = ::mmap(nullptr, storeBytes_ + LARGE, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) {
-        store_ = nullptr;
+    // Whole large pages: giving the memory back (releaseParsed) leaves none
+    // of them in part.
+    storeBytes_ = largePagesLength(storeItems_ * sizeof(std::uint16_t));
+    store_ = static_cast<std::uint16_t *>(mapLargePages(storeBytes_));
+    if (!store_)
         storeBytes_ = storeItems_ = 0;
-        return;
-    }
-    // Aligned on a large page; the unused head and tail are given back.
-    const auto b = reinterpret_cast<std::uintptr_t>(base);
-    const std::uintptr_t aligned = (b + LARGE - 1) / LARGE * LARGE;
-    if (aligned > b)
-        ::munmap(base, aligned - b);
-    const std::uintptr_t tail = aligned + storeBytes_;
-    if (b + storeBytes_ + LARGE > tail)
-        ::munmap(reinterpret_cast<void *>(tail), b + storeBytes_ + LARGE - tail);
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void *>(aligned), storeBytes_, MADV_HUGEPAGE);
-#endif
-    store_ = reinterpret_cast<std::uint16_t *>(aligned);
     storeTop_ = 0;
 }
 
@@ -295,6 +349,56 @@ bool IntervalFile::fullyParsed() const
         if (!pieces_[k].load(std::memory_order_acquire))
             return false;
     return true;
+}
+
+// The file ends at its first unreadable item. Where that lies is found as
+// reading needs it, piece after piece from the first one: a piece already
+// parsed tells by its marks; another one is first looked at as text
+// (plainPiece), and parsed only when its text is not plain.
+void IntervalFile::settle(std::size_t k)
+{
+    while (clean_ <= k && clean_ < endPiece_) {
+        const std::size_t m = firstUnreadable(clean_);
+        if (m != NO_ITEM) {
+            endPiece_ = clean_;
+            endItem_ = m;
+            return;
+        }
+        ++clean_;
+    }
+}
+
+std::size_t IntervalFile::firstUnreadable(std::size_t k)
+{
+    const Piece *p = pieces_[k].load(std::memory_order_acquire);
+    if (!p) {
+        if (plainPiece(k))
+            return NO_ITEM;
+        p = &piece(k);
+    }
+    return p->marks.empty() ? NO_ITEM : p->marks.front();
+}
+
+// The items that start in piece k, read as text without parsing it (see
+// plainText). An item begun in the piece before is that piece's; one begun
+// in this piece is seen whole when it is plain (up to six bytes).
+bool IntervalFile::plainPiece(std::size_t k)
+{
+    const std::int64_t a = begin_ + static_cast<std::int64_t>(k) * CHUNK;
+    const std::int64_t b = std::min(a + CHUNK, size_);
+    const std::int64_t from = a > begin_ ? a - 1 : a;
+    const std::int64_t to = std::min(b + 8, size_);
+    const std::size_t room = static_cast<std::size_t>(to - from + 63) / 64 * 64;
+    if (ws_.text.size() < room)
+        ws_.text.resize(room);
+    auto *const t = reinterpret_cast<unsigned char *>(ws_.text.data());
+    const std::size_t got = static_cast<std::size_t>(readAt(fd_, ws_.text.data(), to - from, from));
+    std::fill(t + got, t + room, ' ');
+    if (from < a)
+        for (std::size_t i = 0; i < got && !kSeparator[t[i]]; ++i)
+            t[i] = ' ';
+    // A point of an item begun in the piece lies at most four bytes past it.
+    return plainText(t, room, static_cast<std::size_t>(b + 4 - from));
 }
 
 // The pieces up to the one of the file's first value stay, their items moved
@@ -453,39 +557,42 @@ void IntervalFile::setReadInOrder(bool inOrder)
 
 // A place drawn uniformly among the file's values, from the seed of the last
 // random start and the number of runs drawn since. A piece and a slot of
-// MOST_ITEMS are drawn until the slot holds a value: every value of every
-// piece has the same chance, whatever the length of its text, and only the
-// pieces drawn need to be parsed. Values take half the slots or more in any
-// usual file; for a file mostly made of something else, the place is drawn
-// among the values counted once the whole file is parsed.
+// MOST_ITEMS are drawn until the slot holds a value before the file's end:
+// every value of every piece has the same chance, whatever the length of its
+// text, and only the pieces drawn need to be parsed (those before them are
+// looked at for the end, as text). Values take half the slots or more in any
+// usual file; for a file of few values in many slots, the place is drawn
+// among the values counted once every piece before the end is parsed.
 void IntervalFile::drawRun()
 {
     runLeft_ = inOrder_ ? SIZE_MAX : RUN;
     const std::uint64_t h = mix(seed_ ^ mix(turns_ + 0x9E3779B97F4A7C15ULL));
     for (std::uint64_t j = 0; j < 64; ++j) {
         const std::uint64_t r = mix(h + j * 0xD1B54A32D192ED03ULL);
-        const std::size_t k = static_cast<std::size_t>(below(r, count_));
+        // among the pieces before the file's end, as far as it is known
+        const std::size_t k = static_cast<std::size_t>(below(r, std::min(endPiece_ + 1, count_)));
         const std::size_t i = static_cast<std::size_t>(below(mix(r), MOST_ITEMS));
         const Piece &p = piece(k);
-        if (i < p.size() && p.isValue(i)) {
+        if (i >= p.size() || !p.isValue(i))
+            continue;
+        // a value: its place is taken when no unreadable item comes before it
+        settle(k);
+        if (k < endPiece_ || (k == endPiece_ && i < endItem_)) {
             place(k, i);
             return;
         }
     }
     if (before_.empty()) {
+        settle(count_ - 1);
         before_.resize(count_ + 1);
         for (std::size_t k = 0; k < count_; ++k)
-            before_[k + 1] = before_[k] + piece(k).values;
+            before_[k + 1] = before_[k] + (k < endPiece_ ? piece(k).values : k == endPiece_ ? endItem_ : 0);
     }
+    // the values before the end are the items there
     std::uint64_t u = below(mix(h), before_.back());
     const std::size_t k = static_cast<std::size_t>(std::upper_bound(before_.begin(), before_.end(), u) - before_.begin() - 1);
     u -= before_[k];
-    const Piece &p = piece(k);
-    std::size_t i = 0;
-    for (;; ++i)
-        if (p.isValue(i) && u-- == 0)
-            break;
-    place(k, i);
+    place(k, static_cast<std::size_t>(u));
 }
 
 void IntervalFile::randomStart(double t)
@@ -523,8 +630,8 @@ bool IntervalFile::restart()
     return true;
 }
 
-// The end of the file, or an item that is no value: reading goes on from
-// the first value, once the file is found still in its place.
+// The end of the file (of its text, or its first unreadable item): reading
+// goes on from the first value, once the file is found still in its place.
 bool IntervalFile::backToFirst()
 {
     struct stat st;
@@ -577,7 +684,9 @@ std::size_t IntervalFile::decode(const Piece &p, std::size_t from, std::size_t n
 // The buffer is empty: it is filled with the values that follow in the
 // file's order, up to the end of the run, of the piece, or an item that is
 // no value. The jumps (a new run, the return to the first value at the end
-// of the file or at an unreadable item) are made when reading reaches them.
+// of the file) are made when reading reaches them. Reading starts at the
+// first value or at a place before the first unreadable item, so the first
+// such item it meets is the file's end.
 bool IntervalFile::refill(float &v)
 {
     if (fd_ < 0)
@@ -603,7 +712,7 @@ bool IntervalFile::refill(float &v)
         const std::size_t n = std::min({p.size() - pos_, runLeft_, RUN});
         const std::size_t m = decode(p, pos_, n, buf);
         if (m == 0) {
-            // An unreadable item acts like the end of the file.
+            // The first unreadable item: the file's end.
             if (!backToFirst())
                 return false;
             continue;
@@ -626,10 +735,18 @@ bool IntervalFile::anyValueAtLeast(double v)
     const std::uint64_t limit = scaled > 0 ? static_cast<std::uint64_t>(std::min(scaled, 1e9)) : 0;
     if (limit <= atLeast_)
         return true; // a value found before answers at once
-    for (std::size_t k = 0; k < count_; ++k) {
+    for (std::size_t k = 0; k <= endPiece_ && k < count_; ++k) {
         const Piece &p = piece(k);
-        if (p.values > 0 && p.largest >= limit) {
-            atLeast_ = p.largest;
+        settle(k);
+        std::uint64_t largest = p.largest;
+        if (k == endPiece_) {
+            // the values before the end
+            largest = 0;
+            for (std::size_t i = 0; i < endItem_; ++i)
+                largest = std::max<std::uint64_t>(largest, p.w.empty() ? p.v[i] : p.w[i]);
+        }
+        if (largest >= limit) {
+            atLeast_ = largest;
             return true;
         }
     }

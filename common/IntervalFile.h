@@ -19,9 +19,11 @@
 // Values are kept whole (taken to the nearest whole number, a half to the
 // even one), or to the tenth for a reader that asks for tenths. An item is a
 // value when it is a finite number from 0 to 32767; any other item (a word,
-// "inf", "nan", 1e30, -5, 40000) is unreadable and acts like the end of the
-// file. Items are separated by blanks, line ends and commas; a UTF-8
-// byte-order mark at the start is ignored.
+// "inf", "nan", 1e30, -5, 40000) is unreadable and ends the file: the values
+// before the first unreadable item are the file's values, and what follows
+// it is never read (a damaged file reads as the good values at its head, or
+// is refused when they are too few). Items are separated by blanks, line
+// ends and commas; a UTF-8 byte-order mark at the start is ignored.
 //
 // The file is parsed once, a piece of 64 KB of text at a time, into 16-bit
 // values held in memory (8 MB for the four million values of a delivered
@@ -44,7 +46,14 @@
 // A file is refused (open() fails and error() says why) when it is not a
 // regular file (a folder, a named pipe, a device: it is never read, and
 // opening never blocks), when it is larger than 256 MB, or when it holds
-// fewer than 100 values.
+// fewer than 100 values before its first unreadable item.
+//
+// Where the first unreadable item lies is found as reading needs it: a run
+// drawn in a piece of the text is read only once every piece before it is
+// known to hold none. Those pieces are looked at as text, without parsing or
+// keeping them, unless they are parsed already, so the first random start of
+// a session looks through half the file on average (in bench_interval_file
+// OpenAndRandomStart, beside the open).
 #pragma once
 
 #include <QString>
@@ -71,7 +80,7 @@ public:
         NotFound,     // the path cannot be opened
         NotAFile,     // a folder, a named pipe, a device...
         TooLarge,     // more than MAX_BYTES
-        TooFewValues, // fewer than MIN_VALUES values
+        TooFewValues, // fewer than MIN_VALUES values before the first unreadable item
         Gone          // the file was no longer there when reading went back to its start
     };
 
@@ -114,10 +123,10 @@ public:
     void startAtFirstValue();
 
     // The next value. At the end of a run reading goes on from a new random
-    // place; at the end of the file, or on an unreadable item, at the first
-    // value, once the file is found still in its place. False only when
-    // nothing is open or the file is gone (it is then closed and error() is
-    // Gone).
+    // place; at the end of the file (its first unreadable item, or the end
+    // of its text), at the first value, once the file is found still in its
+    // place. False only when nothing is open or the file is gone (it is then
+    // closed and error() is Gone).
     bool next(float &v)
     {
         if (cur_ != end_) {
@@ -140,7 +149,7 @@ public:
     void setReadInOrder(bool inOrder);
 
     // Whether the file holds a value of at least v (as kept: whole or in
-    // tenths).
+    // tenths) before its end.
     bool anyValueAtLeast(double v);
 
     // Whether every piece of the file has been parsed (by the thread or by
@@ -195,7 +204,12 @@ private:
         std::vector<std::uint32_t> items;
     };
 
+    static constexpr std::size_t NO_ITEM = SIZE_MAX;
+
     bool refill(float &v);
+    void settle(std::size_t k);
+    std::size_t firstUnreadable(std::size_t k);
+    bool plainPiece(std::size_t k);
     const Piece &piece(std::size_t k);
     Piece *parsePiece(std::size_t k, Workspace &ws) const;
     void parseAhead();
@@ -230,6 +244,12 @@ private:
     std::size_t piece_ = 0, pos_ = 0; // next item to read
     std::size_t runLeft_ = 0;         // values left in the run
     std::size_t firstPiece_ = 0, firstIndex_ = 0; // the file's first value
+    // The file's end, its first unreadable item: found in piece endPiece_
+    // at item endItem_, or endPiece_ = count_ while none is known. The
+    // pieces before clean_ hold none (until the end is found, clean_ <=
+    // endPiece_; once found, clean_ == endPiece_). settle(k) makes it known
+    // as far as piece k.
+    std::size_t clean_ = 0, endPiece_ = 0, endItem_ = 0;
     std::uint64_t seed_ = 0;          // of the last random start
     std::uint64_t turns_ = 0;         // runs drawn since that start
     std::uint64_t restarts_ = 0;

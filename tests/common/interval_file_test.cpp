@@ -83,12 +83,14 @@ TEST_F(IntervalFileTest, AByteOrderMarkIsIgnored)
     EXPECT_EQ(readN(f, 2), (std::vector<int>{250, 0}));
 }
 
-// An item that is not a value in 0..32767 acts like the end of the file:
-// reading goes on from the first value, and the item itself is never a value.
+// An item that is not a value in 0..32767 ends the file: reading goes on
+// from the first value, and neither the item nor what follows it is ever
+// read, from any random place, whether the item lies in the first piece of
+// text or in a later one (found as text, without parsing the pieces before).
 TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
 {
     for (const char *bad : {"inf", "nan", "-inf", "1e30", "-5", "40000", "32767.5", "-0.5", "abc", "12x", "0x10",
-                            "\x01"}) {
+                            "\x01", "1.2.3", ".", "5..", "32768", "123456789", "7-"}) {
         SCOPED_TRACE(bad);
         IntervalFile f;
         ASSERT_TRUE(f.open(write(zt::countingLines(150, 0) + bad + "\n" + zt::countingLines(150, 20000))));
@@ -100,6 +102,20 @@ TEST_F(IntervalFileTest, UnreadableItemsActLikeTheEndOfTheFile)
         ASSERT_TRUE(f.next(v));
         EXPECT_EQ(f.restarts(), 1u);
         EXPECT_EQ(v, 0);
+        f.setParsingAhead(false);
+        for (const int head : {150, 32000}) {
+            // values 0 .. head - 1, the item (in the third piece for the long
+            // head), then many values of 32767 in the pieces after
+            ASSERT_TRUE(f.open(write(zt::countingLines(head, 0) + bad + "\n" + QByteArray("32767\n").repeated(40000))));
+            int largest = 0;
+            for (int s = 0; s < 200; ++s) {
+                f.randomStart(30000 + 7.3 * s);
+                for (const int x : readN(f, 20))
+                    largest = std::max(largest, x);
+            }
+            EXPECT_LT(largest, head);
+            EXPECT_GT(largest, head * 9 / 10); // and the runs reach the head's end
+        }
     }
 }
 
@@ -144,6 +160,10 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
         {"words", QByteArray("deux\n").repeated(300)},
         {"99 values among unreadable items", zt::countingLines(50, 0) + "x\n" + zt::countingLines(49, 0) + "inf\n"},
         {"blanks then one value", QByteArray(20 * 1024 * 1024, ' ') + "250\n"},
+        {"a word first", "abc\n" + zt::countingLines(5000, 0)},
+        {"one value, a word, 5000 values", "5\nabc\n" + zt::countingLines(5000, 0)},
+        {"50 values, a word, 50 values", zt::countingLines(50, 0) + "x\n" + zt::countingLines(50, 0)},
+        {"99 values, a word, 5000 values", zt::countingLines(99, 0) + "inf\n" + zt::countingLines(5000, 0)},
     };
     for (const Court &c : courts) {
         SCOPED_TRACE(c.name);
@@ -153,9 +173,9 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
         float v;
         EXPECT_FALSE(f.next(v));
     }
-    // 100 values, even split by unreadable items, can serve
-    EXPECT_TRUE(f.open(write(zt::countingLines(50, 0) + "x\n" + zt::countingLines(50, 0))));
+    // 100 values serve, with anything after them
     EXPECT_TRUE(f.open(write(zt::countingLines(100, 0))));
+    EXPECT_TRUE(f.open(write(zt::countingLines(100, 0) + "x\n")));
 }
 
 TEST_F(IntervalFileTest, OpenFirstTakesTheFirstCandidateThatCanServe)
@@ -395,10 +415,11 @@ TEST_F(IntervalFileTest, AFileOpenedNotToParseAheadIsParsedAsItIsRead)
 
 // The parsed values given back to the system, reading goes on with the same
 // values in the same places: from random places, and in order past the
-// file's end back to its first value (here after an unreadable head).
+// file's end back to its first value (here after a blank head longer than a
+// piece of text).
 TEST_F(IntervalFileTest, ReleasedValuesAreReadTheSameWhenReadingReachesThemAgain)
 {
-    const QString p = write("word, " + zt::valueLines(zt::exponentialValues(300000, 9)));
+    const QString p = write(QByteArray(70000, ' ') + zt::valueLines(zt::exponentialValues(300000, 9)));
     for (const bool inOrder : {false, true}) {
         IntervalFile kept, released;
         for (IntervalFile *f : {&kept, &released}) {
@@ -481,6 +502,10 @@ TEST_F(IntervalFileTest, AnyValueAtLeast)
     EXPECT_TRUE(f.anyValueAtLeast(3));
     EXPECT_TRUE(f.anyValueAtLeast(9)); // at the far end of the file
     EXPECT_FALSE(f.anyValueAtLeast(10));
+    // past the file's end, its first unreadable item, a value does not count
+    ASSERT_TRUE(f.open(write(QByteArray("0\n3\n").repeated(100000) + "x\n9\n")));
+    EXPECT_TRUE(f.anyValueAtLeast(3));
+    EXPECT_FALSE(f.anyValueAtLeast(9));
 }
 
 // A long file read piece by piece gives the items of its text in order, items

@@ -65,6 +65,33 @@ TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
     }
 }
 
+// The values before the first item that is not a value are the file: after
+// one value and a word, the red panel and no series; after 3000 values and a
+// word, every series, wherever reading starts, is made of those values alone
+// (the intervals of 5 µs after the word are never read).
+TEST_F(ChaineFenetre, AFileEndsAtItsFirstUnreadableItem)
+{
+    placer("5\nabc\n" + constant(5000, 250));
+    auto f = lancer();
+    EXPECT_TRUE(f->FICHIER_T.isEmpty());
+    EXPECT_EQ(f->ERREUR_I, 1);
+    EXPECT_TRUE(visible(f->DISK_0));
+    EXPECT_EQ(f->INTERVALLES_I[0], 0);
+
+    placer(constant(3000, 250) + "abc\n" + constant(20000, 5));
+    for (int s = 0; s < 10; ++s) {
+        SCOPED_TRACE(s);
+        zc::setTimeOfDay([s] { return 30000.0 + 61.7 * s; });
+        f = lancer();
+        EXPECT_FALSE(visible(f->DISK_0));
+        // 50 µs, then every 250 µs below 24000 µs: 96 interactions
+        ASSERT_EQ(f->INTERVALLES_I[0], 96);
+        for (int i = 2; i <= 96; ++i)
+            ASSERT_EQ(f->INTERVALLES_I[i], 250) << i;
+    }
+    EXPECT_EQ(zt::endRequests(), 0);
+}
+
 TEST_F(ChaineFenetre, ValuesThatNeverAddUpEndTheSeriesAtTheTable)
 {
     for (int v : {0}) {

@@ -317,7 +317,8 @@ TEST_F(Fichier, ItemsThatAreNotValuesActLikeTheEndOfTheFile)
 TEST_F(Fichier, CountingTimeStaysFiniteWithBadItems)
 {
     // a 10 s count over a file holding infinities, huge and negative values
-    QByteArray t;
+    // after the 100 values it needs
+    QByteArray t = QByteArray("250\n").repeated(100);
     for (int i = 0; i < 3000; ++i)
         t += (i % 97 == 50) ? QByteArray("inf\n") : (i % 89 == 3) ? QByteArray("1e30\n-5\n") : QByteArray("250\n");
     place(t);
@@ -328,6 +329,44 @@ TEST_F(Fichier, CountingTimeStaysFiniteWithBadItems)
     w->PRE_TEMPS_List->clickRow(3);
     EXPECT_EQ(w->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
     EXPECT_FALSE(w->DISK_0->Visible());
+}
+
+// The values before the first item that is not a value are the file. A
+// 10 s count at 2000 int/s, as a user makes it: after one value and a word,
+// the panel and no count; after 3000 values of 500 µs and a word, one pulse
+// every 500 µs (the shorter intervals after the word are never read).
+TEST_F(Fichier, AFileEndsAtItsFirstUnreadableItem)
+{
+    struct Cas
+    {
+        const char *nom;
+        QByteArray contenu;
+        bool panneau;
+    };
+    const Cas cas[] = {
+        {"one value, a word, 5000 values", "5\nabc\n" + QByteArray("250\n").repeated(5000), true},
+        {"3000 values, a word, 20000 short ones",
+         QByteArray("250\n").repeated(3000) + "abc\n" + QByteArray("25\n").repeated(20000), false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        place(c.contenu);
+        zt::setScreen(800, 600);
+        auto w = std::make_unique<ORV>();
+        w->Form_Load();
+        EXPECT_EQ(w->DISK_0->Visible(), c.panneau);
+        w->COMPTAGE_Click();
+        ASSERT_EQ(w->ACTIV_I, 20);
+        w->PRE_TEMPS_List->clickRow(3); // 10 s
+        EXPECT_EQ(w->DISK_0->Visible(), c.panneau);
+        if (c.panneau) {
+            EXPECT_EQ(w->COMPTAGE_L, 0);
+        } else {
+            EXPECT_EQ(w->COMPTAGE_L, 20000);
+            EXPECT_EQ(w->TEXTE_TEMPS_COMPTAGE(), u"Temps du comptage = 10 s"_s);
+        }
+        EXPECT_EQ(zt::endRequests(), 0);
+    }
 }
 
 TEST_F(Fichier, FileGoneBeforeItsEndIsForgottenWithThePanel)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <vector>
 
 #include <sys/stat.h>
@@ -422,4 +423,52 @@ TEST_F(DataFileTest, HistogramRunWhoseFileVanishesStopsWithThePanel)
     EXPECT_EQ(p.COMPTAGE_I, 0);
     EXPECT_TRUE(p.COMPTAGE_H->Visible());
     EXPECT_EQ(zt::endRequests(), 0);
+}
+
+// The values before the first item that is not a value are the file. A
+// 10 s count without resolving time, as a user makes it: after one value
+// and a word, the panel and no count; after 5000 values and a word, a count
+// set by those 5000 values alone (the short values after the word are never
+// read).
+TEST_F(DataFileTest, AFileEndsAtItsFirstUnreadableItem)
+{
+    const QString d = zt::tempFolder();
+    QFile tete(zt::writeExponentialFile(d, QStringLiteral("T.IVD"), 5000, 11));
+    ASSERT_TRUE(tete.open(QIODevice::ReadOnly));
+    const QByteArray bonnes = tete.readAll();
+    double moyenne = 0;
+    for (const QByteArray &v : bonnes.split('\n'))
+        moyenne += v.toDouble();
+    moyenne /= 5000;
+
+    struct Cas
+    {
+        const char *nom;
+        QByteArray contenu;
+        bool panneau;
+    };
+    const Cas cas[] = {
+        {"one value, a word, 5000 values", "5\nabc\n" + bonnes, true},
+        {"5000 values, a word, 5000 short ones", bonnes + "abc\n" + QByteArray("5\n").repeated(5000), false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        placer(c.contenu);
+        PELDRIN &p = demarrer();
+        zt::click(p.COMPTAGE);
+        zt::hover(p.DUREE);
+        p.DUREE_List->clickRow(3); // 10 s
+        EXPECT_EQ(p.DISK_0->Visible(), c.panneau);
+        if (c.panneau) {
+            EXPECT_EQ(p.NVRAI_L, 0);
+            EXPECT_EQ(p.TEMPS_COMPTAGE_L, 0);
+        } else {
+            // 1000 windows of 10 ms, a pulse every `moyenne` µs on average:
+            // within 5 standard deviations of a count whose variance is at
+            // most its mean
+            const double attendu = 1e7 / moyenne;
+            EXPECT_NEAR(p.NVRAI_L, attendu, 5 * std::sqrt(attendu)) << "expected about " << attendu;
+        }
+        EXPECT_EQ(zt::endRequests(), 0);
+    }
 }
