@@ -183,34 +183,13 @@ TEST_F(ChaineFenetre, DisplayGainsStopAt72StepsEachWayAndEveryStepComesBack)
     EXPECT_NEAR(f->GAIN_PZ_S, plafond / 1.1, plafond * 1e-6);
 }
 
-namespace {
-
-// Where two pictures first differ, and how many pixels do.
-::testing::AssertionResult memeImage(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return ::testing::AssertionFailure() << "sizes differ";
-    int n = 0, x0 = -1, y0 = -1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) {
-                x0 = x;
-                y0 = y;
-            }
-    if (n == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << n << " pixels differ, the first at (" << x0 << ", " << y0 << ")";
-}
-
-} // namespace
-
 // Every text of the amplifier screen is wiped before it is printed again: a
 // display gain pressed any number of times and brought back, or an RC chosen
 // and chosen back, leaves the screen as it was, pixel for pixel (printed
 // over itself, a smoothed text darkens at every press).
 TEST_F(ChaineFenetre, Screen3ComesBackPixelForPixelAfterItsButtonsAreUndone)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     for (const QSize taille : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
         const auto f = lancer(taille.width(), taille.height());
         f->resize(f->size()); // the window as laid out, never shown
@@ -241,13 +220,13 @@ TEST_F(ChaineFenetre, Screen3ComesBackPixelForPixelAfterItsButtonsAreUndone)
                 zt::click(w.*p.plus);
                 zt::click(w.*p.moins);
             }
-            EXPECT_TRUE(memeImage(f->surface.picture(), depart)) << p.nom << " " << taille.width();
+            EXPECT_TRUE(zt::sameImage(f->surface.picture(), depart)) << p.nom << " " << taille.width();
             for (const auto &[un, autre] : {std::pair{p.plus, p.moins}, std::pair{p.moins, p.plus}}) {
                 for (int i = 0; i < 70; ++i)
                     zt::click(w.*un);
                 for (int i = 0; i < 70; ++i)
                     zt::click(w.*autre);
-                EXPECT_TRUE(memeImage(f->surface.picture(), depart)) << p.nom << " " << taille.width();
+                EXPECT_TRUE(zt::sameImage(f->surface.picture(), depart)) << p.nom << " " << taille.width();
             }
         }
 
@@ -261,6 +240,6 @@ TEST_F(ChaineFenetre, Screen3ComesBackPixelForPixelAfterItsButtonsAreUndone)
         ASSERT_EQ(f->RC_DER_I, 100);
         f->DERIV_List->clickRow(2);
         ASSERT_EQ(f->RC_DER_I, 30);
-        EXPECT_TRUE(memeImage(f->surface.picture(), depart)) << "RC " << taille.width();
+        EXPECT_TRUE(zt::sameImage(f->surface.picture(), depart)) << "RC " << taille.width();
     }
 }

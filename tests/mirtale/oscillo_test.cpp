@@ -306,7 +306,7 @@ bool texteNoir(QWidget *l)
 // oscilloscope's adjustment panel.
 TEST_F(ChaineFenetre, CoefficientButtonsAreGreyedWhereTheyWouldDoNothing)
 {
-    placer(constant(400, 250));
+    placer(zt::valueLines({250}, 400));
     auto f = lancer();
     f->resize(f->size()); // the window as laid out, never shown
     zt::click(f->AMPLIF);
