@@ -71,14 +71,14 @@ TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
 // (the intervals of 5 µs after the word are never read).
 TEST_F(ChaineFenetre, AFileEndsAtItsFirstUnreadableItem)
 {
-    placer("5\nabc\n" + constant(5000, 250));
+    placer("5\nabc\n" + zt::valueLines({250}, 5000));
     auto f = lancer();
     EXPECT_TRUE(f->FICHIER_T.isEmpty());
     EXPECT_EQ(f->ERREUR_I, 1);
     EXPECT_TRUE(visible(f->DISK_0));
     EXPECT_EQ(f->INTERVALLES_I[0], 0);
 
-    placer(constant(3000, 250) + "abc\n" + constant(20000, 5));
+    placer(zt::valueLines({250}, 3000) + "abc\n" + zt::valueLines({5}, 20000));
     for (int s = 0; s < 10; ++s) {
         SCOPED_TRACE(s);
         zc::setTimeOfDay([s] { return 30000.0 + 61.7 * s; });
