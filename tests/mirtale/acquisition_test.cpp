@@ -507,13 +507,21 @@ TEST_F(Acquisition, StartWhileAZoneIsMeasuredForTheCalibrationRunsNothing)
     EXPECT_FALSE(visible(w->ARRET_Label));
 }
 
-TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
+namespace {
+// A short file of 150 values: a run reads it again from its start every
+// series.
+QByteArray fichierCourt()
 {
-    // A short file: the run reads it again from its start every series.
     QByteArray court;
     for (int k = 0; k < 150; ++k)
         court += QByteArray::number(100 + 13 * (k % 40)) + "\n";
-    placer(court);
+    return court;
+}
+} // namespace
+
+TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
+{
+    placer(fichierCourt());
     auto w = lancer(1024, 768);
     w->SPECTRO_Label_Click();
     int passage = 0;
@@ -545,10 +553,7 @@ TEST_F(Acquisition, FileLostDuringARunKeepsTheSpectrumAndTheQuitLabel)
 // the duration written on the lines the start had blanked.
 TEST_F(Acquisition, FileLostDuringARunShowsTheSummaryOfWhatWasCounted)
 {
-    QByteArray court;
-    for (int k = 0; k < 150; ++k)
-        court += QByteArray::number(100 + 13 * (k % 40)) + "\n";
-    placer(court);
+    placer(fichierCourt());
     auto w = lancer(1024, 768);
     w->SPECTRO_Label_Click();
     int passage = 0;
