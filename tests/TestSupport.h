@@ -32,6 +32,13 @@ QString writeExponentialFile(const QString &folder, const QString &name, int cou
 // The generated files of the staged suite.
 QString suiteFile(const QString &name);
 
+// From now on the system refuses this process every new thread, as it does
+// at a process limit (a per-user limit, a control group's); a new process is
+// still allowed. For death tests only. False where this cannot be set up.
+bool refuseThreads();
+// Whether a new thread fails to start.
+bool threadsRefused();
+
 // Real mouse events, at a point in twips of the widget (centre by default).
 void hover(QWidget *w, double xTwips = -1, double yTwips = -1);
 void click(QWidget *w, double xTwips = -1, double yTwips = -1);

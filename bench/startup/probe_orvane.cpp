@@ -6,9 +6,11 @@
 #include "IntervalFile.h"
 #include "ORV.h"
 #include "Program.h"
+#include "Threads.h"
 
 int main(int argc, char **argv)
 {
+    zc::setUpThreads("ORVANE_12");
     ORV *f = nullptr;
     return probe::run(
         argc, argv,

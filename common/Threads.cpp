@@ -1,0 +1,155 @@
+// The threads a program's window waits for (see Threads.h).
+//
+// Measured under Xvfb as a user that runs nothing else, with
+// `prlimit --nproc=N` (tests/common/thread_limits_test.sh): without this set-up
+// no program showed a window at N = 1 and 2 (Qt's D-Bus connection waits for
+// its thread), the launcher froze at its first paint up to N = 8 and the
+// simulators at their first change of screen up to N = 10. With it, each
+// program works from N = 6 and ends with the message below N = 6.
+//
+// The pool is kept small: a full-screen fill, image drawing or conversion
+// that Qt splits takes 1 to 2.5 ms whether 1, 2, 4 or 8 threads share it
+// (1920 x 1080, offscreen, on the machine shared with the builds: within
+// the noise), and the threads a program keeps count against the same limit
+// as the suite's other programs the user starts.
+#include "Threads.h"
+
+#include <QString>
+#include <QThread>
+#include <QThreadPool>
+#include <QSemaphore>
+#include <QtGlobal>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zc {
+
+namespace {
+
+// The threads Qt starts for itself and waits for: on an X server, the reader
+// of its events and the D-Bus connection (accessibility, started with the
+// first label's text).
+constexpr int QT_OWN_THREADS = 2;
+
+// Threads left to what may start later or elsewhere: the window's first
+// paint in bands and the data file's parse ahead (either writes on the
+// calling thread where the system refuses), or a desktop's platform theme.
+constexpr int SPARE_THREADS = 2;
+
+// The most threads kept in Qt's pool.
+constexpr int POOL_MOST = 4;
+
+// Qt's warning when a thread of its own cannot start.
+constexpr char QT_THREAD_REFUSED[] = "QThread::start: Thread creation error";
+
+const char *g_program = "";
+QtMessageHandler g_previousHandler = nullptr;
+
+[[noreturn]] void endRefused(const QString &detail)
+{
+    std::fprintf(stderr,
+                 "%s : le système refuse les fils d'exécution (threads) dont le programme a besoin (%s). "
+                 "Le programme s'arrête ; relevez la limite de processus de l'utilisateur (ulimit -u).\n",
+                 g_program, detail.toLocal8Bit().constData());
+    std::fflush(nullptr);
+    std::_Exit(THREADS_REFUSED_STATUS);
+}
+
+// Ends the program where Qt reports a thread of its own refused: what
+// would have run on it never will, and the window would wait for it.
+void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String(QT_THREAD_REFUSED)))
+        endRefused(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+void *waitForever(void *)
+{
+    for (;;)
+        ::pause();
+}
+
+// Starts the pool's threads, which then wait for work with no expiry, and
+// keeps the pool at that many: it never asks the system for another thread.
+void startPool(int threads)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(threads);
+    // Each task holds its thread until all are started, so that each start
+    // takes a new thread rather than one that has finished its task.
+    auto gate = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+        pool->start([gate] { gate->acquire(); });
+    gate->release(threads);
+}
+
+} // namespace
+
+int startableThreads(int most)
+{
+    // Counted in a child process, which starts threads until the system
+    // refuses one or `most` are running, then ends: once it has been waited
+    // for, the system has taken all of them back (a thread ended by the
+    // program itself could still be counted for a moment after it is
+    // joined). The child is one of the tasks counted.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return most;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return error == EAGAIN ? 0 : most;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        int n = 1;
+        for (; n < most; ++n) {
+            pthread_t t;
+            if (::pthread_create(&t, nullptr, waitForever, nullptr) != 0)
+                break;
+        }
+        [[maybe_unused]] const ssize_t written = ::write(fds[1], &n, sizeof n);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int n = 0;
+    ssize_t got;
+    do
+        got = ::read(fds[0], &n, sizeof n);
+    while (got < 0 && errno == EINTR);
+    ::close(fds[0]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return got == static_cast<ssize_t>(sizeof n) ? n : most;
+}
+
+void setUpThreads(const char *program)
+{
+    g_program = program;
+    g_previousHandler = qInstallMessageHandler(watchMessages);
+
+    const int pool = std::min(POOL_MOST, std::max(1, QThread::idealThreadCount()));
+    const int wanted = QT_OWN_THREADS + SPARE_THREADS + pool;
+    const int startable = startableThreads(wanted);
+    const int kept = std::min(pool, startable - QT_OWN_THREADS - SPARE_THREADS);
+    if (kept < 1)
+        endRefused(QStringLiteral("il peut en démarrer %1, il lui en faut %2")
+                       .arg(startable)
+                       .arg(QT_OWN_THREADS + SPARE_THREADS + 1));
+    startPool(kept);
+}
+
+} // namespace zc
