@@ -3,15 +3,16 @@
 // Measured under Xvfb as a user that runs nothing else, with
 // `prlimit --nproc=N` (tests/common/thread_limits_test.sh): without this set-up
 // no program showed a window at N = 1 and 2 (Qt's D-Bus connection waits for
-// its thread), the launcher froze at its first paint up to N = 8 and the
-// simulators at their first change of screen up to N = 10. With it, each
-// program works from N = 6 and ends with the message below N = 6.
+// its thread), the launcher froze at its first paint up to N = 6 (at 8 in
+// some runs), the simulators at their first change of screen up to N = 8 (at
+// 10 in some runs). With it, each program works from N = 6 and ends with the
+// message, before any window, below N = 6.
 //
-// The pool is kept small: a full-screen fill, image drawing or conversion
-// that Qt splits takes 1 to 2.5 ms whether 1, 2, 4 or 8 threads share it
-// (1920 x 1080, offscreen, on the machine shared with the builds: within
-// the noise), and the threads a program keeps count against the same limit
-// as the suite's other programs the user starts.
+// The pool is kept small, for the threads a program keeps count against the
+// same limit as the suite's other programs the user starts: the drawing Qt
+// shares out over it at 1920 x 1080 took 4.1, 3.0, 3.8 and 4.1 ms with 1, 2,
+// 4 and 8 threads (build/bench/bench_drawing_pool, medians of 7 repetitions,
+// on an 8-core machine loaded to 12 by other builds: no gain beyond 2).
 #include "Threads.h"
 
 #include <QString>
@@ -36,12 +37,16 @@ namespace {
 
 // The threads Qt starts for itself and waits for: on an X server, the reader
 // of its events and the D-Bus connection (accessibility, started with the
-// first label's text).
+// first label's text). Qt 6.4 has no setting that keeps accessibility from
+// opening that connection (QT_LINUX_ACCESSIBILITY_ALWAYS_ON only forces it
+// on), and accessibility serves the users of screen readers: it stays.
 constexpr int QT_OWN_THREADS = 2;
 
 // Threads left to what may start later or elsewhere: the window's first
-// paint in bands and the data file's parse ahead (either writes on the
-// calling thread where the system refuses), or a desktop's platform theme.
+// paint in bands and the data file's parse ahead (either works on the
+// calling thread where the system refuses), a desktop's platform theme or
+// input method. Without them the programs worked from N = 4 on a bare X
+// server, where nothing else asks.
 constexpr int SPARE_THREADS = 2;
 
 // The most threads kept in Qt's pool.

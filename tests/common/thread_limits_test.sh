@@ -106,13 +106,14 @@ await_end() {
 click() { DISPLAY=:$1 xdotool mousemove "$2" "$3" click 1; }
 
 # Starts an X server of 1024 x 768 on a free display, far from the usual
-# numbers; sets d and xvfb (its process).
+# numbers; sets d and xvfb (its process). No reset when its last client
+# leaves: a program connecting then would be refused.
 start_xvfb() {
     local try
     for try in $(seq 20); do
         d=$((400 + RANDOM % 500))
         [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
-        Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br >/dev/null 2>&1 &
+        Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset >/dev/null 2>&1 &
         xvfb=$!
         for _ in $(seq 100); do
             [ -S "/tmp/.X11-unix/X$d" ] && xwd -root -silent -display ":$d" >/dev/null 2>&1 && return 0
