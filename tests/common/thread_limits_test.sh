@@ -47,8 +47,20 @@ PROGRAMS=(
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
 LANES=()
+UIDS=()
+# Ends what the test started and still runs (on an interruption): the
+# lanes, the programs (the test's user ids run nothing else), the X servers.
 cleanup() {
+    local pid uid
     for pid in "${LANES[@]}"; do kill "$pid" 2>/dev/null; done
+    for uid in "${UIDS[@]}"; do
+        for pid in $(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$uid" -printf '%f\n' 2>/dev/null); do
+            kill -9 "$pid" 2>/dev/null
+        done
+    done
+    for pid in $(cat "$WORK"/xvfb.* 2>/dev/null); do
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
+    done
     wait 2>/dev/null
     rm -rf "$WORK"
 }
@@ -68,6 +80,8 @@ free_uids() {
 }
 
 read -r -a UIDS <<<"$(free_uids ${#PROGRAMS[@]})"
+setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
+    skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
 for spec in "${PROGRAMS[@]}"; do
     [ -x "$SUITE/${spec%% *}" ] || { echo "FAILED: $SUITE/${spec%% *} is not built"; exit 1; }
 done
@@ -115,6 +129,7 @@ start_xvfb() {
         [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
         Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset >/dev/null 2>&1 &
         xvfb=$!
+        echo "$xvfb" >"$WORK/xvfb.$name"
         for _ in $(seq 100); do
             [ -S "/tmp/.X11-unix/X$d" ] && xwd -root -silent -display ":$d" >/dev/null 2>&1 && return 0
             kill -0 "$xvfb" 2>/dev/null || break
