@@ -8,6 +8,13 @@
 // 10 in some runs). With it, each program works from N = 6 and ends with the
 // message, before any window, below N = 6.
 //
+// An ordinary start, far from every limit, only reads a few system files:
+// ORVANE_12's start-up probe (bench/startup) took 158.5 ms with this set-up
+// and 152.7 ms without it (medians of 41 interleaved starts on a loaded
+// machine, within its noise). Counting the threads and starting the pool,
+// where a limit is near, took 13 to 37 ms there (a process and a few
+// threads started).
+//
 // The pool is kept small, for the threads a program keeps count against the
 // same limit as the suite's other programs the user starts: the drawing Qt
 // shares out over it at 1920 x 1080 took 4.1, 3.0, 3.8 and 4.1 ms with 1, 2,
@@ -15,10 +22,12 @@
 // on an 8-core machine loaded to 12 by other builds: no gain beyond 2).
 #include "Threads.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QSemaphore>
 #include <QString>
 #include <QThread>
 #include <QThreadPool>
-#include <QSemaphore>
 #include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +37,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +61,10 @@ constexpr int SPARE_THREADS = 2;
 
 // The most threads kept in Qt's pool.
 constexpr int POOL_MOST = 4;
+
+// How far every limit on the tasks must be for the program to leave Qt's
+// pool as it comes: far more than the suite's four programs start.
+constexpr long FAR_FROM_LIMITS = 256;
 
 // Qt's warning when a thread of its own cannot start.
 constexpr char QT_THREAD_REFUSED[] = "QThread::start: Thread creation error";
@@ -99,7 +113,95 @@ void startPool(int threads)
     gate->release(threads);
 }
 
+// A small system file's text (the first 4 kB); empty where it cannot be read.
+QByteArray readSmallFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[4096];
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got > 0 ? QByteArray(buffer, got) : QByteArray();
+}
+
+// The first whole number of a small system file, after the first `after`
+// where given; -1 where there is none.
+long readNumber(const QByteArray &path, char after = 0)
+{
+    QByteArray text = readSmallFile(path).trimmed();
+    if (after) {
+        const qsizetype at = text.indexOf(after);
+        if (at < 0)
+            return -1;
+        text = text.mid(at + 1);
+    }
+    qsizetype end = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    bool ok = false;
+    const long n = text.left(end).toLong(&ok);
+    return ok ? n : -1;
+}
+
+// Whether each control group that holds this process, and each above it,
+// leaves at least `margin` more tasks to start (where it limits them).
+bool controlGroupsLeave(long margin)
+{
+    const QByteArray groups = readSmallFile("/proc/self/cgroup");
+    if (groups.isEmpty())
+        return false;
+    for (const QByteArray &line : groups.split('\n')) {
+        // "0::/path" (one hierarchy) or "N:pids:/path" (one per controller)
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 3)
+            continue;
+        QByteArray base;
+        if (fields[1].isEmpty())
+            base = "/sys/fs/cgroup";
+        else if (fields[1].split(',').contains("pids"))
+            base = "/sys/fs/cgroup/pids";
+        else
+            continue;
+        QByteArray group = fields.mid(2).join(':');
+        for (;;) {
+            const QByteArray dir = base + group;
+            const QByteArray most = readSmallFile(dir + "/pids.max").trimmed();
+            if (!most.isEmpty() && most != "max") {
+                const long limit = readNumber(dir + "/pids.max");
+                const long current = readNumber(dir + "/pids.current");
+                if (limit < 0 || current < 0 || limit - current < margin)
+                    return false;
+            }
+            if (group.isEmpty() || group == "/")
+                break;
+            group.truncate(std::max<qsizetype>(0, group.lastIndexOf('/')));
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool limitsFarAway()
+{
+    // All the tasks of the system, this user's among them.
+    const long tasks = readNumber("/proc/loadavg", '/');
+    if (tasks < 0)
+        return false;
+    rlimit user{};
+    if (::getrlimit(RLIMIT_NPROC, &user) != 0)
+        return false;
+    if (user.rlim_cur != RLIM_INFINITY && user.rlim_cur < static_cast<rlim_t>(tasks + FAR_FROM_LIMITS))
+        return false;
+    const long system = readNumber("/proc/sys/kernel/threads-max");
+    if (system >= 0 && system < tasks + FAR_FROM_LIMITS)
+        return false;
+    return controlGroupsLeave(FAR_FROM_LIMITS);
+}
 
 int startableThreads(int most)
 {
@@ -145,6 +247,8 @@ void setUpThreads(const char *program)
 {
     g_program = program;
     g_previousHandler = qInstallMessageHandler(watchMessages);
+    if (limitsFarAway())
+        return;
 
     const int pool = std::min(POOL_MOST, std::max(1, QThread::idealThreadCount()));
     const int wanted = QT_OWN_THREADS + SPARE_THREADS + pool;

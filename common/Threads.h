@@ -6,15 +6,18 @@
 // group's) never runs, and the window freezes. Qt also starts threads of its
 // own (the X server's event reader, the D-Bus connection of accessibility)
 // that it waits for. So each program, first thing in main():
-// - counts how many threads the system still lets it start;
-// - where that leaves room for Qt's own threads and at least one pooled one,
+// - from then on, should Qt find a thread of its own refused, ends at once
+//   with a message on stderr and a non-zero status, instead of waiting for
+//   it;
+// - where every limit on its tasks (the user's, its control groups', the
+//   system's) is far, leaves Qt's pool as it comes (an ordinary start costs
+//   a few file reads);
+// - otherwise counts how many threads the system still lets it start, and
+//   where that leaves room for Qt's own threads and at least one pooled one,
 //   starts the pool's threads at once and keeps them (no expiry), the pool
 //   never asking for another: drawing never waits for a thread that cannot
 //   start, whatever other programs of the user start later;
-// - otherwise ends at once, with a message on stderr and a non-zero status,
-//   before any window;
-// - and from then on, should Qt find a thread of its own refused all the
-//   same, ends in the same way instead of waiting for it.
+// - or else ends at once, with the message, before any window.
 #pragma once
 
 namespace zc {
@@ -27,6 +30,12 @@ inline constexpr int THREADS_REFUSED_STATUS = 1;
 // (for the message). Returns where the program can go on; otherwise the
 // program has ended.
 void setUpThreads(const char *program);
+
+// Whether every limit on the tasks of this process is far from reached:
+// the user's (RLIMIT_NPROC) above all the tasks the system runs, the
+// system's own, and those of the control groups that hold it. False where
+// one cannot be read.
+bool limitsFarAway();
 
 // What setUpThreads counts: how many more threads (or processes) the system
 // lets this process start now, counted up to `most`. Where it cannot tell,

@@ -4,7 +4,7 @@
 #   bash tests/common/thread_limits_test.sh SUITE_DIR [N ...]
 #
 # For each limit N of the table (prlimit --nproc=N: RLIMIT_NPROC counts every
-# thread of a real user id), each staged program is started on an Xvfb screen
+# thread of a real user id; "none" leaves the test's own), each staged program is started on an Xvfb screen
 # of its own, as a user id that runs nothing else, and must either
 #   - work: its window comes up painted, a click on one of its commands
 #     changes the screen (the simulators: another screen; the launcher has
@@ -25,7 +25,9 @@ set -uo pipefail
 SUITE=${1:?usage: thread_limits_test.sh SUITE_DIR [N ...]}
 shift
 LIMITS=("$@")
-[ ${#LIMITS[@]} -gt 0 ] || LIMITS=(1 2 3 4 6 8 10 16)
+# "none": the limit the test runs under, far from reached (Qt's pool then
+# stays as it comes).
+[ ${#LIMITS[@]} -gt 0 ] || LIMITS=(1 2 3 4 6 8 10 16 none)
 DEADLINE=${THREAD_TEST_DEADLINE:-20}
 MESSAGE="le système refuse les fils d'exécution"
 
@@ -152,7 +154,7 @@ lane() {
     chmod 700 "$home/run"
     local d xvfb
     if ! start_xvfb; then
-        echo "0 $name FAIL Xvfb did not start" >>"$out"
+        echo "0 - $name FAIL Xvfb did not start" >>"$out"
         return
     fi
     export DISPLAY=:$d
@@ -160,10 +162,12 @@ lane() {
     empty=$(screen "$d")
     for n in "${LIMITS[@]}"; do
         local log=$home/stderr.$n outcome verdict
+        local limit=(prlimit --nproc="$n:$n")
+        [ "$n" = none ] && limit=()
         setpriv --reuid="$uid" --regid="$uid" --clear-groups \
             env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
             QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-            prlimit --nproc="$n:$n" "$prog" >"$log" 2>&1 &
+            "${limit[@]}" "$prog" >"$log" 2>&1 &
         local pid=$!
         await_change "$d" "$empty" "$pid"
         case $? in
@@ -229,7 +233,7 @@ lane() {
         fi
         # The user id runs nothing more before the next limit.
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
-        echo "$n $name $verdict $outcome" >>"$out"
+        echo "${n/none/999999999} $n $name $verdict $outcome" >>"$out"
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
@@ -246,7 +250,7 @@ LANES=()
 
 failed=0
 echo "limit  program     outcome"
-sort -n -s -k1,1 "$WORK"/result.* | while read -r n name verdict outcome; do
+sort -n -s -k1,1 "$WORK"/result.* | while read -r _ n name verdict outcome; do
     printf '%5s  %-10s  %s%s\n' "$n" "$name" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
 done
 if grep -q " FAIL " "$WORK"/result.*; then
