@@ -1,11 +1,14 @@
 // MIRTALE_12: the alpha spectrometry chain simulator of the ZELPHIA2 suite.
 #include "MIRTALE.h"
 
+#include "Threads.h"
+
 #include <QApplication>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    zc::setUpThreads("MIRTALE_12");
     QApplication app(argc, argv);
     // The window holds the signal traces and the spectrum: kept off the stack.
     auto fenetre = std::make_unique<MIRTALE>();

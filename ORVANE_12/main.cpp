@@ -1,10 +1,13 @@
 // ORVANE_12: the Geiger-Müller counting chain simulator.
 #include "ORV.h"
 
+#include "Threads.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    zc::setUpThreads("ORVANE_12");
     QApplication app(argc, argv);
     ORV fenetre;
     fenetre.Form_Load();

@@ -1,10 +1,13 @@
 // SOLBEQ_12: the resolving-time simulator of the ZELPHIA2 suite.
 #include "PELDRIN.h"
 
+#include "Threads.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    zc::setUpThreads("SOLBEQ_12");
     QApplication app(argc, argv);
     PELDRIN fenetre;
     fenetre.Form_Load();

@@ -79,6 +79,13 @@ template <class Got, class Expected>
     return r;
 }
 
+// From now on the system refuses this process every new thread, as it does
+// at a process limit (a per-user limit, a control group's); a new process is
+// still allowed. For death tests only. False where this cannot be set up.
+bool refuseThreads();
+// Whether a new thread fails to start.
+bool threadsRefused();
+
 // Real mouse events, at a point in twips of the widget (centre by default).
 void hover(QWidget *w, double xTwips = -1, double yTwips = -1);
 void click(QWidget *w, double xTwips = -1, double yTwips = -1);

@@ -6,6 +6,7 @@
 #include "IntervalFile.h"
 #include "MIRTALE.h"
 #include "Program.h"
+#include "Threads.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ void acquerir(MIRTALE &f)
 
 int main(int argc, char **argv)
 {
+    zc::setUpThreads("MIRTALE_12");
     MIRTALE *f = nullptr;
     return probe::run(
         argc, argv,

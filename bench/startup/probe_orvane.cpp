@@ -9,11 +9,13 @@
 #include "ORV.h"
 #include "ORV_listes.h"
 #include "Program.h"
+#include "Threads.h"
 
 #include <iterator>
 
 int main(int argc, char **argv)
 {
+    zc::setUpThreads("ORVANE_12");
     ORV *f = nullptr;
     return probe::run(
         argc, argv,

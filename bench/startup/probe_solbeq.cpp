@@ -7,9 +7,11 @@
 #include "IntervalFile.h"
 #include "PELDRIN.h"
 #include "Program.h"
+#include "Threads.h"
 
 int main(int argc, char **argv)
 {
+    zc::setUpThreads("SOLBEQ_12");
     PELDRIN *f = nullptr;
     return probe::run(
         argc, argv,

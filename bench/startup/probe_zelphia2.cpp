@@ -2,9 +2,11 @@
 #include "Probe.h"
 
 #include "ZELPHIA2_form.h"
+#include "Threads.h"
 
 int main(int argc, char **argv)
 {
+    zc::setUpThreads("ZELPHIA2");
     return probe::run(
         argc, argv,
         [] {

@@ -23,13 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sched.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-
 TEST(SurfaceMemory, AFlatPanelHoldsNoImage)
 {
     zc::Form form(true);
@@ -192,59 +185,6 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
     EXPECT_EQ(shown2.pixelColor(310, 210), QColor(192, 192, 255));
 }
 
-namespace {
-
-// From now on the system refuses this process every new thread, as it does
-// at a process limit (a per-user limit, a control group's): the newer call
-// that makes threads is unknown, so that the C library falls back on the
-// older one, which fails with EAGAIN for a thread. False where this cannot be
-// set up.
-bool refuseThreads()
-{
-#if defined(__x86_64__)
-    constexpr __u32 ARCH = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 ARCH = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-#ifndef __NR_clone3
-    return false;
-#else
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCH, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        // the clone flags' low word (both machines above are little-endian)
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-#endif
-}
-
-// Whether a new thread fails to start.
-bool threadsRefused()
-{
-    try {
-        std::thread([] {}).join();
-        return false;
-    } catch (const std::system_error &) {
-        return true;
-    }
-}
-
-} // namespace
-
 // Where the system refuses new threads, a window of a screen's size with a
 // kept picture comes up as it does otherwise: its first paint is written on
 // the one thread, the picture's pixels. (Qt's own drawing of large shapes and
@@ -255,7 +195,7 @@ TEST(SurfaceFlatFill, AWindowComesUpWhereNoThreadCanStart)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            if (!refuseThreads() || !threadsRefused())
+            if (!zt::refuseThreads() || !zt::threadsRefused())
                 std::_Exit(2);
             zc::Form form(true);
             form.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

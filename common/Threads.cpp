@@ -1,0 +1,264 @@
+// The threads a program's window waits for (see Threads.h).
+//
+// Measured under Xvfb as a user that runs nothing else, with
+// `prlimit --nproc=N` (tests/common/thread_limits_test.sh): without this set-up
+// no program showed a window at N = 1 and 2 (Qt's D-Bus connection waits for
+// its thread), the launcher froze at its first paint up to N = 6 (at 8 in
+// some runs), the simulators at their first change of screen up to N = 8 (at
+// 10 in some runs). With it, each program works from N = 6 and ends with the
+// message, before any window, below N = 6.
+//
+// An ordinary start, far from every limit, only reads a few system files:
+// ORVANE_12's start-up probe (bench/startup) took 158.5 ms with this set-up
+// and 152.7 ms without it (medians of 41 interleaved starts on a loaded
+// machine, within its noise). Counting the threads and starting the pool,
+// where a limit is near, took 13 to 37 ms there (a process and a few
+// threads started).
+//
+// The pool is kept small, for the threads a program keeps count against the
+// same limit as the suite's other programs the user starts: the drawing Qt
+// shares out over it at 1920 x 1080 took 4.1, 3.0, 3.8 and 4.1 ms with 1, 2,
+// 4 and 8 threads (build/bench/bench_drawing_pool, medians of 7 repetitions,
+// on an 8-core machine loaded to 12 by other builds: no gain beyond 2).
+#include "Threads.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSemaphore>
+#include <QString>
+#include <QThread>
+#include <QThreadPool>
+#include <QtGlobal>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zc {
+
+namespace {
+
+// The threads Qt starts for itself and waits for: on an X server, the reader
+// of its events and the D-Bus connection (accessibility, started with the
+// first label's text). Qt 6.4 has no setting that keeps accessibility from
+// opening that connection (QT_LINUX_ACCESSIBILITY_ALWAYS_ON only forces it
+// on), and accessibility serves the users of screen readers: it stays.
+constexpr int QT_OWN_THREADS = 2;
+
+// Threads left to what may start later or elsewhere: the window's first
+// paint in bands and the data file's parse ahead (either works on the
+// calling thread where the system refuses), a desktop's platform theme or
+// input method. Without them the programs worked from N = 4 on a bare X
+// server, where nothing else asks.
+constexpr int SPARE_THREADS = 2;
+
+// The most threads kept in Qt's pool.
+constexpr int POOL_MOST = 4;
+
+// How far every limit on the tasks must be for the program to leave Qt's
+// pool as it comes: far more than the suite's four programs start.
+constexpr long FAR_FROM_LIMITS = 256;
+
+// Qt's warning when a thread of its own cannot start.
+constexpr char QT_THREAD_REFUSED[] = "QThread::start: Thread creation error";
+
+const char *g_program = "";
+QtMessageHandler g_previousHandler = nullptr;
+
+[[noreturn]] void endRefused(const QString &detail)
+{
+    std::fprintf(stderr,
+                 "%s : le système refuse les fils d'exécution (threads) dont le programme a besoin (%s). "
+                 "Le programme s'arrête ; relevez la limite de processus de l'utilisateur (ulimit -u).\n",
+                 g_program, detail.toLocal8Bit().constData());
+    std::fflush(nullptr);
+    std::_Exit(THREADS_REFUSED_STATUS);
+}
+
+// Ends the program where Qt reports a thread of its own refused: what
+// would have run on it never will, and the window would wait for it.
+void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String(QT_THREAD_REFUSED)))
+        endRefused(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+void *waitForever(void *)
+{
+    for (;;)
+        ::pause();
+}
+
+// Starts the pool's threads, which then wait for work with no expiry, and
+// keeps the pool at that many: it never asks the system for another thread.
+void startPool(int threads)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(threads);
+    // Each task holds its thread until all are started, so that each start
+    // takes a new thread rather than one that has finished its task.
+    auto gate = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+        pool->start([gate] { gate->acquire(); });
+    gate->release(threads);
+}
+
+// A small system file's text (the first 4 kB); empty where it cannot be read.
+QByteArray readSmallFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[4096];
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got > 0 ? QByteArray(buffer, got) : QByteArray();
+}
+
+// The first whole number of a small system file, after the first `after`
+// where given; -1 where there is none.
+long readNumber(const QByteArray &path, char after = 0)
+{
+    QByteArray text = readSmallFile(path).trimmed();
+    if (after) {
+        const qsizetype at = text.indexOf(after);
+        if (at < 0)
+            return -1;
+        text = text.mid(at + 1);
+    }
+    qsizetype end = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    bool ok = false;
+    const long n = text.left(end).toLong(&ok);
+    return ok ? n : -1;
+}
+
+// Whether each control group that holds this process, and each above it,
+// leaves at least `margin` more tasks to start (where it limits them).
+bool controlGroupsLeave(long margin)
+{
+    const QByteArray groups = readSmallFile("/proc/self/cgroup");
+    if (groups.isEmpty())
+        return false;
+    for (const QByteArray &line : groups.split('\n')) {
+        // "0::/path" (one hierarchy) or "N:pids:/path" (one per controller)
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 3)
+            continue;
+        QByteArray base;
+        if (fields[1].isEmpty())
+            base = "/sys/fs/cgroup";
+        else if (fields[1].split(',').contains("pids"))
+            base = "/sys/fs/cgroup/pids";
+        else
+            continue;
+        QByteArray group = fields.mid(2).join(':');
+        for (;;) {
+            const QByteArray dir = base + group;
+            const QByteArray most = readSmallFile(dir + "/pids.max").trimmed();
+            if (!most.isEmpty() && most != "max") {
+                const long limit = readNumber(dir + "/pids.max");
+                const long current = readNumber(dir + "/pids.current");
+                if (limit < 0 || current < 0 || limit - current < margin)
+                    return false;
+            }
+            if (group.isEmpty() || group == "/")
+                break;
+            group.truncate(std::max<qsizetype>(0, group.lastIndexOf('/')));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool limitsFarAway()
+{
+    // All the tasks of the system, this user's among them.
+    const long tasks = readNumber("/proc/loadavg", '/');
+    if (tasks < 0)
+        return false;
+    rlimit user{};
+    if (::getrlimit(RLIMIT_NPROC, &user) != 0)
+        return false;
+    if (user.rlim_cur != RLIM_INFINITY && user.rlim_cur < static_cast<rlim_t>(tasks + FAR_FROM_LIMITS))
+        return false;
+    const long system = readNumber("/proc/sys/kernel/threads-max");
+    if (system >= 0 && system < tasks + FAR_FROM_LIMITS)
+        return false;
+    return controlGroupsLeave(FAR_FROM_LIMITS);
+}
+
+int startableThreads(int most)
+{
+    // Counted in a child process, which starts threads until the system
+    // refuses one or `most` are running, then ends: once it has been waited
+    // for, the system has taken all of them back (a thread ended by the
+    // program itself could still be counted for a moment after it is
+    // joined). The child is one of the tasks counted.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return most;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return error == EAGAIN ? 0 : most;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        int n = 1;
+        for (; n < most; ++n) {
+            pthread_t t;
+            if (::pthread_create(&t, nullptr, waitForever, nullptr) != 0)
+                break;
+        }
+        [[maybe_unused]] const ssize_t written = ::write(fds[1], &n, sizeof n);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int n = 0;
+    ssize_t got;
+    do
+        got = ::read(fds[0], &n, sizeof n);
+    while (got < 0 && errno == EINTR);
+    ::close(fds[0]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return got == static_cast<ssize_t>(sizeof n) ? n : most;
+}
+
+void setUpThreads(const char *program)
+{
+    g_program = program;
+    g_previousHandler = qInstallMessageHandler(watchMessages);
+    if (limitsFarAway())
+        return;
+
+    const int pool = std::min(POOL_MOST, std::max(1, QThread::idealThreadCount()));
+    const int wanted = QT_OWN_THREADS + SPARE_THREADS + pool;
+    const int startable = startableThreads(wanted);
+    const int kept = std::min(pool, startable - QT_OWN_THREADS - SPARE_THREADS);
+    if (kept < 1)
+        endRefused(QStringLiteral("il peut en démarrer %1, il lui en faut %2")
+                       .arg(startable)
+                       .arg(QT_OWN_THREADS + SPARE_THREADS + 1));
+    startPool(kept);
+}
+
+} // namespace zc

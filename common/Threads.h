@@ -1,0 +1,45 @@
+// The threads a program's window waits for, set up before its QApplication.
+//
+// Qt's raster painter splits a large fill or image conversion over the
+// threads of QThreadPool::globalInstance() and waits for the pieces; a piece
+// whose thread the system refuses (a per-user process limit, a control
+// group's) never runs, and the window freezes. Qt also starts threads of its
+// own (the X server's event reader, the D-Bus connection of accessibility)
+// that it waits for. So each program, first thing in main():
+// - from then on, should Qt find a thread of its own refused, ends at once
+//   with a message on stderr and a non-zero status, instead of waiting for
+//   it;
+// - where every limit on its tasks (the user's, its control groups', the
+//   system's) is far, leaves Qt's pool as it comes (an ordinary start costs
+//   a few file reads);
+// - otherwise counts how many threads the system still lets it start, and
+//   where that leaves room for Qt's own threads and at least one pooled one,
+//   starts the pool's threads at once and keeps them (no expiry), the pool
+//   never asking for another: drawing never waits for a thread that cannot
+//   start, whatever other programs of the user start later;
+// - or else ends at once, with the message, before any window.
+#pragma once
+
+namespace zc {
+
+// The status with which a program ends where the system refuses the threads
+// it needs.
+inline constexpr int THREADS_REFUSED_STATUS = 1;
+
+// Called first in main(), before the QApplication, with the program's name
+// (for the message). Returns where the program can go on; otherwise the
+// program has ended.
+void setUpThreads(const char *program);
+
+// Whether every limit on the tasks of this process is far from reached:
+// the user's (RLIMIT_NPROC) above all the tasks the system runs, the
+// system's own, and those of the control groups that hold it. False where
+// one cannot be read.
+bool limitsFarAway();
+
+// What setUpThreads counts: how many more threads (or processes) the system
+// lets this process start now, counted up to `most`. Where it cannot tell,
+// `most`.
+int startableThreads(int most);
+
+} // namespace zc

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# The four programs under a per-user limit of threads, on an X server.
+#
+#   bash tests/common/thread_limits_test.sh SUITE_DIR [N ...]
+#
+# For each limit N of the table (prlimit --nproc=N: RLIMIT_NPROC counts every
+# thread of a real user id; "none" leaves the test's own), each staged program is started on an Xvfb screen
+# of its own, as a user id that runs nothing else, and must either
+#   - work: its window comes up painted, a click on one of its commands
+#     changes the screen (the simulators: another screen; the launcher has
+#     none, its first paint is the check), and " Quitter " ends it with
+#     status 0 (MIRTALE_12 asks once more: the second click ends it);
+#   - or end at once with a non-zero status and the message that the system
+#     refuses the threads it needs, without a window.
+# A window that never comes up or stops answering fails the test. Each step
+# waits up to THREAD_TEST_DEADLINE seconds (20 by default) for what a
+# working program does at once; the four programs run side by side, each
+# with its own screen and user id.
+#
+# Running programs as another user needs root: the test is skipped (status 77)
+# where it cannot do so, or where Xvfb, xdotool or xwd is missing
+# (scripts/install-deps.sh installs them).
+set -uo pipefail
+
+SUITE=${1:?usage: thread_limits_test.sh SUITE_DIR [N ...]}
+shift
+LIMITS=("$@")
+# "none": the limit the test runs under, far from reached (Qt's pool then
+# stays as it comes).
+[ ${#LIMITS[@]} -gt 0 ] || LIMITS=(1 2 3 4 6 8 10 16 none)
+DEADLINE=${THREAD_TEST_DEADLINE:-20}
+MESSAGE="le système refuse les fils d'exécution"
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own under a thread limit"
+for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
+done
+
+# program, click on a command that changes the screen (none: 0 0), click on
+# " Quitter ", clicks it takes to end; pixels of a 1024 x 768 screen.
+PROGRAMS=(
+    "ZELPHIA2/ZELPHIA2 0 0 956 32 1"
+    "ZELPHIA2/ORVANE_12/ORVANE_12 320 64 967 26 1"
+    "ZELPHIA2/SOLBEQ_12/SOLBEQ_12 572 63 970 26 1"
+    "ZELPHIA2/MIRTALE_12/MIRTALE_12 255 64 962 26 2"
+)
+
+WORK=$(mktemp -d)
+chmod 755 "$WORK"
+LANES=()
+UIDS=()
+# Ends what the test started and still runs (on an interruption): the
+# lanes, the programs (the test's user ids run nothing else), the X servers.
+cleanup() {
+    local pid uid
+    for pid in "${LANES[@]}"; do kill "$pid" 2>/dev/null; done
+    for uid in "${UIDS[@]}"; do
+        for pid in $(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$uid" -printf '%f\n' 2>/dev/null); do
+            kill -9 "$pid" 2>/dev/null
+        done
+    done
+    for pid in $(cat "$WORK"/xvfb.* 2>/dev/null); do
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Whether a process of user id $1 runs.
+busy() { [ -n "$(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -print -quit 2>/dev/null)" ]; }
+
+# User ids with no process and no account, from a range accounts do not use.
+free_uids() {
+    local uid=$((60100 + RANDOM % 500)) found=()
+    while [ ${#found[@]} -lt "$1" ]; do
+        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null; then found+=("$uid"); fi
+        uid=$((uid + 1))
+    done
+    echo "${found[@]}"
+}
+
+read -r -a UIDS <<<"$(free_uids ${#PROGRAMS[@]})"
+setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
+    skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
+for spec in "${PROGRAMS[@]}"; do
+    [ -x "$SUITE/${spec%% *}" ] || { echo "FAILED: $SUITE/${spec%% *} is not built"; exit 1; }
+done
+# Where a folder above the suite is closed to other users (a build under
+# /root), the programs run from a copy (linked where the file system allows).
+if ! setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups test -x "$SUITE/${PROGRAMS[0]%% *}"; then
+    cp -al "$SUITE" "$WORK/SUITE" 2>/dev/null || { rm -rf "$WORK/SUITE"; cp -a "$SUITE" "$WORK/SUITE"; } ||
+        skip "the suite cannot be copied where another user can run it"
+    SUITE=$WORK/SUITE
+fi
+
+# The screen's picture, as a checksum.
+screen() { xwd -root -silent -display ":$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+# Waits until the screen differs from $2 (0) or the program $3 ended (1);
+# 2 at the deadline.
+await_change() {
+    local d=$1 before=$2 pid=$3 end=$((SECONDS + DEADLINE))
+    while [ $SECONDS -lt $end ]; do
+        kill -0 "$pid" 2>/dev/null || return 1
+        [ "$(screen "$d")" != "$before" ] && return 0
+        sleep 0.1
+    done
+    return 2
+}
+
+await_end() {
+    local pid=$1 end=$((SECONDS + DEADLINE))
+    while [ $SECONDS -lt $end ]; do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+click() { DISPLAY=:$1 xdotool mousemove "$2" "$3" click 1; }
+
+# Starts an X server of 1024 x 768 on a free display, far from the usual
+# numbers; sets d and xvfb (its process). No reset when its last client
+# leaves: a program connecting then would be refused.
+start_xvfb() {
+    local try
+    for try in $(seq 20); do
+        d=$((400 + RANDOM % 500))
+        [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
+        Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset >/dev/null 2>&1 &
+        xvfb=$!
+        echo "$xvfb" >"$WORK/xvfb.$name"
+        for _ in $(seq 100); do
+            [ -S "/tmp/.X11-unix/X$d" ] && xwd -root -silent -display ":$d" >/dev/null 2>&1 && return 0
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    return 1
+}
+
+# One program through the table of limits, on its own screen, as user $2.
+lane() {
+    local spec=$1 uid=$2 out=$3
+    read -r path sx sy qx qy quits <<<"$spec"
+    local name=${path##*/} prog=$SUITE/$path
+    local home=$WORK/$name
+    mkdir -p "$home/run"
+    chown -R "$uid:$uid" "$home"
+    chmod 700 "$home/run"
+    local d xvfb
+    if ! start_xvfb; then
+        echo "0 - $name FAIL Xvfb did not start" >>"$out"
+        return
+    fi
+    export DISPLAY=:$d
+    local empty
+    empty=$(screen "$d")
+    for n in "${LIMITS[@]}"; do
+        local log=$home/stderr.$n outcome verdict
+        local limit=(prlimit --nproc="$n:$n")
+        [ "$n" = none ] && limit=()
+        setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+            env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
+            QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+            "${limit[@]}" "$prog" >"$log" 2>&1 &
+        local pid=$!
+        await_change "$d" "$empty" "$pid"
+        case $? in
+        1)
+            { wait "$pid"; } 2>/dev/null
+            local status=$?
+            if [ "$status" -ne 0 ] && grep -q "$MESSAGE" "$log"; then
+                outcome="ends before any window, status $status: $(head -c 150 "$log")..."
+                verdict=ok
+            else
+                outcome="ended without a window, status $status: $(tr '\n' ' ' <"$log" | cut -c1-200)"
+                verdict=FAIL
+            fi
+            ;;
+        2)
+            outcome="no window painted within ${DEADLINE} s"
+            verdict=FAIL
+            ;;
+        0)
+            verdict=FAIL
+            # Let the first paint finish before the click.
+            sleep 0.5
+            local shown
+            shown=$(screen "$d")
+            if [ "$sx" != 0 ]; then
+                click "$d" "$sx" "$sy"
+                await_change "$d" "$shown" "$pid"
+                local r=$?
+                shown=$(screen "$d")
+            else
+                local r=0
+            fi
+            if [ $r -ne 0 ]; then
+                outcome="window painted, then no new screen after a click (frozen)"
+                [ $r -eq 1 ] && outcome="window painted, then ended after a click"
+            else
+                sleep 0.3
+                for ((q = 1; q < quits; q++)); do
+                    shown=$(screen "$d")
+                    click "$d" "$qx" "$qy"
+                    await_change "$d" "$shown" "$pid"
+                    sleep 0.3
+                done
+                click "$d" "$qx" "$qy"
+                if await_end "$pid"; then
+                    { wait "$pid"; } 2>/dev/null
+                    local status=$?
+                    if [ "$status" -eq 0 ]; then
+                        outcome="works"
+                        verdict=ok
+                    else
+                        outcome="works, but \" Quitter \" ended it with status $status"
+                    fi
+                else
+                    outcome="window painted, then \" Quitter \" did not end it (frozen)"
+                fi
+            fi
+            ;;
+        esac
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -9 "$pid" 2>/dev/null
+            { wait "$pid"; } 2>/dev/null
+        fi
+        # The user id runs nothing more before the next limit.
+        for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
+        echo "${n/none/999999999} $n $name $verdict $outcome" >>"$out"
+    done
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+}
+
+i=0
+for spec in "${PROGRAMS[@]}"; do
+    lane "$spec" "${UIDS[$i]}" "$WORK/result.$i" &
+    LANES+=($!)
+    i=$((i + 1))
+done
+wait "${LANES[@]}"
+LANES=()
+
+failed=0
+echo "limit  program     outcome"
+sort -n -s -k1,1 "$WORK"/result.* | while read -r _ n name verdict outcome; do
+    printf '%5s  %-10s  %s%s\n' "$n" "$name" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
+done
+if grep -q " FAIL " "$WORK"/result.*; then
+    echo "FAILED: a program froze, showed no window, or ended without the message"
+    exit 1
+fi
+echo "PASSED"

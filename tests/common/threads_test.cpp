@@ -1,0 +1,193 @@
+// The threads a program's window waits for: Qt's pool left as it comes
+// where every limit on tasks is far; otherwise the threads counted before
+// the window, and the pool started and kept, so that the drawing Qt shares
+// out over it finishes where the system then refuses every new thread; the
+// program's end, with its message and status, where the system refuses the
+// threads it needs at the start, or refuses one of Qt's own later. The four
+// programs under real per-user limits, on an X server: thread_limits_test.sh.
+#include "TestSupport.h"
+#include "Threads.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+namespace {
+
+// All the tasks the system runs.
+long systemTasks()
+{
+    long running = 0, tasks = -1;
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%*f %*f %*f %ld/%ld", &running, &tasks) != 2)
+            tasks = -1;
+        std::fclose(f);
+    }
+    return tasks;
+}
+
+// Sets the user's limit on tasks (`ulimit -u`) to `soft`, within its hard
+// limit: the limit a program sees. False where it cannot.
+bool limitUserTasks(rlim_t soft)
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NPROC, &r) != 0)
+        return false;
+    r.rlim_cur = std::min(soft, r.rlim_max);
+    return ::setrlimit(RLIMIT_NPROC, &r) == 0;
+}
+
+// Draws what Qt's raster painter shares out over its pool's threads and
+// waits for: a large antialiased shape, a large picture under a clip, the
+// conversion of a large picture. True where each gives its pixels.
+bool drawsWhatQtSharesOut()
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QImage picture(1920, 1080, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 0, 255));
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QRectF(0, 0, 1920, 1080));
+    }
+    {
+        QPainter p(&image);
+        p.setClipRect(QRect(0, 0, 960, 1080));
+        p.drawImage(0, 0, picture);
+    }
+    const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
+    return image.pixelColor(100, 540) == QColor(0, 0, 255) && image.pixelColor(1500, 540) == QColor(255, 0, 0) &&
+           image.pixelColor(1915, 5) == QColor(255, 255, 255) && converted.pixelColor(1000, 1000) == QColor(0, 0, 255);
+}
+
+} // namespace
+
+// A user's limit near all the tasks the system runs is near.
+TEST(Threads, AUsersLimitNearTheSystemsTasksIsNear)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &before), 0);
+    const long tasks = systemTasks();
+    ASSERT_GT(tasks, 0);
+    ASSERT_TRUE(limitUserTasks(static_cast<rlim_t>(tasks + 10)));
+    EXPECT_FALSE(zc::limitsFarAway());
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &before), 0);
+}
+
+// Where every limit is far, Qt's pool is left as it comes.
+TEST(Threads, QtsPoolLeftAsItComesWhereEveryLimitIsFar)
+{
+    if (!zc::limitsFarAway())
+        GTEST_SKIP() << "a limit on tasks is near here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QThreadPool *pool = QThreadPool::globalInstance();
+            const int most = pool->maxThreadCount();
+            const int expiry = pool->expiryTimeout();
+            zc::setUpThreads("ESSAI_12");
+            std::_Exit(pool->maxThreadCount() == most && pool->expiryTimeout() == expiry ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(Threads, CountedUpToTheMostAsked)
+{
+    EXPECT_EQ(zc::startableThreads(6), 6);
+    EXPECT_EQ(zc::startableThreads(1), 1);
+}
+
+// Where the system refuses every new thread, only the child process that
+// counts them is counted.
+TEST(Threads, NoneCountedWhereNoThreadCanStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            std::_Exit(zc::startableThreads(6) == 1 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The program ends before its window, with a non-zero status and the
+// message that tells why.
+TEST(Threads, AProgramEndsWithItsMessageWhereTheSystemRefusesItsThreads)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitUserTasks(1) || !zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            zc::setUpThreads("ESSAI_12");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
+        "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
+        "\\(il peut en démarrer [01], il lui en faut 5\\)");
+}
+
+// Set up first under a near limit, the pool keeps its threads: the drawing
+// Qt shares out over them finishes, with its pixels, where the system then
+// refuses every new thread (otherwise it waits for ever for a piece whose
+// thread never started).
+TEST(Threads, QtsSharedOutDrawingFinishesWhereNewThreadsAreRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitUserTasks(static_cast<rlim_t>(systemTasks() + 100)))
+                std::_Exit(2);
+            zc::setUpThreads("ESSAI_12");
+            if (QThreadPool::globalInstance()->expiryTimeout() != -1)
+                std::_Exit(5);
+            if (!zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            std::_Exit(drawsWhatQtSharesOut() ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A thread of Qt's own that the system refuses later ends the program with
+// the message, rather than leaving it waiting for what that thread was to do.
+TEST(Threads, AQtThreadRefusedLaterEndsTheProgramWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::setUpThreads("ESSAI_12");
+            if (!zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            QThread *t = QThread::create([] {});
+            t->start();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
+        "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
+        "\\(QThread::start: Thread creation error");
+}
+
+// Qt's other messages are written as before.
+TEST(Threads, QtsOtherMessagesAreWrittenAsBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::setUpThreads("ESSAI_12");
+            qWarning("un avertissement ordinaire");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "un avertissement ordinaire");
+}
