@@ -32,16 +32,21 @@
 // reading reaches it, or, for a file opened to parse ahead
 // (setParsingAhead), by a thread while the program starts, so that the first
 // long count does not pay for it (where no thread can start, pieces are
-// parsed as reading reaches them). The first 100 s count of a session cost
-// 2.5 to 4.5 times a later one when it parsed the pieces it reached (the
-// parse, and the page faults of the parsed items' memory); with the thread,
-// 1.10 (ORVANE_12) and 1.16 (SOLBEQ_12) times, against 1.6 and 2.3 to 2.6
-// without it (bench/orvane PremierSurSuivant, bench/solbeq
-// FirstCountOverLater). SOLBEQ_12 parses ahead: its 100 s counts at high
-// rates read the whole file, and its first count gained most. ORVANE_12 and
-// MIRTALE_12 do not, for memory: the thread puts the whole file's values in
-// memory at start-up (about 6.5 MB more resident), whatever the session
-// reads.
+// parsed as reading reaches them). The first 100 s count of a session
+// beside a later one on the same window (first / later, the median of 5
+// wall-time ratios; three runs on an 8-core machine with a load of 3 to 5):
+// SOLBEQ_12 parsing ahead 1.05 to 1.08, the same without the thread 2.4 to
+// 2.8; ORVANE_12, which parses as reading reaches the file, 1.43 to 1.54.
+// Repeat with
+//   build/bench/solbeq/bench_solbeq_counting --benchmark_filter=FirstCountOverLater
+//   build/bench/orvane/bench_orvane_comptage --benchmark_filter=PremierSurSuivant
+// (the "first/later" and "premier/suivant" counters, beside their CPU-time
+// ratios). On a machine busy with other work the thread competes for a core
+// and the ratios grow (1.37 and 1.74 were seen). SOLBEQ_12 parses ahead: its
+// 100 s counts at high rates read the whole file, and its first count gained
+// most. ORVANE_12 and MIRTALE_12 do not, for memory: the thread puts the
+// whole file's values in memory at start-up (about 6.5 MB more resident),
+// whatever the session reads.
 //
 // A file is refused (open() fails and error() says why) when it is not a
 // regular file (a folder, a named pipe, a device: it is never read, and

@@ -129,8 +129,8 @@ BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois
 // The first count of a session (a new window, its start-up, half a second
 // for the user's clicks) beside the next one (first ÷ later). ORVANE_12
 // opens its file not to parse ahead (memory: IntervalFile.h), so the file is
-// parsed as the first count reaches it (1.44 here; parsed ahead on a thread
-// it once gave 1.10).
+// parsed as the first count reaches it: 1.43 to 1.54 in three runs on an
+// 8-core machine with a load of 3 to 5 (IntervalFile.h).
 void PremierSurSuivant(benchmark::State &state)
 {
     zbench::premierSurSuivant(
