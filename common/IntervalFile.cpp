@@ -1,5 +1,6 @@
 #include "IntervalFile.h"
 
+#include "IntervalText.h"
 #include "LargePages.h"
 #include "Program.h"
 
@@ -7,17 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <system_error>
 
 #include <cerrno>
 #include <fcntl.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,36 +29,6 @@ namespace {
 QStringList g_folders;
 std::atomic<bool> g_parseAhead{true};
 
-// Items are separated by blanks, line ends and commas.
-constexpr std::array<bool, 256> kSeparator = [] {
-    std::array<bool, 256> t{};
-    for (unsigned char c : {' ', '\n', '\r', '\t', ',', '\f', '\v'})
-        t[c] = true;
-    return t;
-}();
-
-// An item longer than this is no value (no way of writing 0..32767 needs it).
-constexpr std::int64_t LONGEST_ITEM = 64;
-
-// The value of an item written in any way (sign, leading zeros, fraction,
-// exponent) in units of 1 / scale, to the nearest unit (a half to the even
-// one), or -1 when it is no value from 0 to 32767.
-long itemValue(const char *p, const char *e, int scale)
-{
-    if (p < e && *p == '+')
-        ++p;
-    double d = 0;
-    const auto r = std::from_chars(p, e, d, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e)
-        return -1;
-    if (!(d >= 0.0 && d <= IntervalFile::MAX_VALUE)) // also refuses nan
-        return -1;
-    const double w = std::nearbyint(d * scale);
-    if (w > static_cast<double>(IntervalFile::MAX_VALUE) * scale)
-        return -1;
-    return static_cast<long>(w);
-}
-
 // Reads up to n bytes at offset; fewer when the file has shrunk.
 std::int64_t readAt(int fd, char *buf, std::int64_t n, std::int64_t offset)
 {
@@ -76,69 +42,6 @@ std::int64_t readAt(int fd, char *buf, std::int64_t n, std::int64_t offset)
         got += r;
     }
     return got;
-}
-
-// Sixteen bytes of text, compared all at once.
-using Bytes16 = signed char __attribute__((vector_size(16)));
-
-// The bytes of a comparison's result that are set, one bit each (one
-// instruction where there is one for it).
-unsigned bitsOf(Bytes16 v)
-{
-#if defined(__SSE2__)
-    return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(v)));
-#else
-    constexpr std::uint64_t HIGH = 0x8080808080808080ULL, GATHER = 0x0002040810204081ULL;
-    std::uint64_t lo, hi;
-    std::memcpy(&lo, &v, 8);
-    std::memcpy(&hi, reinterpret_cast<const char *>(&v) + 8, 8);
-    return static_cast<unsigned>(((lo & HIGH) * GATHER) >> 56) | static_cast<unsigned>(((hi & HIGH) * GATHER) >> 56) << 8;
-#endif
-}
-
-// Whether text t[0, n) (n a multiple of 64) is surely made of values only,
-// from its bytes alone, 64 at a time: nothing but digits, separators and
-// points, never five digits in a row, and each point before `pointsBefore`
-// between a digit and one last digit that ends its item. Such items are
-// values from 0 to 9999.9, whole or in tenths. Other text gives false even
-// where it holds only values ("+8", "007", "1e3", "12.25"): its parse tells.
-// Nothing is kept.
-bool plainText(const unsigned char *t, std::size_t n, std::size_t pointsBefore)
-{
-    // Masks of the block before (bit i for its byte i): separators before
-    // the text.
-    std::uint64_t digitsBefore = 0, pointsBack = 0, bad = 0;
-    const auto check = [&](std::uint64_t d, std::uint64_t s, std::uint64_t p) {
-        // bit i: byte i - k, from the block before where it lies there
-        const auto back = [](std::uint64_t v, std::uint64_t before, int k) { return v << k | before >> (64 - k); };
-        bad |= d & back(d, digitsBefore, 1) & back(d, digitsBefore, 2) & back(d, digitsBefore, 3) &
-               back(d, digitsBefore, 4);
-        // a point two bytes back: a digit before it, a digit after it, then the item ends
-        bad |= back(p, pointsBack, 2) & ~(back(d, digitsBefore, 3) & back(d, digitsBefore, 1) & s);
-        digitsBefore = d;
-        pointsBack = p;
-    };
-    for (std::size_t o = 0; o < n; o += 64) {
-        std::uint64_t d = 0, s = 0, p = 0;
-        Bytes16 other = {};
-        for (int j = 0; j < 4; ++j) {
-            Bytes16 x;
-            std::memcpy(&x, t + o + 16 * static_cast<std::size_t>(j), 16);
-            const Bytes16 digit = (x >= '0') & (x <= '9');
-            const Bytes16 separator = (x == ' ') | (x == ',') | ((x >= '\t') & (x <= '\r'));
-            const Bytes16 point = x == '.';
-            other |= ~(digit | separator | point);
-            d |= std::uint64_t{bitsOf(digit)} << (16 * j);
-            s |= std::uint64_t{bitsOf(separator)} << (16 * j);
-            p |= std::uint64_t{bitsOf(point)} << (16 * j);
-        }
-        bad |= bitsOf(other);
-        if (pointsBefore < o + 64)
-            p &= pointsBefore <= o ? 0 : ~0ULL >> (64 - (pointsBefore - o));
-        check(d, s, p);
-    }
-    check(0, ~0ULL, 0); // after the text: separators
-    return bad == 0;
 }
 
 // A 64-bit mixing function (the finalizer of splitmix64): a bijection that
@@ -395,10 +298,10 @@ bool IntervalFile::plainPiece(std::size_t k)
     const std::size_t got = static_cast<std::size_t>(readAt(fd_, ws_.text.data(), to - from, from));
     std::fill(t + got, t + room, ' ');
     if (from < a)
-        for (std::size_t i = 0; i < got && !kSeparator[t[i]]; ++i)
+        for (std::size_t i = 0; i < got && !intervaltext::isSeparator(t[i]); ++i)
             t[i] = ' ';
     // A point of an item begun in the piece lies at most four bytes past it.
-    return plainText(t, room, static_cast<std::size_t>(b + 4 - from));
+    return intervaltext::plainText(t, room, static_cast<std::size_t>(b + 4 - from));
 }
 
 // The pieces up to the one of the file's first value stay, their items moved
@@ -436,9 +339,9 @@ void IntervalFile::releaseParsed()
 // begun before a belongs to the piece before.
 IntervalFile::Piece *IntervalFile::parsePiece(std::size_t k, Workspace &ws) const
 {
-    const bool tenths = kept_ == Precision::Tenths;
-    const int scale = tenths ? 10 : 1;
-    const std::uint32_t most = static_cast<std::uint32_t>(MAX_VALUE) * static_cast<std::uint32_t>(scale);
+    static_assert(MARK32 == intervaltext::UNREADABLE);
+    const int scale = kept_ == Precision::Tenths ? 10 : 1;
+    constexpr auto LONGEST_ITEM = static_cast<std::int64_t>(intervaltext::LONGEST_ITEM);
     const std::int64_t a = begin_ + static_cast<std::int64_t>(k) * CHUNK;
     const std::int64_t b = std::min(a + CHUNK, size_);
     const std::int64_t from = a > begin_ ? a - 1 : a;
@@ -452,59 +355,11 @@ IntervalFile::Piece *IntervalFile::parsePiece(std::size_t k, Workspace &ws) cons
     const unsigned char *const end = base + got;
     const bool more = from + got < size_; // bytes beyond what was read
 
-    // An item begun in the piece before.
-    if (q > base && q < lim && !kSeparator[q[-1]])
-        while (q < lim && !kSeparator[*q])
-            ++q;
-
     if (ws.items.size() < static_cast<std::size_t>(MOST_ITEMS))
         ws.items.resize(static_cast<std::size_t>(MOST_ITEMS));
-    std::uint32_t *out = ws.items.data();
     std::uint32_t largest = 0, values = 0;
-    bool lastUnreadable = false;
-    while (q < lim) {
-        if (kSeparator[*q]) {
-            ++q;
-            continue;
-        }
-        const unsigned char *const s = q;
-        // The usual item: one to five digits, in tenths perhaps a point and
-        // one digit, then a separator or the end.
-        unsigned v = 0;
-        unsigned d;
-        while (q < end && (d = static_cast<unsigned>(*q) - unsigned('0')) <= 9 && q - s < 6) {
-            v = v * 10 + d;
-            ++q;
-        }
-        long value = -1;
-        bool usual = q - s <= 5 && q > s;
-        if (usual && tenths) {
-            v *= 10;
-            if (q + 1 < end && *q == '.' && (d = static_cast<unsigned>(q[1]) - unsigned('0')) <= 9) {
-                v += d;
-                q += 2;
-            }
-        }
-        if (usual && (q == end ? !more : kSeparator[*q])) {
-            value = v <= most ? static_cast<long>(v) : -1;
-        } else {
-            // Any other way of writing it, or no value.
-            while (q < end && !kSeparator[*q])
-                ++q;
-            const bool cut = q == end && more; // ran past what was read: too long
-            if (!cut && q - s <= LONGEST_ITEM)
-                value = itemValue(reinterpret_cast<const char *>(s), reinterpret_cast<const char *>(q), scale);
-        }
-        if (value >= 0) {
-            *out++ = static_cast<std::uint32_t>(value);
-            largest = std::max(largest, static_cast<std::uint32_t>(value));
-            ++values;
-            lastUnreadable = false;
-        } else if (!lastUnreadable) {
-            *out++ = MARK32; // one mark for a run of unreadable items
-            lastUnreadable = true;
-        }
-    }
+    std::uint32_t *const out =
+        intervaltext::parseItems(base, q, lim, end, more, scale, ws.items.data(), values, largest);
     auto *p = new Piece;
     if (values < static_cast<std::uint32_t>(out - ws.items.data()))
         for (const std::uint32_t *i = ws.items.data(); i < out; ++i)

@@ -56,9 +56,14 @@
 // Where the first unreadable item lies is found as reading needs it: a run
 // drawn in a piece of the text is read only once every piece before it is
 // known to hold none. Those pieces are looked at as text, without parsing or
-// keeping them, unless they are parsed already, so the first random start of
-// a session looks through half the file on average (in bench_interval_file
-// OpenAndRandomStart, beside the open).
+// keeping them, unless they are parsed already (intervaltext::plainText, 64
+// bytes at a time; a piece whose text it cannot vouch for is parsed), so the
+// first random start of a session looks through half the file on average.
+// Opening ORVANE_12.IVD and reading 400 values from a random start took 3.1
+// to 3.9 ms; 11.6 to 15 ms with the same look at the text byte by byte, and
+// 16 to 21 ms parsing those pieces instead (and keeping their values), on a
+// machine shared with builds (bench_interval_file OpenAndRandomStart, the
+// two others with plainPiece calling plainTextByBytes, or answering false).
 #pragma once
 
 #include <QString>

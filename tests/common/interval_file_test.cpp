@@ -578,6 +578,47 @@ TEST_F(IntervalFileTest, ItemsAcrossThePiecesEdges)
     }
 }
 
+// The pieces before a random start are looked at as text, not parsed: an
+// item that is no value lying across the edge of two pieces, or just before
+// or after it, still ends the file, and an item that is a value, however
+// written, does not.
+TEST_F(IntervalFileTest, TheEndIsFoundAsTextAroundThePiecesEdges)
+{
+    const int edge = 2 * 64 * 1024; // the end of the second piece; the first is parsed by opening
+    struct Case
+    {
+        const char *item;
+        bool value;
+    };
+    for (const Case c : {Case{"1.2.3", false}, Case{".5", true}, Case{"5..", false}, Case{"32768", false},
+                         Case{"-5", false}, Case{"abc", false}, Case{"\x01", false}, Case{"7-", false},
+                         Case{"1e30", false}, Case{"12345", true}, Case{"1e3", true}, Case{"+8", true},
+                         Case{"9999.9", true}, Case{"0.25", true}, Case{"1234.5", true}, Case{"12.5", true},
+                         Case{"007", true}, Case{"1234..", false}, Case{"1234.5.6", false},
+                         Case{"1234.5x", false}, Case{"1234.55", true}}) {
+        const char *item = c.item;
+        const bool value = c.value;
+        SCOPED_TRACE(item);
+        for (int at = edge - 8; at <= edge + 1; ++at) {
+            SCOPED_TRACE(at);
+            // values below 200, blanks, the item at `at`, then values of 9000 in three more pieces
+            QByteArray t = zt::countingLines(200, 0);
+            t += QByteArray(at - t.size() - 1, ' ') + '\n' + item + '\n';
+            t += QByteArray("9000\n").repeated(3 * 64 * 1024 / 5);
+            IntervalFile f;
+            f.setParsingAhead(false);
+            bool past = false;
+            for (int s = 0; s < 4 && !past; ++s) {
+                ASSERT_TRUE(f.open(write(t)));
+                f.randomStart(30000 + 1000.7 * s);
+                for (const int x : readN(f, 20))
+                    past = past || x == 9000;
+            }
+            EXPECT_EQ(past, value);
+        }
+    }
+}
+
 TEST(GeneratedFiles, FourMillionExponentialIntervalsOfMean250)
 {
     struct Generated
