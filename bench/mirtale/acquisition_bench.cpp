@@ -162,6 +162,11 @@ void Rapport(benchmark::State &state)
         state.SkipWithError("no data file");
         return;
     }
+    // One round of each, untimed: the first run of a new window or bare loop
+    // pays its own start (the data file's first pieces parsed, caches and
+    // memory not yet warm), which would fall on whichever runs first.
+    nue.acquerir();
+    fenetre.acquerir();
     zbench::Duree tNue, tFenetre;
     long cNue = 0, cFenetre = 0, tour = 0;
     for (auto _ : state) {
