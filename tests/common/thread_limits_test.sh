@@ -84,8 +84,8 @@ free_uids() {
 read -r -a UIDS <<<"$(free_uids ${#PROGRAMS[@]})"
 setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
     skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
-for spec in "${PROGRAMS[@]}"; do
-    [ -x "$SUITE/${spec%% *}" ] || { echo "FAILED: $SUITE/${spec%% *} is not built"; exit 1; }
+for entry in "${PROGRAMS[@]}"; do
+    [ -x "$SUITE/${entry%% *}" ] || { echo "FAILED: $SUITE/${entry%% *} is not built"; exit 1; }
 done
 # Where a folder above the suite is closed to other users (a build under
 # /root), the programs run from a copy (linked where the file system allows).
@@ -145,8 +145,8 @@ start_xvfb() {
 
 # One program through the table of limits, on its own screen, as user $2.
 lane() {
-    local spec=$1 uid=$2 out=$3
-    read -r path sx sy qx qy quits <<<"$spec"
+    local entry=$1 uid=$2 out=$3
+    read -r path sx sy qx qy quits <<<"$entry"
     local name=${path##*/} prog=$SUITE/$path
     local home=$WORK/$name
     mkdir -p "$home/run"
@@ -240,8 +240,8 @@ lane() {
 }
 
 i=0
-for spec in "${PROGRAMS[@]}"; do
-    lane "$spec" "${UIDS[$i]}" "$WORK/result.$i" &
+for entry in "${PROGRAMS[@]}"; do
+    lane "$entry" "${UIDS[$i]}" "$WORK/result.$i" &
     LANES+=($!)
     i=$((i + 1))
 done
