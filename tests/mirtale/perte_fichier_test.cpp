@@ -83,6 +83,24 @@ public:
         t.stop();
     }
 
+    // A run that loses the file at its third pass, `avant` called just
+    // before; the loss must end the run by itself.
+    void enregistrerPuisPerdre(const std::function<void()> &avant = {})
+    {
+        enregistrer([&](int k) {
+            if (k == 3) {
+                if (avant)
+                    avant();
+                perdre();
+            }
+            if (k < 200)
+                return true;
+            ADD_FAILURE() << "the run goes on";
+            zt::click(f->ARRET_Label);
+            return false;
+        });
+    }
+
     // Counts in the spectrum: a short run on screen 6 ended by " Arrêter ",
     // then back along the rows to screen n (1 to 6).
     void compterPuisAller(int n)
@@ -210,17 +228,7 @@ TEST_F(PerteFichier, DuringARunOfTheADCScreenWithItsBlocks)
 {
     compterPuisAller(5);
     bool blocs = false;
-    enregistrer([&](int k) {
-        if (k == 3) {
-            blocs = visible(f->Label39) && visible(f->Label52) && visible(f->Label48);
-            perdre();
-        }
-        if (k < 200)
-            return true;
-        ADD_FAILURE() << "the run goes on";
-        zt::click(f->ARRET_Label);
-        return false;
-    });
+    enregistrerPuisPerdre([&] { blocs = visible(f->Label39) && visible(f->Label52) && visible(f->Label48); });
     EXPECT_TRUE(blocs);
     EXPECT_GT(f->IMPULSIONS_L, 0);
     seulQuitter("A.D.C. run", spectre());
@@ -230,15 +238,7 @@ TEST_F(PerteFichier, DuringARunOfTheSpectrumScreen)
 {
     aller(6);
     survoler(f->VISUSPECTRO_Label);
-    enregistrer([&](int k) {
-        if (k == 3)
-            perdre();
-        if (k < 200)
-            return true;
-        ADD_FAILURE() << "the run goes on";
-        zt::click(f->ARRET_Label);
-        return false;
-    });
+    enregistrerPuisPerdre();
     EXPECT_GT(f->IMPULSIONS_L, 0);
     seulQuitter("spectrum run", spectre());
 }
