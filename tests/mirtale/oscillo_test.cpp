@@ -585,6 +585,8 @@ TEST_F(ChaineFenetre, AtTheEndOfTheTraceTheViewRejectsWhatTheSpectrumRejects)
         bool rejet;
         int series;
     };
+    // "Etalon1" is the periodic generator (" Cycliques "), "Etalon2" the
+    // random one (" Aléatoires ").
     const Reglage reglages[] = {
         {"Etalon1", 750, 30, 30, false, 1},  {"Etalon1", 750, 30, 30, true, 1},  {"Etalon1", 1000, 10, 10, false, 1},
         {"Etalon1", 1000, 30, 30, true, 1},  {"Etalon1", 500, 100, 30, false, 1}, {"Etalon1", 250, 20, 60, false, 1},
@@ -620,9 +622,10 @@ TEST_F(ChaineFenetre, AtTheEndOfTheTraceTheViewRejectsWhatTheSpectrumRejects)
 }
 
 // Then on traces laid out around the last measurable start for each
-// setting: a pulse on each sample of five around it that a pulse can start
-// on, and before it a neighbour 40, 45 or 300 samples earlier (piled up
-// with it or not while rejection is on).
+// setting: a pulse on every start a pulse can take (every fifth sample) from
+// about 10 samples before it to 12 after it, or to the end of the trace, and
+// before it a neighbour 40, 45 or 300 samples earlier (piled up with it or
+// not while rejection is on).
 TEST_F(ChaineFenetre, PulsesAroundTheLastMeasurableStartAreShownAsTheSpectrumCountsThem)
 {
     placerExponentiel(20000, 5);
