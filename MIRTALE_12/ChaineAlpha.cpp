@@ -385,6 +385,8 @@ bool rejetee(DatesLues dates, int k, int t)
     return false;
 }
 
+bool empilee(DatesLues dates, int k, std::int16_t tm) { return tm != 0 && rejetee(dates, k, 5 * tm); }
+
 namespace {
 
 // The peak search's window for a pulse starting at `debut`: from RC(I)/2 to
@@ -435,11 +437,10 @@ Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std
                float coefGain)
 {
     Mesure m;
-    const int n = std::clamp<int>(dates[0], 0, DERNIER_INDICE);
     const int k = std::clamp(numero, 1, DERNIER_INDICE);
     const int debut = dates[static_cast<std::size_t>(k)];
     m.I1_I = static_cast<std::int16_t>(debut);
-    if (tm != 0 && n != 1 && rejetee(dates, k, 5 * tm))
+    if (empilee(dates, k, tm))
         m.REJET_I = 1;
 
     const FenetrePic f = fenetrePic(debut, rcInt, rcDer);
@@ -523,13 +524,30 @@ int dernierDebutMesurable(std::int16_t rcInt, std::int16_t rcDer, std::int32_t d
     return ECHANTILLONS - distancePic(rcInt, rcDer, derive, coefPz);
 }
 
-int impulsionsMesurables(DatesLues dates, int dernier)
+namespace {
+
+// Whether pulse k of the trace starts at or before `dernier`.
+bool observee(DatesLues dates, int k, int dernier)
 {
     const int n = std::clamp<int>(dates[0], 0, DERNIER_INDICE);
+    return k >= 1 && k <= n && dates[static_cast<std::size_t>(k)] <= dernier;
+}
+
+} // namespace
+
+int impulsionsMesurables(DatesLues dates, int dernier)
+{
     int m = 0;
-    while (m < n && dates[static_cast<std::size_t>(m + 1)] <= dernier)
+    while (observee(dates, m + 1, dernier))
         ++m;
     return m;
+}
+
+Verdict verdict(DatesLues dates, int k, std::int16_t tm, int dernier)
+{
+    if (!observee(dates, k, dernier))
+        return Verdict::HorsObservation;
+    return empilee(dates, k, tm) ? Verdict::Rejetee : Verdict::Acceptee;
 }
 
 float plafond(float valeur) { return valeur > 15000.0f ? 15000.0f : valeur; }

@@ -204,6 +204,9 @@ void poleZero(SignalLu integration, SignalLu derivation, float coef, Signal pole
 // Rejection rule: with more than one pulse, pulse k is rejected when a
 // neighbour lies less than T samples away. A gap of exactly T is accepted.
 bool rejetee(DatesLues dates, int k, int t);
+// Pile-up rejection as the A.D.C. applies it: rejection on (`tm`, the
+// rejection time in µs, not 0) and the rule above over 5 × tm samples.
+bool empilee(DatesLues dates, int k, std::int16_t tm);
 
 struct Mesure
 {
@@ -214,8 +217,8 @@ struct Mesure
     double fin = 0;           // end of the peak window before its cap at 12000
 };
 
-// Rejection test, peak search from RC(I)/2 to (2 RC(I) + RC(D))/2 samples
-// after the pulse (the first local maximum), and the conversion: amplitude
+// Rejection test (`empilee`), peak search from RC(I)/2 to (2 RC(I) + RC(D))/2
+// samples after the pulse (the first local maximum), and the conversion: amplitude
 // coef × P mV, channel value amplitude × 4.096 / 10. The window is cut at
 // sample 12000: an acquisition measures only the pulses that
 // `dernierDebutMesurable` lets it measure whole.
@@ -251,6 +254,19 @@ int dernierDebutMesurable(std::int16_t rcInt, std::int16_t rcDer, std::int32_t d
 // the pulses an acquisition measures and counts, the later ones lying past
 // the end of its observation.
 int impulsionsMesurables(DatesLues dates, int dernier);
+
+// What the A.D.C. makes of pulse k of the trace, `dernier` being the last
+// measurable start (`dernierDebutMesurable`). The acquisition counts by this
+// verdict and the oscilloscope's single-pulse view shows it, so the view
+// calls a pulse rejected exactly when the spectrum rejects it.
+enum class Verdict {
+    Acceptee,       // measured and counted at its channel
+    Rejetee,        // measured and rejected as piled up (`empilee`)
+    HorsObservation // starts after `dernier` (or is no pulse of the trace):
+                    // its top lies past the end of the trace, it is neither
+                    // measured, counted nor rejected
+};
+Verdict verdict(DatesLues dates, int k, std::int16_t tm, int dernier);
 
 // The channel value capped at 15000.
 float plafond(float valeur);

@@ -34,6 +34,7 @@ const QString INVITE_MODIFIER =
 const QString REFUS_CANAUX = u" Tous les canaux ont la même valeur ! "_s;
 const QString REFUS_ENERGIES = u" Tous les canaux ont la même énergie !"_s;
 const QString REFUS_PENTE = u"La pente de la droite est négative ! Vérifiez vos données"_s;
+const QString REFUS_PENTE_NULLE = u"La pente de la droite est nulle ! Vérifiez vos données"_s;
 // A pair is only stored with a channel and an energy above zero.
 const QString REFUS_SAISIE = u" Le canal et l'énergie doivent être des nombres positifs ! "_s;
 
@@ -399,6 +400,7 @@ void MIRTALE::CALCULS_ETALON()
         // Refused: the line in use stays as it was.
         const QString message = e.issue == spectro::Issue::CanauxEgaux      ? REFUS_CANAUX
                                 : e.issue == spectro::Issue::EnergiesEgales ? REFUS_ENERGIES
+                                : e.issue == spectro::Issue::PenteNulle     ? REFUS_PENTE_NULLE
                                 : e.issue == spectro::Issue::PenteNegative  ? REFUS_PENTE
                                                                            : REFUS_SAISIE;
         spectre::refus(*this, message);

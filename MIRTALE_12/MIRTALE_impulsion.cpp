@@ -17,8 +17,12 @@ using zc::PALETTE_16;
 void MIRTALE::IMPULSION_AMPLITUDE()
 {
     const mir::Mesure m = mir::mesurer(DATES_IMP_I, SIGNAL_PZ_S, NUMERO_I, RC_INT_I, RC_DER_I, TM_I, COEF_P_G_A_S);
+    // The one verdict of the spectrum and of the single-pulse view: rejected
+    // as piled up, accepted, or past the end of the trace's observation.
+    const mir::Verdict verdict = mir::verdict(DATES_IMP_I, NUMERO_I, TM_I,
+                                              mir::dernierDebutMesurable(RC_INT_I, RC_DER_I, DERIVE1_L, COEF_PZ_S));
     I1_I = m.I1_I;
-    REJET_I = m.REJET_I;
+    REJET_I = verdict == mir::Verdict::Rejetee ? 1 : 0;
     VALEUR_S = m.VALEUR_S;
     if (TM_I > 0)
         CORRECTION();
@@ -26,14 +30,19 @@ void MIRTALE::IMPULSION_AMPLITUDE()
     CANAL_I = mir::canal(VALEUR_S);
 
     if (ECRAN_I == 5 || ECRAN_I == 6) {
-        mir::compter(SPECTRE_L, CANAL_I, REJET_I != 0);
+        // The run measures only the pulses observed whole; a later one is
+        // counted nowhere.
+        if (verdict != mir::Verdict::HorsObservation)
+            mir::compter(SPECTRE_L, CANAL_I, REJET_I != 0);
         return;
     }
 
-    // The single pulse on the graticule: 25 samples per division. A pulse
-    // whose peak window passes the end of the trace is shown as rejected.
-    if (m.fin > mir::ECHANTILLONS)
-        REJET_I = 1;
+    // The single pulse on the graticule: 25 samples per division, in light
+    // red when the spectrum rejects it. A pulse that starts after the last
+    // measurable sample is drawn as far as the trace goes; its top lies past
+    // the end, so the A.D.C. gives it no amplitude and does not reject it
+    // either: its caption is its number alone.
+    const bool mesuree = verdict != mir::Verdict::HorsObservation;
     const QColor c = PALETTE_16(REJET_I == 1 ? 12 : 10);
     const double ex = ECHELLEX_S, ey = ECHELLEY_S;
     const double zero = AXE_ECRAN_I - 500 * ey;
@@ -52,6 +61,9 @@ void MIRTALE::IMPULSION_AMPLITUDE()
     if (REJET_I == 1) {
         couleur = PALETTE_16(12);
         texte = mirtexte::IMPULSION_NO + zc::FORMAT_NOMBRE(static_cast<int>(NUMERO_I)) + mirtexte::REJETEE;
+    } else if (!mesuree) {
+        couleur = PALETTE_16(9);
+        texte = mirtexte::IMPULSION_NO + zc::FORMAT_NOMBRE(static_cast<int>(NUMERO_I));
     } else {
         couleur = PALETTE_16(9);
         texte = mirtexte::IMPULSION_NO + zc::FORMAT_NOMBRE(static_cast<int>(NUMERO_I)) + mirtexte::AMPLITUDE +
@@ -82,12 +94,11 @@ void MIRTALE::IMPULSIONS_REJET()
     ECRIRE(titre, (Width() - LARGEUR_MOT(titre)) / 2, AXE_MESURE_I + 3 * h, 15, PALETTE_16(6));
 
     const int n = std::clamp<int>(DATES_IMP_I[0], 0, mir::DERNIER_INDICE - 1);
-    const int T = 5 * TM_I;
     const double haut = AXE_MESURE_I + 4 * h;
     const double bas = AXE_REJET_I + h;
     QList<QLineF> traits;
     for (int k = 1; k <= n; ++k) {
-        if (mir::rejetee(DATES_IMP_I, k, T))
+        if (mir::empilee(DATES_IMP_I, k, TM_I))
             continue;
         const int debut = std::max<int>(DATES_IMP_I[k], 0);
         const int fin = k < n ? DATES_IMP_I[k + 1] - 1 : 11999;

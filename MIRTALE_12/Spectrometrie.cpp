@@ -227,6 +227,12 @@ Etalonnage ajuster(const std::vector<Couple> &couples)
             sxy += dx * dy;
         }
         e.pente = sxy / sxx;
+        // A line that does not rise is refused; a flat one is told apart
+        // (a slope of −0 is flat too).
+        if (e.pente == 0) {
+            e.issue = Issue::PenteNulle;
+            return e;
+        }
         if (!(e.pente > 0) || !std::isfinite(e.pente)) {
             e.issue = Issue::PenteNegative;
             return e;

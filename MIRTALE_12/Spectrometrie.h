@@ -135,7 +135,8 @@ enum class Issue {
     ValeurInvalide, // a counted channel or energy is not a positive number
     CanauxEgaux,    // n > 1 and every channel the same
     EnergiesEgales, // n > 1 and every energy the same
-    PenteNegative,  // the line does not rise
+    PenteNulle,     // the line is flat: its slope is exactly 0
+    PenteNegative,  // the line falls (or has no finite slope)
     Droite          // a line
 };
 

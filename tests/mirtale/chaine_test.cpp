@@ -669,6 +669,61 @@ TEST(Mesure, RejectionOfNeighboursCloserThan9us)
     }
 }
 
+namespace {
+
+const char *nom(Verdict v)
+{
+    switch (v) {
+    case Verdict::Acceptee:
+        return "accepted";
+    case Verdict::Rejetee:
+        return "rejected";
+    case Verdict::HorsObservation:
+        return "past the end";
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(Mesure, OneVerdictForTheSpectrumAndTheSinglePulseView)
+{
+    // With the defaults the last measurable start is 11978. A pulse that
+    // starts later is past the end of the observation whatever its
+    // neighbours: not rejected, even piled up; its neighbour is judged on it
+    // all the same, as the rule takes the raw neighbours.
+    constexpr int D = 11978;
+    struct Cas { std::vector<int> dates; int k; std::int16_t tm; Verdict v; };
+    using enum Verdict;
+    const Cas cas[] = {
+        {{100, 11978}, 2, 0, Acceptee},        {{100, 11979}, 2, 0, HorsObservation},
+        {{100, 11975}, 2, 9, Acceptee},        {{100, 11980}, 2, 9, HorsObservation},
+        {{11940, 11979}, 1, 9, Rejetee},       {{11940, 11979}, 2, 9, HorsObservation},
+        {{11940, 11979}, 1, 0, Acceptee},      {{11933, 11978}, 1, 9, Acceptee},
+        {{11933, 11978}, 2, 9, Acceptee},      {{11934, 11978}, 2, 9, Rejetee},
+        {{11934, 11978}, 1, 9, Rejetee},       {{11978}, 1, 9, Acceptee},
+        {{12000}, 1, 9, HorsObservation},      {{11975, 11980, 11985}, 1, 9, Rejetee},
+        {{11975, 11980, 11985}, 3, 9, HorsObservation},
+        {{100, 200}, 3, 9, HorsObservation},   {{100, 200}, 0, 9, HorsObservation},
+    };
+    for (const Cas &c : cas) {
+        TableEntiers d{};
+        d[0] = static_cast<std::int16_t>(c.dates.size());
+        for (std::size_t i = 0; i < c.dates.size(); ++i)
+            d[i + 1] = static_cast<std::int16_t>(c.dates[i]);
+        const Verdict v = verdict(d, c.k, c.tm, D);
+        EXPECT_STREQ(nom(v), nom(c.v)) << "pulse " << c.k << " of " << c.dates.size() << ", TM " << c.tm;
+        // The acquisition measures the pulses up to the last start, and the
+        // measurement's rejection is the verdict's.
+        const bool mesuree = c.k >= 1 && c.k <= impulsionsMesurables(d, D);
+        EXPECT_EQ(mesuree, v != HorsObservation) << c.k;
+        if (mesuree) {
+            TableSignal pz{};
+            EXPECT_EQ(mesurer(d, pz, c.k, 30, 30, c.tm, 1.0f).REJET_I, v == Rejetee ? 1 : 0) << c.k;
+        }
+    }
+}
+
 TEST(Mesure, CountingIntoTheSpectrum)
 {
     struct Cas { int canal; bool rejet; int cellule; int canalApres; };

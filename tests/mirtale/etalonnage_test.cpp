@@ -4,6 +4,7 @@
 #include "MirtaleFixture.h"
 
 #include "MIRTALE_saisie.h"
+#include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
 #include "Spectrometrie.h"
 
@@ -226,6 +227,68 @@ TEST_F(Etalonnage, RefusalsKeepTheLineInUse)
     EXPECT_DOUBLE_EQ(w->PENTE_1_D, pente);
     EXPECT_FLOAT_EQ(w->ORIGINE_S, origine);
     EXPECT_FALSE(visible(w->ETALON_UTIL));
+}
+
+// Whether the message band holds exactly what the refusal of `texte` draws
+// there: the band drawn again with it leaves the window's picture as it was.
+// (It is drawn over the band in doing so.)
+namespace {
+::testing::AssertionResult bandeauMontre(MIRTALE &w, const QString &texte)
+{
+    const QImage image = w.surface.picture().copy(), passager = w.surface.transient();
+    spectre::refus(w, texte);
+    ::testing::AssertionResult r = zt::sameImage(w.surface.picture(), image);
+    if (r)
+        r = zt::sameImage(w.surface.transient(), passager);
+    return r << " (\"" << texte.toStdString() << "\")";
+}
+} // namespace
+
+// A line that neither rises nor falls is refused as flat, the message in the
+// place and colours of the other refusals; a falling one keeps its text, and
+// the least rise is a line.
+TEST_F(Etalonnage, AFlatLineIsRefusedAsFlat)
+{
+    const QString nulle = u"La pente de la droite est nulle ! Vérifiez vos données"_s;
+    const QString negative = u"La pente de la droite est négative ! Vérifiez vos données"_s;
+    struct Cas
+    {
+        const char *nom;
+        std::vector<std::pair<QString, QString>> couples;
+        QString message; // empty: a line
+    };
+    const Cas cas[] = {
+        {"the issue's pairs", {{u"1"_s, u"9999999"_s}, {u"2"_s, u"1"_s}, {u"3"_s, u"9999999"_s}}, nulle},
+        {"flat about a high energy", {{u"10"_s, u"1"_s}, {u"20"_s, u"9999999"_s}, {u"30"_s, u"1"_s}}, nulle},
+        {"rising by 1 keV over ten million channels",
+         {{u"1"_s, u"999999"_s}, {u"5000000"_s, u"1"_s}, {u"9999999"_s, u"1000000"_s}},
+         QString()},
+        {"falling by 1 keV over ten million channels",
+         {{u"1"_s, u"1000000"_s}, {u"5000000"_s, u"1"_s}, {u"9999999"_s, u"999999"_s}},
+         negative},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        w = lancer(1024, 768);
+        w->SPECTRO_Label_Click();
+        w->ETALON_Label_Click();
+        for (const auto &[canal, energie] : c.couples)
+            couple(canal, energie);
+        ASSERT_EQ(w->ETALON_INDICE->count(), 3);
+        if (c.message.isEmpty()) {
+            EXPECT_GT(w->PENTE_1_D, 0.0);
+            EXPECT_LT(w->PENTE_1_D, 1e-6);
+            EXPECT_TRUE(visible(w->ETALON_UTIL));
+            EXPECT_TRUE(visible(w->ETALON_20));
+            continue;
+        }
+        EXPECT_EQ(fondBandeau(), zc::PALETTE_16(9));
+        EXPECT_TRUE(bandeauMontre(*w, c.message));
+        EXPECT_FALSE(bandeauMontre(*w, c.message == nulle ? negative : nulle));
+        EXPECT_FALSE(visible(w->ETALON_UTIL));
+        for (zc::Label *l : {w->ETALON_20, w->ETALON_21, w->ETALON_22, w->ETALON_23})
+            EXPECT_FALSE(visible(l));
+    }
 }
 
 TEST_F(Etalonnage, NearlyEqualChannelsAreRefused)

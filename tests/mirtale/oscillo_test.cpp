@@ -8,7 +8,16 @@
 #include "ChaineAlpha.h"
 #include "Twips.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
 
 using namespace chainetest;
 
@@ -423,4 +432,325 @@ TEST_F(ChaineFenetre, CoefficientButtonsAreGreyedWhereTheyWouldDoNothing)
     zt::click(f->Label52);
     EXPECT_EQ(f->COEF_PZ_S, 0.077884f);
     EXPECT_TRUE(mirtest::atteignable(f->Label39));
+}
+
+// ---------------------------------------------------------------------------
+// The single-pulse view and the spectrum: one verdict for each pulse
+
+namespace {
+
+enum class Legende { Rejetee, Amplitude, Numero, Aucune };
+
+const char *nom(Legende l)
+{
+    switch (l) {
+    case Legende::Rejetee:
+        return "rejected";
+    case Legende::Amplitude:
+        return "its amplitude";
+    case Legende::Numero:
+        return "its number alone";
+    case Legende::Aucune:
+        break;
+    }
+    return "no caption";
+}
+
+// What the caption under the graticule says of pulse k: "rejetée" in light
+// red, its amplitude in light blue, or its number alone in light blue.
+Legende legende(MIRTALE &f, int k)
+{
+    const double x = 500 * f.ECHELLEX_S, y = f.AXE_ECRAN_I + f.MOT1->Height();
+    const QString numero = u"Impulsion n° "_qs + QString::number(k);
+    if (ecrit(f, x, y, numero + u"   rejetée"_qs, 12))
+        return Legende::Rejetee;
+    if (ecrit(f, x, y, numero + u"  -  Amplitude ="_qs, 9))
+        return Legende::Amplitude;
+    if (ecrit(f, x, y, numero, 9))
+        return Legende::Numero;
+    return Legende::Aucune;
+}
+
+int dernierDebut(const MIRTALE &f)
+{
+    return mir::dernierDebutMesurable(f.RC_INT_I, f.RC_DER_I, f.DERIVE1_L, f.COEF_PZ_S);
+}
+
+// What a run does with each pulse of the trace in place, entry k for pulse
+// k: the run measures the pulses in order on the A.D.C. screen, up to the
+// last that starts at or before the last measurable sample, each counted in
+// one cell (the rejected ones as such). Nothing of the window is left
+// changed.
+struct Compte
+{
+    bool mesuree = false;
+    bool rejetee = false;
+};
+
+std::vector<Compte> passeDuSpectre(MIRTALE &f)
+{
+    const std::int16_t ecran = f.ECRAN_I, numero = f.NUMERO_I;
+    const std::vector<std::int32_t> spectre(f.SPECTRE_L, f.SPECTRE_L + 4099);
+    const int n = f.DATES_IMP_I[0];
+    std::vector<Compte> comptes(static_cast<std::size_t>(n + 1));
+    f.ECRAN_I = 5;
+    f.INDICE_COMPTAGE_I = 1;
+    const int m = mir::impulsionsMesurables(f.DATES_IMP_I, dernierDebut(f));
+    for (int k = 1; k <= m; ++k) {
+        f.NUMERO_I = static_cast<std::int16_t>(k);
+        f.REJET_I = 0;
+        const long long avant = std::accumulate(f.SPECTRE_L, f.SPECTRE_L + 4099, 0LL);
+        f.IMPULSION_AMPLITUDE();
+        const long long apres = std::accumulate(f.SPECTRE_L, f.SPECTRE_L + 4099, 0LL);
+        comptes[static_cast<std::size_t>(k)] = {true, f.REJET_I != 0};
+        // counted once, but for an accepted pulse of channel 1
+        EXPECT_EQ(apres - avant, f.REJET_I != 0 || f.CANAL_I > 1 ? 1 : 0) << k;
+    }
+    std::copy(spectre.begin(), spectre.end(), f.SPECTRE_L);
+    f.ECRAN_I = ecran;
+    f.NUMERO_I = numero;
+    return comptes;
+}
+
+// What pulse k of the trace in place should be, from the dates alone: past
+// the end when it starts after the last measurable sample; otherwise
+// rejected when rejection is on and a neighbour of the trace lies closer
+// than 45 samples.
+Legende attendue(const MIRTALE &f, int k)
+{
+    const int n = f.DATES_IMP_I[0];
+    auto d = [&](int i) { return static_cast<int>(f.DATES_IMP_I[i]); };
+    if (d(k) > dernierDebut(f))
+        return Legende::Numero;
+    const bool empilee = f.TM_I > 0 && n > 1 && ((k > 1 && d(k) - d(k - 1) < 45) || (k < n && d(k + 1) - d(k) < 45));
+    return empilee ? Legende::Rejetee : Legende::Amplitude;
+}
+
+// The pulses of the trace in place whose start lies within `marge` samples
+// of the last measurable one, or past it: each shown on its own on the
+// oscilloscope, its caption against the run's pass over the same trace and
+// against the dates. Returns how many of each caption were seen.
+std::map<Legende, int> verifierLeBord(MIRTALE &f, int marge, const std::string &reglage)
+{
+    std::map<Legende, int> vus;
+    const int dernier = dernierDebut(f);
+    const std::vector<Compte> spectre = passeDuSpectre(f);
+    const int n = f.DATES_IMP_I[0];
+    for (int k = 1; k <= n; ++k) {
+        if (f.DATES_IMP_I[k] < dernier - marge)
+            continue;
+        f.NUMERO_I = static_cast<std::int16_t>(k);
+        f.OSCILLO_VISU();
+        const Legende vue = legende(f, k);
+        const Compte &c = spectre[static_cast<std::size_t>(k)];
+        const Legende duSpectre = !c.mesuree ? Legende::Numero : c.rejetee ? Legende::Rejetee : Legende::Amplitude;
+        const std::string ou = reglage + ", pulse " + std::to_string(k) + " of " + std::to_string(n) + " at " +
+                               std::to_string(f.DATES_IMP_I[k]) + ", last measurable start " +
+                               std::to_string(dernier);
+        EXPECT_STREQ(nom(vue), nom(duSpectre)) << ou;
+        EXPECT_STREQ(nom(vue), nom(attendue(f, k))) << ou;
+        // A measured pulse's bar at its top: light red exactly when rejected.
+        if (vue == Legende::Rejetee || vue == Legende::Amplitude) {
+            const int haut = mir::distancePic(f.RC_INT_I, f.RC_DER_I, f.DERIVE1_L, f.COEF_PZ_S);
+            const double x = (500 + 20 * haut + 10) * f.ECHELLEX_S;
+            const double y = f.AXE_ECRAN_I - 500 * f.ECHELLEY_S - 2 * zc::twipsPerPixelY();
+            EXPECT_EQ(f.surface.pixelAt(x, y).name().toStdString(),
+                      zc::PALETTE_16(vue == Legende::Rejetee ? 12 : 10).name().toStdString())
+                << ou;
+        }
+        ++vus[vue];
+    }
+    return vus;
+}
+
+} // namespace
+
+// The view says "rejetée" exactly for the pulses the spectrum rejects, at
+// the end of the trace above all: a pulse whose top lies in the trace is
+// measured and shown with its amplitude, rejected or not as the spectrum
+// judges it; a later one, which the spectrum neither measures, counts nor
+// rejects, is shown with its number alone. First on the series the program
+// builds, for the periodic generator at several rates and for sources and
+// the random generator at high rates, with several shaping constants,
+// rejection on and off.
+TEST_F(ChaineFenetre, AtTheEndOfTheTraceTheViewRejectsWhatTheSpectrumRejects)
+{
+    placerExponentiel(20000, 11);
+    auto f = lancer();
+    struct Reglage
+    {
+        const char *source;
+        std::int16_t activ; // rate / 100
+        std::int16_t rcInt, rcDer;
+        bool rejet;
+        int series;
+    };
+    // "Etalon1" is the periodic generator (" Cycliques "), "Etalon2" the
+    // random one (" Aléatoires ").
+    const Reglage reglages[] = {
+        {"Etalon1", 750, 30, 30, false, 1},  {"Etalon1", 750, 30, 30, true, 1},  {"Etalon1", 1000, 10, 10, false, 1},
+        {"Etalon1", 1000, 30, 30, true, 1},  {"Etalon1", 500, 100, 30, false, 1}, {"Etalon1", 250, 20, 60, false, 1},
+        {"Etalon1", 150, 60, 100, false, 1}, {"Etalon1", 200, 40, 50, false, 1}, {"Etalon1", 80, 100, 100, false, 1},
+        {"220 Rn", 1000, 30, 30, true, 12},  {"220 Rn", 1000, 30, 30, false, 6}, {"241 Am", 500, 10, 30, false, 6},
+        {"Etalon2", 1000, 30, 30, true, 12}, {"239 Pu", 750, 100, 10, false, 6},
+    };
+    std::map<Legende, int> vus;
+    for (const Reglage &r : reglages) {
+        f->SOURCE_T = QString::fromUtf8(r.source);
+        f->ACTIV_I = r.activ;
+        f->Label53_Click();
+        f->RC_INT_I = r.rcInt;
+        f->RC_DER_I = r.rcDer;
+        if (r.rejet)
+            f->Label52_Click();
+        for (int s = 0; s < r.series; ++s) {
+            // a fresh series from the data file, as from the A.D.C. screen
+            f->ECRAN_I = 5;
+            f->PZ_GAIN_Label_Click();
+            ASSERT_EQ(f->ECRAN_I, 4);
+            const std::string reglage = std::string(r.source) + " at " + std::to_string(r.activ * 100) +
+                                        " int/s, RC " + std::to_string(r.rcInt) + "/" + std::to_string(r.rcDer) +
+                                        (r.rejet ? ", rejection on" : "") + ", series " + std::to_string(s);
+            for (auto [l, n] : verifierLeBord(*f, 60, reglage))
+                vus[l] += n;
+        }
+    }
+    f->Label53_Click();
+    // every verdict was met at the end of a trace
+    for (Legende l : {Legende::Rejetee, Legende::Amplitude, Legende::Numero})
+        EXPECT_GT(vus[l], 0) << nom(l);
+}
+
+// Then on traces laid out around the last measurable start for each
+// setting: a pulse on every start a pulse can take (every fifth sample) from
+// about 10 samples before it to 12 after it, or to the end of the trace, and
+// before it a neighbour 40, 45 or 300 samples earlier (piled up with it or
+// not while rejection is on).
+TEST_F(ChaineFenetre, PulsesAroundTheLastMeasurableStartAreShownAsTheSpectrumCountsThem)
+{
+    placerExponentiel(20000, 5);
+    auto f = oscilloscope(lancer());
+    struct Reglage
+    {
+        std::int16_t rcInt, rcDer;
+        std::int32_t derive;
+        float coefPz;
+        bool rejet;
+        const char *source;
+    };
+    const Reglage reglages[] = {
+        {30, 30, 500, 0.0f, false, "220 Rn"},  {30, 30, 500, 0.077884f, true, "220 Rn"},
+        {10, 10, 500, 0.0f, false, "Etalon1"}, {100, 100, 500, 0.2f, false, "241 Am"},
+        {100, 10, 50, 0.0f, false, "220 Rn"},  {20, 60, 5000, 0.5f, false, "Etalon1"},
+        {60, 20, 500, 0.077884f, false, "Etalon2"},
+    };
+    std::map<Legende, int> vus;
+    int autourDuBord = 0;
+    for (const Reglage &r : reglages) {
+        f->Label53_Click();
+        if (r.rejet)
+            f->Label52_Click();
+        f->RC_INT_I = r.rcInt;
+        f->RC_DER_I = r.rcDer;
+        f->DERIVE1_L = r.derive;
+        f->COEF_PZ_S = r.coefPz;
+        f->SOURCE_T = QString::fromUtf8(r.source);
+        const int dernier = dernierDebut(*f);
+        // the samples a pulse can start on: every fifth
+        const int premier = (dernier - 10) / 5 * 5 + 5;
+        for (int p = premier; p <= std::min(dernier + 12, 12000); p += 5) {
+            for (int ecart : {40, 45, 300}) {
+                // pulse 1 at 1000, pulse 2 `ecart` before pulse 3 at p
+                f->INTERVALLES_I[0] = 3;
+                f->INTERVALLES_I[1] = 200;
+                f->INTERVALLES_I[2] = static_cast<std::int16_t>((p - ecart - 1000) / 5);
+                f->INTERVALLES_I[3] = static_cast<std::int16_t>(ecart / 5);
+                f->MISE_EN_FORME();
+                ASSERT_EQ(f->DATES_IMP_I[0], 3);
+                ASSERT_EQ(f->DATES_IMP_I[3], p);
+                autourDuBord += std::abs(p - dernier) <= 5;
+                const std::string reglage = "RC " + std::to_string(r.rcInt) + "/" + std::to_string(r.rcDer) +
+                                            ", decay " + std::to_string(r.derive) + ", P.Z. " +
+                                            std::to_string(r.coefPz) + (r.rejet ? ", rejection on" : "") + ", " +
+                                            r.source + ", gap " + std::to_string(ecart);
+                for (auto [l, n] : verifierLeBord(*f, ecart + 10, reglage))
+                    vus[l] += n;
+            }
+        }
+    }
+    f->Label53_Click();
+    EXPECT_GE(autourDuBord, 2 * 3 * std::size(reglages));
+    for (Legende l : {Legende::Rejetee, Legende::Amplitude, Legende::Numero})
+        EXPECT_GT(vus[l], 0) << nom(l);
+}
+
+namespace {
+
+// Stops the run after `series` passes of its loop, from its yield.
+void arreterApres(MIRTALE &f, int series)
+{
+    auto reste = std::make_shared<int>(series);
+    auto etape = std::make_shared<std::function<void()>>();
+    *etape = [&f, reste, etape] {
+        if (--*reste <= 0) {
+            f.ARRET_Label_Click();
+            *etape = nullptr;
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
+}
+
+} // namespace
+
+// The case: " Cycliques " at 75 000 int/s, " P.Z. et GAIN ", and
+// " Suivante " up to the last pulse, n° 184 at sample 11960. Its peak window
+// passes sample 12000, its top does not: it is shown with its amplitude,
+// that of the pulses before it, and every series of an acquisition counts it
+// at the line.
+TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
+{
+    placer(zt::valueLines({250}, 400));
+    auto f = lancer();
+    ASSERT_EQ(f->ECRAN_I, 1);
+    f->CYCLIQUE_MouseDown(1, 0, 0, 0);
+    f->TAUXINTER_List->clickRow(11);
+    ASSERT_EQ(f->ACTIV_I, 750);
+    f->AMPLIF_MouseDown(1, 0, 0, 0);
+    f->PZ_GAIN_Label_Click();
+    ASSERT_EQ(f->ECRAN_I, 4);
+    ASSERT_EQ(f->DATES_IMP_I[0], 184);
+    for (int i = 0; i < 300 && f->Label50->isEnabled(); ++i)
+        f->Label50_Click();
+    ASSERT_EQ(f->NUMERO_I, 184);
+    EXPECT_EQ(f->DATES_IMP_I[184], 11960);
+    EXPECT_EQ(dernierDebut(*f), 11978);
+    EXPECT_STREQ(nom(legende(*f, 184)), nom(Legende::Amplitude));
+    auto amplitude = [&](int k) {
+        const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, k, f->RC_INT_I, f->RC_DER_I, f->TM_I,
+                                           f->COEF_P_G_A_S);
+        return mir::amplitudeMv(f->COEF_P_G_A_S, m.P);
+    };
+    EXPECT_EQ(amplitude(184), amplitude(183));
+    EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
+                      u"Impulsion n° 184  -  Amplitude = "_qs + QString::number(amplitude(184)) + u" mV  "_qs, 9));
+    const std::vector<Compte> spectre = passeDuSpectre(*f);
+    EXPECT_TRUE(spectre[184].mesuree);
+    EXPECT_FALSE(spectre[184].rejetee);
+
+    // An acquisition of a few series on the spectrometry screen: 184 pulses a
+    // series, none past the end, the last one's channel that of the line.
+    f->SPECTRO_Label_Click();
+    arreterApres(*f, 4);
+    f->STOCK_Label_Click();
+    ASSERT_GT(f->IMPULSIONS_L, 0);
+    EXPECT_EQ(f->IMPULSIONS_L % 184, 0) << f->IMPULSIONS_L;
+    EXPECT_EQ(f->NUMERO_I, 185);
+    EXPECT_EQ(f->SPECTRE_L[1], 0);
+    const long long total = std::accumulate(f->SPECTRE_L + 1, f->SPECTRE_L + 4097, 0LL);
+    EXPECT_EQ(total, f->IMPULSIONS_L);
+    const auto ligne = std::max_element(f->SPECTRE_L + 1, f->SPECTRE_L + 4097) - f->SPECTRE_L;
+    EXPECT_EQ(f->CANAL_I, ligne) << "the last pulse measured";
+    EXPECT_GE(f->SPECTRE_L[ligne], f->IMPULSIONS_L / 184 * 150);
 }

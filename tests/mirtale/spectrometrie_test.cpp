@@ -133,12 +133,49 @@ TEST(Etalonnage, Refusals)
         {{{1000, 0.1 + 0.2}, {2000, 0.3}}, Issue::EnergiesEgales},
         {{{1000, 6000}, {2000, 4000}}, Issue::PenteNegative},
         // Channels and energies that vary, but not together: slope 0.
-        {{{1000, 4000}, {2000, 5000}, {3000, 4000}}, Issue::PenteNegative},
+        {{{1000, 4000}, {2000, 5000}, {3000, 4000}}, Issue::PenteNulle},
     };
     for (const Cas &c : cas) {
         const Etalonnage e = ajuster(c.couples);
         EXPECT_EQ(e.issue, c.issue) << c.couples.size();
         EXPECT_TRUE(e.calculeeMilli.empty());
+    }
+}
+
+TEST(Etalonnage, AFlatLineIsToldFromAFallingOne)
+{
+    // The slope is worked out in double precision; exactly 0 is flat, the
+    // smallest step of an energy either way makes it rise or fall.
+    const double haut = 5000, plusHaut = std::nextafter(haut, 1e9), moinsHaut = std::nextafter(haut, 0.0);
+    struct Cas
+    {
+        const char *nom;
+        std::vector<Couple> couples;
+        Issue issue;
+    };
+    const std::vector<Cas> cas = {
+        {"seven-digit energies about a low one", {{1, 9999999}, {2, 1}, {3, 9999999}}, Issue::PenteNulle},
+        {"flat about a high one", {{1, 1}, {2, 9999999}, {3, 1}}, Issue::PenteNulle},
+        {"one step higher at the end", {{1, haut}, {2, 1}, {3, plusHaut}}, Issue::Droite},
+        {"one step lower at the end", {{1, haut}, {2, 1}, {3, moinsHaut}}, Issue::PenteNegative},
+        {"a tenth of a ten-millionth of keV per channel",
+         {{1, 999999}, {5000000, 1}, {9999999, 1000000}}, Issue::Droite},
+        {"the same, falling", {{1, 1000000}, {5000000, 1}, {9999999, 999999}}, Issue::PenteNegative},
+    };
+    for (const Cas &c : cas) {
+        const Etalonnage e = ajuster(c.couples);
+        EXPECT_EQ(e.issue, c.issue) << c.nom << ": slope " << e.pente;
+        if (c.issue == Issue::PenteNulle) {
+            EXPECT_EQ(e.pente, 0.0) << c.nom;
+        }
+        if (c.issue == Issue::Droite) {
+            EXPECT_GT(e.pente, 0.0) << c.nom;
+            EXPECT_LT(e.pente, 1e-6) << c.nom;
+        }
+        if (c.issue == Issue::PenteNegative) {
+            EXPECT_LT(e.pente, 0.0) << c.nom;
+            EXPECT_GT(e.pente, -1e-6) << c.nom;
+        }
     }
 }
 
