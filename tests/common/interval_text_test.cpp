@@ -136,7 +136,8 @@ TEST(IntervalText, TheCheckVouchesForValuesOfUpToFourDigitsAndATenth)
             EXPECT_TRUE(it::plainText(t.data(), t.size(), t.size())) << o;
             EXPECT_TRUE(it::plainTextByBytes(t.data(), t.size(), t.size())) << o;
             for (const std::endian order : {std::endian::little, std::endian::big})
-                EXPECT_TRUE(it::plainTextGatheringWords(t.data(), t.size(), t.size(), order)) << orderName(order) << " " << o;
+                EXPECT_TRUE(it::plainTextGatheringWords(t.data(), t.size(), t.size(), order))
+                    << orderName(order) << " " << o;
         }
     }
 }
