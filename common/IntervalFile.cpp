@@ -187,7 +187,14 @@ bool IntervalFile::openFirst(const QStringList &candidates, bool (*usable)(Inter
             if (!usable || usable(*this))
                 return true;
             close();
+            error_ = Error::Unusable;
+            return false;
         }
+        // Missing, unreadable or no regular file: the next place. A regular
+        // file that opened and was refused for its size or its content ends
+        // the search.
+        if (error_ != Error::NotFound && error_ != Error::NotAFile)
+            return false;
     }
     close();
     if (candidates.isEmpty())

@@ -87,10 +87,11 @@ public:
 
     enum class Error {
         None,
-        NotFound,     // the path cannot be opened
+        NotFound,     // the path cannot be opened (missing, or not readable)
         NotAFile,     // a folder, a named pipe, a device...
         TooLarge,     // more than MAX_BYTES
         TooFewValues, // fewer than MIN_VALUES values before the first unreadable item
+        Unusable,     // opened, but refused by the reader's own test (openFirst)
         Gone          // the file was no longer there when reading went back to its start
     };
 
@@ -119,9 +120,17 @@ public:
     const QString &path() const { return path_; }
     Error error() const { return error_; }
 
-    // Opens the first of the candidates that can serve and for which
-    // `usable` (when given) holds; false when none can (error() then tells
-    // what the last one gave). Nothing is open after a failure.
+    // The search: opens the first candidate that is a regular file the
+    // program may read. Only a candidate that is missing, cannot be read or
+    // is no regular file (NotFound, NotAFile) moves the search on; the first
+    // one that opens ends it, whether it can serve or not. A file placed
+    // where the search looks first (by a teacher, say) is then the one the
+    // program runs on, or the one it refuses: a damaged file never gives way
+    // in silence to another one further on. True when that file can serve
+    // and `usable` (when given) holds for it; otherwise false and nothing is
+    // open, error() telling why (TooLarge, TooFewValues or Unusable for the
+    // file that ended the search, or what the last candidate gave when none
+    // opened).
     bool openFirst(const QStringList &candidates, bool (*usable)(IntervalFile &) = nullptr);
 
     // The random start: a new run from a place drawn from the time of day

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,18 +30,54 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // Sixteen bytes of text, compared all at once.
 using Bytes16 = signed char __attribute__((vector_size(16)));
 
-// The bytes of a comparison's result that are set, one bit each (one
-// instruction where there is one for it).
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+              "the text check gathers bytes from words of either byte order, not of a mixed one");
+
+// The top bits of the 8 bytes of a word, bit k for the byte at address k
+// (byte 0 first in memory). `Order` is the byte order the word was loaded
+// in: on a little-endian machine byte 0 is the low end of the word, on a
+// big-endian one its high end, and the word is turned round first.
+template <std::endian Order>
+unsigned topBits(std::uint64_t w)
+{
+    constexpr std::uint64_t HIGH = 0x8080808080808080ULL, GATHER = 0x0002040810204081ULL;
+    if constexpr (Order == std::endian::big)
+        w = __builtin_bswap64(w);
+    // bit 8k + 7 (the top of byte k) to bit 56 + k
+    return static_cast<unsigned>(((w & HIGH) * GATHER) >> 56);
+}
+
+// The words of a comparison's result as a machine of byte order `Order`
+// loads them: the machine's own loads, turned round for the other order
+// (what the tests run to check the other order's gathering).
+template <std::endian Order>
+void loadWords(Bytes16 v, std::uint64_t &lo, std::uint64_t &hi)
+{
+    std::memcpy(&lo, &v, 8);
+    std::memcpy(&hi, reinterpret_cast<const char *>(&v) + 8, 8);
+    if constexpr (Order != std::endian::native) {
+        lo = __builtin_bswap64(lo);
+        hi = __builtin_bswap64(hi);
+    }
+}
+
+// The bytes of a comparison's result that are set, one bit each, bit k for
+// byte k, gathered from two words loaded in byte order `Order`.
+template <std::endian Order>
+unsigned bitsOfWords(Bytes16 v)
+{
+    std::uint64_t lo, hi;
+    loadWords<Order>(v, lo, hi);
+    return topBits<Order>(lo) | topBits<Order>(hi) << 8;
+}
+
+// The same, in one instruction where there is one for it.
 unsigned bitsOf(Bytes16 v)
 {
 #if defined(__SSE2__)
     return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(v)));
 #else
-    constexpr std::uint64_t HIGH = 0x8080808080808080ULL, GATHER = 0x0002040810204081ULL;
-    std::uint64_t lo, hi;
-    std::memcpy(&lo, &v, 8);
-    std::memcpy(&hi, reinterpret_cast<const char *>(&v) + 8, 8);
-    return static_cast<unsigned>(((lo & HIGH) * GATHER) >> 56) | static_cast<unsigned>(((hi & HIGH) * GATHER) >> 56) << 8;
+    return bitsOfWords<std::endian::native>(v);
 #endif
 }
 
@@ -135,7 +172,11 @@ std::uint32_t *parseItems(const unsigned char *base, const unsigned char *q, con
 // their ratios bytes/vector and parse/vector). A byte loop on a table of
 // the kinds of bytes, without a branch for each, was no faster than
 // plainTextByBytes.
-bool plainText(const unsigned char *t, std::size_t n, std::size_t pointsBefore)
+namespace {
+
+// plainText with the given gathering of a comparison's bytes into bits.
+template <unsigned (*Bits)(Bytes16)>
+bool plainTextWith(const unsigned char *t, std::size_t n, std::size_t pointsBefore)
 {
     // Masks of the block before (bit i for its byte i): separators before
     // the text.
@@ -160,17 +201,30 @@ bool plainText(const unsigned char *t, std::size_t n, std::size_t pointsBefore)
             const Bytes16 separator = (x == ' ') | (x == ',') | ((x >= '\t') & (x <= '\r'));
             const Bytes16 point = x == '.';
             other |= ~(digit | separator | point);
-            d |= std::uint64_t{bitsOf(digit)} << (16 * j);
-            s |= std::uint64_t{bitsOf(separator)} << (16 * j);
-            p |= std::uint64_t{bitsOf(point)} << (16 * j);
+            d |= std::uint64_t{Bits(digit)} << (16 * j);
+            s |= std::uint64_t{Bits(separator)} << (16 * j);
+            p |= std::uint64_t{Bits(point)} << (16 * j);
         }
-        bad |= bitsOf(other);
+        bad |= Bits(other);
         if (pointsBefore < o + 64)
             p &= pointsBefore <= o ? 0 : ~0ULL >> (64 - (pointsBefore - o));
         check(d, s, p);
     }
     check(0, ~0ULL, 0); // after the text: separators
     return bad == 0;
+}
+
+} // namespace
+
+bool plainText(const unsigned char *t, std::size_t n, std::size_t pointsBefore)
+{
+    return plainTextWith<bitsOf>(t, n, pointsBefore);
+}
+
+bool plainTextGatheringWords(const unsigned char *t, std::size_t n, std::size_t pointsBefore, std::endian order)
+{
+    return order == std::endian::big ? plainTextWith<bitsOfWords<std::endian::big>>(t, n, pointsBefore)
+                                     : plainTextWith<bitsOfWords<std::endian::little>>(t, n, pointsBefore);
 }
 
 bool plainTextByBytes(const unsigned char *t, std::size_t n, std::size_t pointsBefore)

@@ -6,6 +6,7 @@
 // (sign '+', leading zeros, fraction, exponent).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,5 +48,12 @@ bool plainText(const unsigned char *t, std::size_t n, std::size_t pointsBefore);
 
 // The same rule, byte by byte: what plainText is checked against.
 bool plainTextByBytes(const unsigned char *t, std::size_t n, std::size_t pointsBefore);
+
+// plainText as a machine without a gathering instruction (SSE2's movemask)
+// runs it: the bytes of each comparison gathered into bits from 64-bit
+// words, loaded as a machine of byte order `order` loads them (the other
+// order is the machine's own loads turned round). The tests run it for
+// both orders, whatever machine they run on.
+bool plainTextGatheringWords(const unsigned char *t, std::size_t n, std::size_t pointsBefore, std::endian order);
 
 } // namespace zc::intervaltext

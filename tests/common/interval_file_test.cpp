@@ -6,15 +6,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <thread>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using zc::IntervalFile;
@@ -178,23 +183,142 @@ TEST_F(IntervalFileTest, FilesThatCannotServeAreRefusedAtOnce)
     EXPECT_TRUE(f.open(write(zt::countingLines(100, 0) + "x\n")));
 }
 
-TEST_F(IntervalFileTest, OpenFirstTakesTheFirstCandidateThatCanServe)
+namespace {
+
+// While it lives, the calling thread opens files by their modes alone, as
+// any user does: the two capabilities that let root read past them are
+// dropped from its effective set, and raised again at the end (a user
+// without them is not changed).
+class ModesApply
 {
-    const QString a = zt::tempFolder(), b = zt::tempFolder(), c = zt::tempFolder();
-    zt::writeFile(a, "X.IVD", zt::countingLines(10, 0)); // too short
-    zt::writeFile(c, "X.IVD", zt::countingLines(200, 0));
+public:
+    ModesApply()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct d[2];
+        std::copy(saved_, saved_ + 2, d);
+        d[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, d) == 0;
+    }
+    ~ModesApply()
+    {
+        if (dropped_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    ModesApply(const ModesApply &) = delete;
+    ModesApply &operator=(const ModesApply &) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+} // namespace
+
+// The search ends at the first candidate that opens: a regular file the
+// program may read ends it, served or refused; only a candidate that is
+// missing, unreadable or no regular file moves it on. Each case puts
+// something at the first place and a good file at the second one.
+TEST_F(IntervalFileTest, OpenFirstEndsAtTheFirstCandidateThatOpens)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> make; // what lies at the first place (its path)
+        int opened;                                  // the place opened (0 or 1), or -1: refused
+        Error error;                                 // after a refusal
+    };
+    const auto content = [](const QByteArray &c) {
+        return [c](const QString &p) { zt::writeFile(QFileInfo(p).path(), QFileInfo(p).fileName(), c); };
+    };
+    const Case cases[] = {
+        // moved on
+        {"missing", [](const QString &) {}, 1, Error::None},
+        {"a folder", [](const QString &p) { QDir().mkpath(p); }, 1, Error::None},
+        {"a named pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, 1, Error::None},
+        {"a link to /dev/zero", [](const QString &p) { ::symlink("/dev/zero", QFile::encodeName(p).constData()); },
+         1, Error::None},
+        {"a link to nothing", [](const QString &p) { ::symlink("nowhere.IVD", QFile::encodeName(p).constData()); },
+         1, Error::None},
+        {"unreadable",
+         [](const QString &p) {
+             zt::writeFile(QFileInfo(p).path(), QFileInfo(p).fileName(), zt::countingLines(200, 10000));
+             ::chmod(QFile::encodeName(p).constData(), 0);
+         },
+         1, Error::None},
+        // ended there
+        {"good", content(zt::countingLines(200, 10000)), 0, Error::None},
+        {"empty", content(""), -1, Error::TooFewValues},
+        {"99 values", content(zt::countingLines(99, 10000)), -1, Error::TooFewValues},
+        {"words", content(QByteArray("abc\n").repeated(300)), -1, Error::TooFewValues},
+        {"one value, a word, 5000 values", content("5\nabc\n" + zt::countingLines(5000, 0)), -1,
+         Error::TooFewValues},
+        {"over 256 MB",
+         [](const QString &p) {
+             zt::writeFile(QFileInfo(p).path(), QFileInfo(p).fileName(), zt::countingLines(200, 10000));
+             ASSERT_EQ(::truncate(QFile::encodeName(p).constData(), IntervalFile::MAX_BYTES + 1), 0);
+         },
+         -1, Error::TooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList places = {QDir(zt::tempFolder()).filePath("X.IVD"), QDir(zt::tempFolder()).filePath("X.IVD")};
+        c.make(places[0]);
+        zt::writeFile(QFileInfo(places[1]).path(), "X.IVD", zt::countingLines(200, 0));
+        ModesApply modes;
+        if (QByteArray(c.name) == "unreadable") {
+            const int fd = ::open(QFile::encodeName(places[0]).constData(), O_RDONLY);
+            if (fd >= 0)
+                ::close(fd);
+            ASSERT_LT(fd, 0) << "the file of mode 0 could be read";
+        }
+        IntervalFile f;
+        ASSERT_TRUE(f.open(places[1])); // something open before the search
+        const bool served = f.openFirst(places);
+        EXPECT_EQ(served, c.opened >= 0);
+        EXPECT_EQ(f.isOpen(), c.opened >= 0);
+        if (c.opened >= 0) {
+            EXPECT_EQ(f.path(), places[c.opened]);
+            EXPECT_EQ(f.error(), Error::None);
+            // the second place's file counts from 0, the first one's from 10000
+            EXPECT_EQ(readN(f, 1), std::vector<int>{c.opened == 0 ? 10000 : 0});
+        } else {
+            EXPECT_EQ(f.error(), c.error);
+            float v;
+            EXPECT_FALSE(f.next(v));
+            // the file mended, the next search opens it
+            zt::writeFile(QFileInfo(places[0]).path(), "X.IVD", zt::countingLines(200, 10000));
+            ASSERT_TRUE(f.openFirst(places));
+            EXPECT_EQ(f.path(), places[0]);
+            EXPECT_EQ(readN(f, 1), std::vector<int>{10000});
+        }
+    }
+
+    // nothing at any place: what the last one gave
+    const QString a = zt::tempFolder(), b = zt::tempFolder();
     IntervalFile f;
-    ASSERT_TRUE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(b).filePath("X.IVD"), QDir(c).filePath("X.IVD")}));
-    EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
     EXPECT_FALSE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(b).filePath("X.IVD")}));
     EXPECT_EQ(f.error(), Error::NotFound);
-    // a file that opens but that the reader cannot use is passed over
-    zt::writeFile(b, "X.IVD", QByteArray("0\n").repeated(200));
-    auto aboveZero = [](IntervalFile &g) { return g.anyValueAtLeast(1); };
-    ASSERT_TRUE(f.openFirst({QDir(b).filePath("X.IVD"), QDir(c).filePath("X.IVD")}, aboveZero));
-    EXPECT_EQ(f.path(), QDir(c).filePath("X.IVD"));
-    EXPECT_FALSE(f.openFirst({QDir(b).filePath("X.IVD")}, aboveZero));
+    EXPECT_FALSE(f.openFirst({}));
+    EXPECT_EQ(f.error(), Error::NotFound);
+    QDir(b).mkdir("X.IVD");
+    EXPECT_FALSE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(b).filePath("X.IVD")}));
+    EXPECT_EQ(f.error(), Error::NotAFile);
+
+    // a file that opens but that the reader cannot use ends the search too
+    const QString z = zt::tempFolder(), g = zt::tempFolder();
+    zt::writeFile(z, "X.IVD", QByteArray("0\n").repeated(200));
+    zt::writeFile(g, "X.IVD", zt::countingLines(200, 0));
+    auto aboveZero = [](IntervalFile &h) { return h.anyValueAtLeast(1); };
+    EXPECT_FALSE(f.openFirst({QDir(z).filePath("X.IVD"), QDir(g).filePath("X.IVD")}, aboveZero));
+    EXPECT_EQ(f.error(), Error::Unusable);
     EXPECT_FALSE(f.isOpen());
+    ASSERT_TRUE(f.openFirst({QDir(a).filePath("X.IVD"), QDir(g).filePath("X.IVD")}, aboveZero));
+    EXPECT_EQ(f.path(), QDir(g).filePath("X.IVD"));
 }
 
 // The random start lands anywhere in the file, the same time of day at the

@@ -2,11 +2,13 @@
 // it: it must never vouch for text that holds an item that is no value (the
 // reader would then read past the file's end), whatever the place of the
 // item among the 16-byte lanes and 64-byte blocks the check works in; and
-// its two forms (64 bytes at a time, byte by byte) must agree.
+// its forms (64 bytes at a time, byte by byte) must agree, the one of
+// machines without a gathering instruction included, in either byte order.
 #include "IntervalText.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -48,6 +50,11 @@ bool parseFindsOnlyValues(const Bytes &t, std::size_t lim, int scale)
     return values == static_cast<std::uint32_t>(end - items.data());
 }
 
+const char *orderName(std::endian order)
+{
+    return order == std::endian::big ? "words loaded big-endian" : "words loaded little-endian";
+}
+
 std::string shown(const Bytes &t)
 {
     std::string s;
@@ -69,6 +76,9 @@ bool checkOne(const Bytes &t, std::size_t lim)
     const bool wide = it::plainText(w.data(), w.size(), pointsBefore);
     const bool bytes = it::plainTextByBytes(w.data(), w.size(), pointsBefore);
     EXPECT_EQ(wide, bytes) << "lim " << lim << " text \"" << shown(t) << "\"";
+    for (const std::endian order : {std::endian::little, std::endian::big})
+        EXPECT_EQ(it::plainTextGatheringWords(w.data(), w.size(), pointsBefore, order), bytes)
+            << orderName(order) << " lim " << lim << " text \"" << shown(t) << "\"";
     if (wide) {
         EXPECT_TRUE(parseFindsOnlyValues(t, lim, 1)) << "lim " << lim << " text \"" << shown(t) << "\"";
         EXPECT_TRUE(parseFindsOnlyValues(t, lim, 10)) << "lim " << lim << " text \"" << shown(t) << "\"";
@@ -125,6 +135,9 @@ TEST(IntervalText, TheCheckVouchesForValuesOfUpToFourDigitsAndATenth)
             std::copy(item.begin(), item.end(), t.begin() + static_cast<std::ptrdiff_t>(o));
             EXPECT_TRUE(it::plainText(t.data(), t.size(), t.size())) << o;
             EXPECT_TRUE(it::plainTextByBytes(t.data(), t.size(), t.size())) << o;
+            for (const std::endian order : {std::endian::little, std::endian::big})
+                EXPECT_TRUE(it::plainTextGatheringWords(t.data(), t.size(), t.size(), order))
+                    << orderName(order) << " " << o;
         }
     }
 }
@@ -171,6 +184,9 @@ TEST(IntervalText, BothFormsAgreeOnRandomText)
         const bool wide = it::plainText(t.data(), n, pointsBefore);
         ASSERT_EQ(wide, it::plainTextByBytes(t.data(), n, pointsBefore))
             << "text \"" << shown(t) << "\" points before " << pointsBefore;
+        for (const std::endian order : {std::endian::little, std::endian::big})
+            ASSERT_EQ(it::plainTextGatheringWords(t.data(), n, pointsBefore, order), wide)
+                << orderName(order) << " text \"" << shown(t) << "\" points before " << pointsBefore;
         if (wide) {
             ++vouched;
             ASSERT_TRUE(parseFindsOnlyValues(t, lim, 1)) << shown(t);

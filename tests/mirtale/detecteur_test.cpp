@@ -66,17 +66,27 @@ TEST_F(ChaineFenetre, MissingOrUselessFileShowsTheRedPanelAndKeepsRunning)
 }
 
 // The values before the first item that is not a value are the file: after
-// one value and a word, the red panel and no series; after 3000 values and a
-// word, every series, wherever reading starts, is made of those values alone
-// (the intervals of 5 µs after the word are never read).
+// one value and a word, the red panel and no series, even with a good file
+// at the next place (the suite's root, say); after 3000 values and a word,
+// every series, wherever reading starts, is made of those values alone (the
+// intervals of 5 µs after the word are never read).
 TEST_F(ChaineFenetre, AFileEndsAtItsFirstUnreadableItem)
 {
-    placer("5\nabc\n" + zt::valueLines({250}, 5000));
-    auto f = lancer();
-    EXPECT_TRUE(f->FICHIER_T.isEmpty());
-    EXPECT_EQ(f->ERREUR_I, 1);
-    EXPECT_TRUE(visible(f->DISK_0));
-    EXPECT_EQ(f->INTERVALLES_I[0], 0);
+    const QString racine = zt::tempFolder();
+    zt::writeFile(racine, mirtest::NOM_FICHIER, zt::valueLines({250}, 5000));
+    std::unique_ptr<MIRTALE> f;
+    for (const bool bonneApres : {false, true}) {
+        SCOPED_TRACE(bonneApres ? "a good file at the next place" : "alone");
+        placer("5\nabc\n" + zt::valueLines({250}, 5000));
+        zc::IntervalFile::setCandidateFolders(bonneApres ? QStringList{dossier, racine} : QStringList{dossier});
+        f = lancer();
+        EXPECT_TRUE(f->FICHIER_T.isEmpty());
+        EXPECT_EQ(f->ERREUR_I, 1);
+        EXPECT_TRUE(visible(f->DISK_0));
+        EXPECT_TRUE(visible(f->FIN));
+        EXPECT_EQ(f->INTERVALLES_I[0], 0);
+    }
+    zc::IntervalFile::setCandidateFolders({dossier});
 
     placer(zt::valueLines({250}, 3000) + "abc\n" + zt::valueLines({5}, 20000));
     for (int s = 0; s < 10; ++s) {

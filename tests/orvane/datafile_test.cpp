@@ -333,24 +333,32 @@ TEST_F(Fichier, CountingTimeStaysFiniteWithBadItems)
 
 // The values before the first item that is not a value are the file. A
 // 10 s count at 2000 int/s, as a user makes it: after one value and a word,
-// the panel and no count; after 3000 values of 500 µs and a word, one pulse
+// the panel and no count, even with a good file at the next place (the
+// suite's root, say); after 3000 values of 500 µs and a word, one pulse
 // every 500 µs (the shorter intervals after the word are never read).
 TEST_F(Fichier, AFileEndsAtItsFirstUnreadableItem)
 {
+    const QString racine = zt::tempFolder();
+    zt::writeFile(racine, NOM, QByteArray("250\n").repeated(5000));
     struct Cas
     {
         const char *nom;
         QByteArray contenu;
+        bool racine; // a good file at the next place
         bool panneau;
     };
     const Cas cas[] = {
-        {"one value, a word, 5000 values", "5\nabc\n" + QByteArray("250\n").repeated(5000), true},
+        {"one value, a word, 5000 values", "5\nabc\n" + QByteArray("250\n").repeated(5000), false, true},
+        {"one value, a word, 5000 values; a good file at the next place",
+         "5\nabc\n" + QByteArray("250\n").repeated(5000), true, true},
         {"3000 values, a word, 20000 short ones",
-         QByteArray("250\n").repeated(3000) + "abc\n" + QByteArray("25\n").repeated(20000), false},
+         QByteArray("250\n").repeated(3000) + "abc\n" + QByteArray("25\n").repeated(20000), false, false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         place(c.contenu);
+        if (c.racine)
+            zc::IntervalFile::setCandidateFolders({dossier, racine});
         zt::setScreen(800, 600);
         auto w = std::make_unique<ORV>();
         w->Form_Load();

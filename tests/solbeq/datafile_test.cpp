@@ -228,13 +228,39 @@ TEST_F(DataFileTest, UnusableFilesShowThePanel)
     EXPECT_EQ(zt::endRequests(), 0);
 }
 
-TEST_F(DataFileTest, UnusableFileIsPassedOverForAUsableOne)
+// The search ends at the first place that holds a file: a file the program
+// refuses there (words, zeros) shows the panel, whatever good file lies
+// further on, so that the user never runs on another file than the one
+// placed first without knowing it; a place without the file, or with a
+// folder of its name, is passed over.
+TEST_F(DataFileTest, ARefusedFileWhereTheSearchLooksFirstShowsThePanel)
 {
     PELDRIN &p = demarrer();
-    places({zt::repeatedToLines("abc\n", 100), zt::repeatedToLines("0\n0\n", 100), zt::repeatedToLines("250\n", 100)});
+    const QByteArray bon = zt::repeatedToLines("250\n", 100);
+    for (const QByteArray &mauvais : {zt::repeatedToLines("abc\n", 100), zt::repeatedToLines("0\n0\n", 100)}) {
+        SCOPED_TRACE(mauvais.left(4).constData());
+        places({mauvais, bon});
+        p.RECHERCHE_FICHIER();
+        EXPECT_EQ(p.FICHIER_T, QString());
+        EXPECT_TRUE(p.DISK_0->Visible());
+        EXPECT_FALSE(p.LECTURE_INTERVALLE());
+        places({QByteArray(), mauvais, bon});
+        p.RECHERCHE_FICHIER();
+        EXPECT_EQ(p.FICHIER_T, QString());
+        EXPECT_TRUE(p.DISK_0->Visible());
+        // the file mended where it lies, the next search opens it
+        zt::writeFile(dossiers.at(1), QStringLiteral("SOLBEQ_12.IVD"), zt::repeatedToLines("260\n", 100));
+        p.RECHERCHE_FICHIER();
+        EXPECT_EQ(p.FICHIER_T, chemin(1));
+        EXPECT_FALSE(p.DISK_0->Visible());
+        EXPECT_EQ(lire(p, 1), (std::vector<float>{260}));
+    }
+    places({QByteArray(), QByteArray(), bon});
+    QDir(dossiers.at(1)).mkdir(QStringLiteral("SOLBEQ_12.IVD"));
     p.RECHERCHE_FICHIER();
     EXPECT_EQ(p.FICHIER_T, chemin(2));
     EXPECT_FALSE(p.DISK_0->Visible());
+    EXPECT_EQ(zt::endRequests(), 0);
 }
 
 TEST_F(DataFileTest, BadItemsInsideAFileActLikeItsEnd)
@@ -427,8 +453,9 @@ TEST_F(DataFileTest, HistogramRunWhoseFileVanishesStopsWithThePanel)
 
 // The values before the first item that is not a value are the file. A
 // 10 s count without resolving time, as a user makes it: after one value
-// and a word, the panel and no count; after 5000 values and a word, a count
-// set by those 5000 values alone (the short values after the word are never
+// and a word, the panel and no count, even with a good file at the next
+// place (the suite's root, say); after 5000 values and a word, a count set
+// by those 5000 values alone (the short values after the word are never
 // read).
 TEST_F(DataFileTest, AFileEndsAtItsFirstUnreadableItem)
 {
@@ -441,19 +468,25 @@ TEST_F(DataFileTest, AFileEndsAtItsFirstUnreadableItem)
         moyenne += v.toDouble();
     moyenne /= 5000;
 
+    const QString racine = zt::tempFolder();
+    zt::writeFile(racine, QStringLiteral("SOLBEQ_12.IVD"), bonnes);
+
     struct Cas
     {
         const char *nom;
         QByteArray contenu;
+        bool racine; // a good file at the next place
         bool panneau;
     };
     const Cas cas[] = {
-        {"one value, a word, 5000 values", "5\nabc\n" + bonnes, true},
-        {"5000 values, a word, 5000 short ones", bonnes + "abc\n" + QByteArray("5\n").repeated(5000), false},
+        {"one value, a word, 5000 values", "5\nabc\n" + bonnes, false, true},
+        {"one value, a word, 5000 values; a good file at the next place", "5\nabc\n" + bonnes, true, true},
+        {"5000 values, a word, 5000 short ones", bonnes + "abc\n" + QByteArray("5\n").repeated(5000), false, false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         placer(c.contenu);
+        zc::IntervalFile::setCandidateFolders(c.racine ? QStringList{dossier, racine} : QStringList{dossier});
         PELDRIN &p = demarrer();
         zt::click(p.COMPTAGE);
         zt::hover(p.DUREE);
