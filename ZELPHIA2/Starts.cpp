@@ -88,9 +88,11 @@ Starts::Starts(QObject *parent) : QObject(parent)
 Starts::~Starts()
 {
     // The simulators keep running; their pipes lose their reader.
-    for (const auto &child : children_)
+    for (const auto &child : children_) {
+        child->notifier.reset();
         if (child->fd >= 0)
             ::close(child->fd);
+    }
 }
 
 Start Starts::start(const QString &program, const QString &folder, const QString &name)

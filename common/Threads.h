@@ -8,7 +8,8 @@
 // that it waits for. So each program, first thing in main():
 // - from then on, should Qt find a thread of its own refused, ends at once
 //   with a message on stderr and a non-zero status, instead of waiting for
-//   it;
+//   it; the message names the limit reached, the user's (`ulimit -u`) or a
+//   control group's (its pids.max file), for the user to raise;
 // - where every limit on its tasks (the user's, its control groups', the
 //   system's) is far, leaves Qt's pool as it comes (an ordinary start costs
 //   a few file reads);
