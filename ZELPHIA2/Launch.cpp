@@ -10,8 +10,11 @@
 #include "Texts.h"
 #include "Threads.h"
 
+#include "Twips.h"
+
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -165,16 +168,22 @@ void ZELPHIA2_form::showFailure(const QString &text)
     const double top = ERREUR->Top();
     const double margin = ERREUR->Height();
     const double width = Width() - 2 * margin;
+    // The label draws its lines a line spacing apart (the font's leading
+    // between them), a little more than it sizes itself for.
     QStringList lines;
+    double height = 0;
     for (double size = ERREUR->FontSize();; --size) {
         ECHEC->setFontSize(size);
         lines = wrapped(ECHEC, text, width - ECHEC->measureWidth(QStringLiteral("  ")));
-        if (top + lines.size() * ECHEC->lineHeight() <= Height() - margin / 2 || size <= 6)
+        const double leading = std::max(0.0, QFontMetricsF(ECHEC->QLabel::font()).leading());
+        height = lines.size() * ECHEC->lineHeight() + zc::twY(std::ceil((lines.size() - 1) * leading));
+        if (top + height <= Height() - margin / 2 || size <= 6)
             break;
     }
     for (QString &line : lines)
         line = QLatin1Char(' ') + line + QLatin1Char(' ');
     ECHEC->setCaption(lines.join(QLatin1Char('\n')));
+    ECHEC->setHeight(height);
     ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
     ECHEC->setVisible(true);
     ECHEC->raise();

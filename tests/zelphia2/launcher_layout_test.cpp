@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "Twips.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -216,8 +217,12 @@ TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
             if (text.contains(path))
                 joined.replace(QRegularExpression("(?<=x) (?=x)|(?<=x) (?=/pids)|(?<=pids/) (?=x)"), "");
             EXPECT_EQ(joined, text);
-            // Sized to its caption, inside the window, centred.
+            // Sized to its caption, inside the window, centred; as high as
+            // its lines stand drawn, the font's leading between them.
             EXPECT_DOUBLE_EQ(f.ECHEC->Width(), f.ECHEC->measureWidth(f.ECHEC->Caption()));
+            const QFontMetricsF fm(f.ECHEC->QLabel::font());
+            EXPECT_GE(f.ECHEC->height(),
+                      std::floor(lines.size() * fm.height() + (lines.size() - 1) * std::max(0.0, fm.leading())));
             EXPECT_GE(f.ECHEC->Left(), 0);
             EXPECT_LE(f.ECHEC->Left() + f.ECHEC->Width(), f.Width());
             EXPECT_GE(f.ECHEC->Top(), 0);
