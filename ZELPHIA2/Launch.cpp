@@ -9,7 +9,6 @@
 #include "Program.h"
 #include "Texts.h"
 #include "Threads.h"
-
 #include "Twips.h"
 
 #include <QEvent>
