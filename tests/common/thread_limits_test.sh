@@ -21,8 +21,8 @@
 # A click after which nothing happens on screen fails the test.
 # A window that never comes up or stops answering fails the test. Each step
 # waits up to THREAD_TEST_DEADLINE seconds (20 by default) for what a
-# working program does at once; the four programs run side by side, each
-# with its own screen and user id.
+# working program does at once; the five lanes (the four programs, the
+# launcher's clicks) run side by side, each with its own screen and user id.
 #
 # Running programs as another user needs root: the test is skipped (status 77)
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
