@@ -1,16 +1,78 @@
 // Starting a simulator: its program file under the suite's root, started as a
-// separate process that the launcher neither waits for nor talks to.
+// separate process that the launcher does not wait for; the launcher only
+// reports a start the system refuses, and a simulator that ends within its
+// start-up with a non-zero status (the system refusing it threads, above
+// all), with the reason it gives.
 #include "ZELPHIA2_form.h"
 
 #include "ProgramPath.h"
 #include "Program.h"
+#include "Texts.h"
+#include "Threads.h"
+#include "Twips.h"
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QProcess>
+#include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 
 using namespace zelphia2;
+
+namespace {
+
+// The name the launcher shows for a simulator: its caption's.
+QString shownName(const QString &program)
+{
+    return program == QLatin1String("SOLBEQ") ? QStringLiteral("PELDRIN") : program;
+}
+
+// Errors of the program file itself (missing, not a program, not to be run):
+// the error line's missing file. Any other error is the system's refusal.
+bool fileError(int error)
+{
+    switch (error) {
+    case ENOENT: case ENOTDIR: case EACCES: case EPERM: case ENOEXEC: case ELOOP: case ENAMETOOLONG:
+    case EISDIR: case ETXTBSY: case ELIBBAD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `text` in lines no wider than `width` twips as `label` measures them, cut
+// at blanks (a word wider than a line, such as a long path, at any letter).
+QStringList wrapped(const zc::Label *label, const QString &text, double width)
+{
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString &l) { return label->measureWidth(l) <= width; };
+    for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        while (!fits(word)) {
+            qsizetype n = 1;
+            while (n < word.size() && fits(word.left(n + 1)))
+                ++n;
+            lines << word.left(n);
+            word = word.mid(n);
+        }
+        line = word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+} // namespace
 
 void ZELPHIA2_form::bindHandlers()
 {
@@ -24,6 +86,12 @@ void ZELPHIA2_form::bindHandlers()
     MIRTALE_label->onClick = [this] { MIRTALE_label_Click(); };
     Label7->onClick = [this] { Label7_Click(); };
     FIN->onClick = [this] { FIN_Click(); };
+
+    starts->onEarlyEnd = [this](const EarlyEnd &end) {
+        const QString what = end.signal ? QString::fromUtf8(TEXTE_ARRET_SIGNAL).arg(shownName(end.name)).arg(end.signal)
+                                        : QString::fromUtf8(TEXTE_ARRET_STATUT).arg(shownName(end.name)).arg(end.status);
+        showFailure(end.reason.isEmpty() ? what : what + QLatin1Char(' ') + end.reason);
+    };
 
     // A double click is one click followed by a double click, not two clicks:
     // double-clicking an icon, as one does on a desktop, starts one simulator.
@@ -60,6 +128,7 @@ void ZELPHIA2_form::UTILISER()
 
     // 2. A new attempt hides the error line of the previous one.
     ERREUR->setVisible(false);
+    ECHEC->setVisible(false);
     lastStartedPid = 0;
 
     // 3. Started directly (no shell, no arguments), in the suite's root so
@@ -69,18 +138,54 @@ void ZELPHIA2_form::UTILISER()
     if (!program.isEmpty()) {
         const QFileInfo file(program);
         if (file.isFile() && file.isExecutable()) {
-            qint64 pid = 0;
-            started = QProcess::startDetached(program, QStringList(), root, &pid);
+            const Start start = starts->start(program, root, LOGICIEL_T);
+            started = start.pid > 0;
             if (started)
-                lastStartedPid = pid;
+                lastStartedPid = start.pid;
+            else if (!fileError(start.error)) {
+                // 4. The system refuses the process (a limit on tasks reached).
+                showFailure(QString::fromUtf8(TEXTE_REFUS)
+                                .arg(shownName(LOGICIEL_T), zc::raiseLimitAdvice(zc::taskRoom())));
+                return;
+            }
         }
     }
 
-    // 4. Any failure: the error line, and nothing else.
+    // 5. A program file missing or not to be run: the error line, and nothing else.
     if (!started) {
         ERREUR->setVisible(true);
         ERREUR->raise();
     }
+}
+
+void ZELPHIA2_form::showFailure(const QString &text)
+{
+    // As wide as the window, less a margin of one line height at each side;
+    // the font of the error line, smaller where the lines would run off the
+    // bottom of the window; the top of the error line, higher where even the
+    // smallest font runs off.
+    const double top = ERREUR->Top();
+    const double margin = ERREUR->Height();
+    const double width = Width() - 2 * margin;
+    // The label draws its lines a line spacing apart (the font's leading
+    // between them), a little more than it sizes itself for.
+    QStringList lines;
+    double height = 0;
+    for (double size = ERREUR->FontSize();; --size) {
+        ECHEC->setFontSize(size);
+        lines = wrapped(ECHEC, text, width - ECHEC->measureWidth(QStringLiteral("  ")));
+        const double leading = std::max(0.0, QFontMetricsF(ECHEC->QLabel::font()).leading());
+        height = lines.size() * ECHEC->lineHeight() + zc::twY(std::ceil((lines.size() - 1) * leading));
+        if (top + height <= Height() - margin / 2 || size <= 6)
+            break;
+    }
+    for (QString &line : lines)
+        line = QLatin1Char(' ') + line + QLatin1Char(' ');
+    ECHEC->setCaption(lines.join(QLatin1Char('\n')));
+    ECHEC->setHeight(height);
+    ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
+    ECHEC->setVisible(true);
+    ECHEC->raise();
 }
 
 void ZELPHIA2_form::FIN_Click()

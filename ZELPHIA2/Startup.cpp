@@ -114,6 +114,16 @@ void ZELPHIA2_form::buildControls()
     ERREUR->setFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     ERREUR->setAutoSize(true);
     ERREUR->setVisible(false);
+
+    ECHEC = new zc::Label(this);
+    ECHEC->setBackColor(kRed);
+    ECHEC->setForeColor(Qt::white);
+    ECHEC->setAlignment(zc::Align::Center);
+    ECHEC->setFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    ECHEC->setAutoSize(true);
+    ECHEC->setVisible(false);
+
+    starts = new zelphia2::Starts(this);
 }
 
 void ZELPHIA2_form::Form_Load()
@@ -158,4 +168,8 @@ void ZELPHIA2_form::Form_Load()
     ERREUR->setCaption(QString::fromUtf8(TEXTE_ERREUR));
     ERREUR->Move((Width() - ERREUR->Width()) / 2, ORVANE_label->Top() + 2 * ORVANE_label->Height());
     ERREUR->setVisible(false);
+
+    // 9. The line of a refused or failed start, in the same place and font, hidden.
+    ECHEC->setFontSize(ERREUR->FontSize());
+    ECHEC->setVisible(false);
 }

@@ -6,6 +6,7 @@
 
 #include "Controls.h"
 #include "Form.h"
+#include "Starts.h"
 
 #include <QString>
 #include <array>
@@ -33,6 +34,10 @@ public:
     zc::Image *ORVANE_Image = nullptr, *SOLBEQ_Image = nullptr, *MIRTALE_Imagel = nullptr;
     zc::Label *ORVANE_label = nullptr, *SOLBEQ_label = nullptr, *MIRTALE_label = nullptr;
     zc::Label *ERREUR = nullptr;
+    // Where ERREUR stands and in its look: a start the system refused, or a
+    // simulator that ended within its start-up, with the reason it gave;
+    // wrapped to the window's width. Hidden by the next attempt.
+    zc::Label *ECHEC = nullptr;
 
     // ---- start-up
     void Form_Load();
@@ -58,6 +63,11 @@ public:
     std::function<QString()> suiteRootSource;
     // Process id of the last simulator started, 0 when the last attempt failed.
     qint64 lastStartedPid = 0;
+    // The simulators started, watched through their start-up.
+    zelphia2::Starts *starts = nullptr;
+
+    // Shows `text` in ECHEC, in lines that fit the window.
+    void showFailure(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

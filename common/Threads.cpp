@@ -33,8 +33,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <memory>
+#include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -62,6 +65,11 @@ constexpr int SPARE_THREADS = 2;
 // The most threads kept in Qt's pool.
 constexpr int POOL_MOST = 4;
 
+// A limit that leaves less room than this, what a program's threads ask for
+// at most, is the one that refused a thread or a process (the refusal and
+// the reading of the limits are not one act: another task may end between).
+constexpr long NEAR_LIMIT = QT_OWN_THREADS + SPARE_THREADS + POOL_MOST;
+
 // How far every limit on the tasks must be for the program to leave Qt's
 // pool as it comes: far more than the suite's four programs start.
 constexpr long FAR_FROM_LIMITS = 256;
@@ -72,12 +80,14 @@ constexpr char QT_THREAD_REFUSED[] = "QThread::start: Thread creation error";
 const char *g_program = "";
 QtMessageHandler g_previousHandler = nullptr;
 
+// The message names the limit reached, read at the time of the refusal:
+// only this process's own tasks have changed since.
 [[noreturn]] void endRefused(const QString &detail)
 {
     std::fprintf(stderr,
                  "%s : le système refuse les fils d'exécution (threads) dont le programme a besoin (%s). "
-                 "Le programme s'arrête ; relevez la limite de processus de l'utilisateur (ulimit -u).\n",
-                 g_program, detail.toLocal8Bit().constData());
+                 "Le programme s'arrête ; %s.\n",
+                 g_program, detail.toLocal8Bit().constData(), raiseLimitAdvice(taskRoom()).toLocal8Bit().constData());
     std::fflush(nullptr);
     std::_Exit(THREADS_REFUSED_STATUS);
 }
@@ -147,13 +157,21 @@ long readNumber(const QByteArray &path, char after = 0)
     return ok ? n : -1;
 }
 
-// Whether each control group that holds this process, and each above it,
-// leaves at least `margin` more tasks to start (where it limits them).
-bool controlGroupsLeave(long margin)
+// The least room any control group that holds this process, or one above
+// it, leaves: its pids.max less its pids.current, and that pids.max file.
+// LONG_MAX where none limits its tasks; unset where one cannot be read.
+struct GroupRoom
+{
+    std::optional<long> left;
+    QByteArray file;
+};
+
+GroupRoom controlGroupRoom()
 {
     const QByteArray groups = readSmallFile("/proc/self/cgroup");
     if (groups.isEmpty())
-        return false;
+        return {};
+    GroupRoom least{LONG_MAX, {}};
     for (const QByteArray &line : groups.split('\n')) {
         // "0::/path" (one hierarchy) or "N:pids:/path" (one per controller)
         const QList<QByteArray> fields = line.split(':');
@@ -173,15 +191,51 @@ bool controlGroupsLeave(long margin)
             if (!most.isEmpty() && most != "max") {
                 const long limit = readNumber(dir + "/pids.max");
                 const long current = readNumber(dir + "/pids.current");
-                if (limit < 0 || current < 0 || limit - current < margin)
-                    return false;
+                if (limit < 0 || current < 0)
+                    return {};
+                if (limit - current < *least.left)
+                    least = {limit - current, dir + "/pids.max"};
             }
             if (group.isEmpty() || group == "/")
                 break;
             group.truncate(std::max<qsizetype>(0, group.lastIndexOf('/')));
         }
     }
-    return true;
+    return least;
+}
+
+// Whether each control group that holds this process, and each above it,
+// leaves at least `margin` more tasks to start (where it limits them).
+bool controlGroupsLeave(long margin)
+{
+    const GroupRoom room = controlGroupRoom();
+    return room.left && *room.left >= margin;
+}
+
+// The tasks (threads) of every process whose real user id is this
+// process's: what the user's limit counts. Unset where /proc cannot be read.
+std::optional<long> userTasks()
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return {};
+    const QByteArray uid = QByteArray::number(::getuid());
+    long tasks = 0;
+    while (const dirent *entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        // "Uid:\treal\teffective..." and "Threads:\tN" (a process that ends
+        // meanwhile has no text, and counts no more).
+        const QByteArray status = readSmallFile(QByteArray("/proc/") + entry->d_name + "/status");
+        const qsizetype at = status.indexOf("\nUid:\t");
+        if (at < 0 || status.mid(at + 6, uid.size() + 1) != uid + '\t')
+            continue;
+        const qsizetype threads = status.indexOf("\nThreads:\t");
+        if (threads >= 0)
+            tasks += std::max(1L, std::strtol(status.constData() + threads + 10, nullptr, 10));
+    }
+    ::closedir(proc);
+    return tasks;
 }
 
 } // namespace
@@ -201,6 +255,50 @@ bool limitsFarAway()
     if (system >= 0 && system < tasks + FAR_FROM_LIMITS)
         return false;
     return controlGroupsLeave(FAR_FROM_LIMITS);
+}
+
+TaskRoom taskRoom()
+{
+    TaskRoom room;
+    rlimit user{};
+    if (::getrlimit(RLIMIT_NPROC, &user) == 0) {
+        if (user.rlim_cur == RLIM_INFINITY)
+            room.user = LONG_MAX;
+        else if (const std::optional<long> tasks = userTasks())
+            room.user = static_cast<long>(std::min<rlim_t>(user.rlim_cur, LONG_MAX / 2)) - *tasks;
+    }
+    const GroupRoom group = controlGroupRoom();
+    room.group = group.left;
+    room.groupFile = group.file;
+    return room;
+}
+
+TaskLimit limitReached(const TaskRoom &room)
+{
+    const auto near = [](const std::optional<long> &left) { return left && *left < NEAR_LIMIT; };
+    if (near(room.user) && near(room.group))
+        return *room.group < *room.user ? TaskLimit::ControlGroup : TaskLimit::User;
+    if (near(room.user))
+        return TaskLimit::User;
+    if (near(room.group))
+        return TaskLimit::ControlGroup;
+    return TaskLimit::Neither;
+}
+
+QString raiseLimitAdvice(const TaskRoom &room)
+{
+    switch (limitReached(room)) {
+    case TaskLimit::User:
+        return QStringLiteral("relevez la limite de processus de l'utilisateur (ulimit -u)");
+    case TaskLimit::ControlGroup:
+        return QStringLiteral("relevez la limite de processus de son groupe de contrôle (%1)")
+            .arg(QString::fromLocal8Bit(room.groupFile));
+    case TaskLimit::Neither:
+        break;
+    }
+    return QStringLiteral("ni la limite de processus de l'utilisateur (ulimit -u) ni celle de son groupe de "
+                          "contrôle (pids.max) n'est près d'être atteinte : voyez celle du système "
+                          "(/proc/sys/kernel/threads-max)");
 }
 
 int startableThreads(int most)

@@ -8,7 +8,8 @@
 // that it waits for. So each program, first thing in main():
 // - from then on, should Qt find a thread of its own refused, ends at once
 //   with a message on stderr and a non-zero status, instead of waiting for
-//   it;
+//   it; the message names the limit reached, the user's (`ulimit -u`) or a
+//   control group's (its pids.max file), for the user to raise;
 // - where every limit on its tasks (the user's, its control groups', the
 //   system's) is far, leaves Qt's pool as it comes (an ordinary start costs
 //   a few file reads);
@@ -19,6 +20,10 @@
 //   start, whatever other programs of the user start later;
 // - or else ends at once, with the message, before any window.
 #pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
 
 namespace zc {
 
@@ -41,5 +46,35 @@ bool limitsFarAway();
 // lets this process start now, counted up to `most`. Where it cannot tell,
 // `most`.
 int startableThreads(int most);
+
+// The limits on tasks that refuse a thread or a process where they are
+// reached: the user's (RLIMIT_NPROC, `ulimit -u`, every thread of every
+// process of the user's real id counted) and a control group's (its
+// pids.max, every task of the group counted).
+enum class TaskLimit {
+    User,         // the user's process limit
+    ControlGroup, // the pids.max of a control group that holds the process
+    Neither,      // both far, or not to be read: the refusal came from elsewhere
+};
+
+// How many more tasks each limit lets start now: the user's limit less the
+// tasks of the user; the least any control group that holds this process (or
+// one above it) leaves, with that group's pids.max file. Unset where it
+// cannot be read; LONG_MAX where there is no such limit. Negative where the
+// limit was lowered below what already runs.
+struct TaskRoom {
+    std::optional<long> user;
+    std::optional<long> group;
+    QByteArray groupFile;
+};
+TaskRoom taskRoom();
+
+// Which limit refused: the one that leaves less room than a program's
+// threads ask, the nearer where both do; Neither where both leave more.
+TaskLimit limitReached(const TaskRoom &room);
+
+// What to do about it, in French, for a message ("relevez la limite de
+// processus de l'utilisateur (ulimit -u)", ...), without a final stop.
+QString raiseLimitAdvice(const TaskRoom &room);
 
 } // namespace zc

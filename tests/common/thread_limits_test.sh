@@ -12,10 +12,17 @@
 #     status 0 (MIRTALE_12 asks once more: the second click ends it);
 #   - or end at once with a non-zero status and the message that the system
 #     refuses the threads it needs, without a window.
+# Then the launcher once more, as a user id of its own, clicks the caption of
+# each simulator in turn under the same limit, and each must either
+#   - start: the simulator's window comes up and " Quitter " ends it;
+#   - or be reported on the launcher's screen: the red line under the
+#     captions shows (its pixels are read on the screen), the simulator having
+#     ended with its message, which the launcher passes on to its stderr.
+# A click after which nothing happens on screen fails the test.
 # A window that never comes up or stops answering fails the test. Each step
 # waits up to THREAD_TEST_DEADLINE seconds (20 by default) for what a
-# working program does at once; the four programs run side by side, each
-# with its own screen and user id.
+# working program does at once; the five lanes (the four programs, the
+# launcher's clicks) run side by side, each with its own screen and user id.
 #
 # Running programs as another user needs root: the test is skipped (status 77)
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
@@ -81,7 +88,15 @@ free_uids() {
     echo "${found[@]}"
 }
 
-read -r -a UIDS <<<"$(free_uids ${#PROGRAMS[@]})"
+# The simulators as the launcher's lane clicks them: caption, program,
+# click on " Quitter ", clicks it takes to end.
+STARTS=(
+    "235 527 ORVANE_12 967 26 1"
+    "512 527 SOLBEQ_12 970 26 1"
+    "788 527 MIRTALE_12 962 26 2"
+)
+
+read -r -a UIDS <<<"$(free_uids $((${#PROGRAMS[@]} + 1)))"
 setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
     skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
 for entry in "${PROGRAMS[@]}"; do
@@ -97,6 +112,28 @@ fi
 
 # The screen's picture, as a checksum.
 screen() { xwd -root -silent -display ":$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+# How many pixels of pure red (the launcher's error line) rows $2 to $3 of
+# the screen hold: read from the X server's picture (32 bits a pixel, in
+# the order of its header; red is 0x00ff0000 either way round but for the
+# pad byte).
+red_pixels() {
+    local file=$WORK/shot.$1 header size colours line
+    xwd -root -silent -display ":$1" >"$file" 2>/dev/null || { echo 0; return; }
+    read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 -w100 "$file")"
+    size=${header[0]} line=${header[12]} colours=${header[19]}
+    tail -c +$((size + colours * 12 + $2 * line + 1)) "$file" | head -c $((($3 - $2 + 1) * line)) |
+        od -An -v -tx4 -w4 | grep -c -E '^ (00|ff)ff0000$|^ 0000ff(00|ff)$'
+}
+
+# The process ids of the program named $2 (as /proc/PID/comm gives it)
+# that user id $1 runs.
+running() {
+    local p
+    for p in $(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" 2>/dev/null); do
+        [ "$(cat "$p/comm" 2>/dev/null)" = "$2" ] && echo "${p#/proc/}"
+    done
+}
 
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
 # 2 at the deadline.
@@ -239,22 +276,125 @@ lane() {
     wait "$xvfb" 2>/dev/null
 }
 
+# The launcher under each limit of the table, on its own screen, as user $1:
+# each simulator clicked in turn starts, or the launcher reports it.
+launcher_lane() {
+    local uid=$1 out=$2
+    local name=ZELPHIA2-starts prog=$SUITE/ZELPHIA2/ZELPHIA2
+    local home=$WORK/$name
+    mkdir -p "$home/run"
+    chown -R "$uid:$uid" "$home"
+    chmod 700 "$home/run"
+    local d xvfb
+    if ! start_xvfb; then
+        echo "0 - $name FAIL Xvfb did not start" >>"$out"
+        return
+    fi
+    export DISPLAY=:$d
+    local empty
+    empty=$(screen "$d")
+    for n in "${LIMITS[@]}"; do
+        local log=$home/stderr.$n
+        local limit=(prlimit --nproc="$n:$n")
+        [ "$n" = none ] && limit=()
+        setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+            env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
+            QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+            "${limit[@]}" "$prog" >"$log" 2>&1 &
+        local pid=$!
+        await_change "$d" "$empty" "$pid"
+        local r=$?
+        if [ $r -ne 0 ]; then
+            # The launcher itself: its own lane says whether that is right.
+            echo "${n/none/999999999} $n ZELPHIA2>all ok no launcher to click (it did not come up)" >>"$out"
+        else
+            sleep 0.5
+            local base
+            base=$(screen "$d")
+            local start
+            for start in "${STARTS[@]}"; do
+                local sx sy sim qx qy quits outcome verdict=FAIL
+                read -r sx sy sim qx qy quits <<<"$start"
+                outcome="nothing on screen within ${DEADLINE} s of the click"
+                click "$d" "$sx" "$sy"
+                local end=$((SECONDS + DEADLINE)) spid=
+                while [ $SECONDS -lt $end ]; do
+                    kill -0 "$pid" 2>/dev/null || { outcome="the launcher ended at the click"; break; }
+                    spid=$(running "$uid" "$sim" | head -1)
+                    if [ -n "$spid" ] && [ "$(screen "$d")" != "$base" ]; then
+                        # Its window: let its first paint finish, then end it.
+                        sleep 0.5
+                        local q
+                        for ((q = 1; q <= quits; q++)); do
+                            local shown
+                            shown=$(screen "$d")
+                            click "$d" "$qx" "$qy"
+                            [ $q -lt "$quits" ] && { await_change "$d" "$shown" "$spid"; sleep 0.3; }
+                        done
+                        if await_end "$spid"; then
+                            outcome="starts"
+                            verdict=ok
+                            # Unless it ended by itself after its window (a
+                            # thread of Qt's refused): the launcher then says why.
+                            sleep 0.3
+                            if [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
+                                outcome="its window came up, then it ended: $(grep "^$sim : " "$log" | tail -1 | cut -c1-100)..."
+                                grep -q "^$sim : $MESSAGE" "$log" || verdict=FAIL
+                            fi
+                        else
+                            outcome="started, then \" Quitter \" did not end it (frozen)"
+                        fi
+                        break
+                    fi
+                    if [ -z "$spid" ] && [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
+                        if grep -q "^$sim : $MESSAGE" "$log"; then
+                            outcome="the launcher shows why it ended: ...$(grep "^$sim : $MESSAGE" "$log" | tail -1 | sed 's/.*besoin //')"
+                            verdict=ok
+                        else
+                            outcome="a red line on the launcher's screen, but no message from $sim"
+                        fi
+                        break
+                    fi
+                    sleep 0.1
+                done
+                for spid in $(running "$uid" "$sim"); do kill -9 "$spid" 2>/dev/null; done
+                echo "${n/none/999999999} $n ZELPHIA2>${sim%_12} $verdict $outcome" >>"$out"
+            done
+            click "$d" 956 32
+            if await_end "$pid"; then
+                { wait "$pid"; } 2>/dev/null
+            else
+                echo "${n/none/999999999} $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher" >>"$out"
+            fi
+        fi
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -9 "$pid" 2>/dev/null
+            { wait "$pid"; } 2>/dev/null
+        fi
+        for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
+    done
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+}
+
 i=0
 for entry in "${PROGRAMS[@]}"; do
     lane "$entry" "${UIDS[$i]}" "$WORK/result.$i" &
     LANES+=($!)
     i=$((i + 1))
 done
+launcher_lane "${UIDS[$i]}" "$WORK/result.$i" &
+LANES+=($!)
 wait "${LANES[@]}"
 LANES=()
 
 failed=0
-echo "limit  program     outcome"
+echo "limit  program           outcome"
 sort -n -s -k1,1 "$WORK"/result.* | while read -r _ n name verdict outcome; do
-    printf '%5s  %-10s  %s%s\n' "$n" "$name" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
+    printf '%5s  %-16s  %s%s\n' "$n" "$name" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
 done
 if grep -q " FAIL " "$WORK"/result.*; then
-    echo "FAILED: a program froze, showed no window, or ended without the message"
+    echo "FAILED: a program froze, showed no window, or ended without the message, or a click on the launcher showed nothing"
     exit 1
 fi
 echo "PASSED"

@@ -10,15 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,7 +76,146 @@ bool drawsWhatQtSharesOut()
            image.pixelColor(1915, 5) == QColor(255, 255, 255) && converted.pixelColor(1000, 1000) == QColor(0, 0, 255);
 }
 
+// A control group of the pids controller made for a test, and removed after
+// it: its folder, empty where this machine gives none (not root, no pids
+// controller, a cgroup v2 hierarchy that does not delegate it).
+class PidsGroup
+{
+public:
+    PidsGroup()
+    {
+        if (::geteuid() != 0)
+            return;
+        // One name: the death test's process, which runs the test again
+        // from its start, takes the group its parent made.
+        for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
+            const QString dir = QString::fromLatin1(base) + QStringLiteral("/zelphia2-threads-test");
+            if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
+                continue;
+            if (QFile::exists(dir + "/pids.max") && QFile::exists(dir + "/cgroup.procs")) {
+                dir_ = dir;
+                return;
+            }
+            QDir().rmdir(dir);
+        }
+    }
+    ~PidsGroup()
+    {
+        // Its last process, ended, leaves it a moment after it is waited for.
+        for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 100; ++i)
+            ::usleep(20000);
+    }
+    const QString &dir() const { return dir_; }
+
+    // Moves the calling process into the group, then lets it start no task
+    // more. True where done.
+    bool enterFull() const
+    {
+        const auto put = [this](const char *file, const QByteArray &text) {
+            QFile f(dir_ + '/' + file);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
+        };
+        return put("cgroup.procs", QByteArray::number(::getpid())) && put("pids.max", "1");
+    }
+
+private:
+    QString dir_;
+};
+
 } // namespace
+
+// Which limit refused, from the room each leaves, and the advice that names
+// it: the nearer of the two where it leaves less than a program asks.
+TEST(Threads, TheLimitReachedIsNamed)
+{
+    const char *user = "relevez la limite de processus de l'utilisateur (ulimit -u)";
+    const char *group = "relevez la limite de processus de son groupe de contrôle (/sys/fs/cgroup/pids/tp/pids.max)";
+    const char *neither = "ni la limite de processus de l'utilisateur (ulimit -u) ni celle de son groupe de "
+                          "contrôle (pids.max) n'est près d'être atteinte : voyez celle du système "
+                          "(/proc/sys/kernel/threads-max)";
+    const std::optional<long> unknown, none = LONG_MAX;
+    struct Case {
+        std::optional<long> user, group;
+        zc::TaskLimit limit;
+        const char *advice;
+    } cases[] = {
+        {2, none, zc::TaskLimit::User, user},                // the user's limit bit
+        {-3, none, zc::TaskLimit::User, user},               // lowered below what runs
+        {0, unknown, zc::TaskLimit::User, user},
+        {none, 1, zc::TaskLimit::ControlGroup, group},       // the control group's bit
+        {30000, 0, zc::TaskLimit::ControlGroup, group},
+        {unknown, 7, zc::TaskLimit::ControlGroup, group},
+        {5, 2, zc::TaskLimit::ControlGroup, group},          // both near: the nearer
+        {2, 5, zc::TaskLimit::User, user},
+        {3, 3, zc::TaskLimit::User, user},
+        {8, 8, zc::TaskLimit::Neither, neither},             // both far
+        {none, none, zc::TaskLimit::Neither, neither},
+        {unknown, unknown, zc::TaskLimit::Neither, neither},
+        {30000, 512, zc::TaskLimit::Neither, neither},
+    };
+    for (const Case &c : cases) {
+        const zc::TaskRoom room{c.user, c.group, "/sys/fs/cgroup/pids/tp/pids.max"};
+        SCOPED_TRACE(testing::Message() << "user " << (c.user ? *c.user : -999) << ", group "
+                                        << (c.group ? *c.group : -999));
+        EXPECT_EQ(zc::limitReached(room), c.limit);
+        EXPECT_EQ(zc::raiseLimitAdvice(room), QString::fromUtf8(c.advice));
+    }
+}
+
+// Read from the system: a user's limit below the tasks the user runs
+// leaves no room, and is the one named.
+TEST(Threads, AUsersLimitBelowItsTasksIsTheOneReached)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &before), 0);
+    ASSERT_TRUE(limitUserTasks(1));
+    const zc::TaskRoom room = zc::taskRoom();
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &before), 0);
+    ASSERT_TRUE(room.user.has_value());
+    EXPECT_LE(*room.user, 0);
+    if (!room.group || *room.group > 16) {
+        EXPECT_EQ(zc::limitReached(room), zc::TaskLimit::User);
+    }
+}
+
+// In a control group that lets it start no task more, a program ends before
+// its window with the message that names that group's pids.max.
+TEST(Threads, AProgramInAFullControlGroupNamesItsLimit)
+{
+    const PidsGroup group;
+    if (group.dir().isEmpty())
+        GTEST_SKIP() << "no control group of the pids controller can be made here (needs root)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!group.enterFull())
+                std::_Exit(2);
+            const zc::TaskRoom room = zc::taskRoom();
+            if (!room.group || *room.group > 0 || room.groupFile != QFile::encodeName(group.dir() + "/pids.max"))
+                std::_Exit(3);
+            zc::setUpThreads("ESSAI_12");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
+        "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
+        "\\(il peut en démarrer 0, il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de "
+        "processus de son groupe de contrôle \\(/sys/fs/cgroup/[^)]*/pids\\.max\\)\\.");
+}
+
+// A user's limit reached is named as before.
+TEST(Threads, AProgramOverItsUsersLimitNamesIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitUserTasks(1) || !zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            zc::setUpThreads("ESSAI_12");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
+        "\\. Le programme s'arrête ; relevez la limite de processus de l'utilisateur \\(ulimit -u\\)\\.\n");
+}
 
 // A user's limit near all the tasks the system runs is near.
 TEST(Threads, AUsersLimitNearTheSystemsTasksIsNear)

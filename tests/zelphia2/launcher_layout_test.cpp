@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "Twips.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -180,6 +182,63 @@ TEST_F(LauncherLayout, ErrorLineCentredUnderTheCaptionsAndHidden)
     EXPECT_DOUBLE_EQ(f.ERREUR->Left(), (f.Width() - f.ERREUR->Width()) / 2);
     EXPECT_DOUBLE_EQ(f.ERREUR->Top(), f.ORVANE_label->Top() + 2 * f.ORVANE_label->Height());
     EXPECT_DOUBLE_EQ(f.ERREUR->Width(), f.ERREUR->measureWidth(f.ERREUR->Caption()));
+}
+
+// The line of a refused or failed start: in the error line's place and
+// font where it fits, cut into lines no wider than the window (a path wider
+// than a line at any letter), and never cut off: the whole text, inside the
+// window, at every screen size, however long.
+TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
+{
+    const QString path = "/sys/fs/cgroup/pids/" + QString(300, 'x') + "/pids.max";
+    const QString texts[] = {
+        QString::fromUtf8("Le système refuse de démarrer ORVANE : relevez la limite de processus de "
+                          "l'utilisateur (ulimit -u)."),
+        QString::fromUtf8("PELDRIN s'est arrêté dès son démarrage, avec le statut 1. SOLBEQ_12 : le système refuse "
+                          "les fils d'exécution (threads) dont le programme a besoin (il peut en démarrer 1, il lui "
+                          "en faut 5). Le programme s'arrête ; relevez la limite de processus de son groupe de "
+                          "contrôle (") + path + ").",
+        QString::fromUtf8("MIRTALE s'est arrêté dès son démarrage, avec le statut 134. ") +
+            QString::fromUtf8("une très longue raison ").repeated(120).trimmed(),
+    };
+    for (const ScreenCase &c : kScreens) {
+        zt::setScreen(c.w, c.h);
+        ZELPHIA2_form f;
+        f.show();
+        for (const QString &text : texts) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << text.left(40).toStdString());
+            f.showFailure(text);
+            EXPECT_TRUE(f.ECHEC->isVisible());
+            QStringList lines = f.ECHEC->Caption().split('\n');
+            for (QString &line : lines)
+                line = line.trimmed();
+            // The whole text, cut at blanks or inside the path only.
+            QString joined = lines.join(' ');
+            if (text.contains(path))
+                joined.replace(QRegularExpression("(?<=x) (?=x)|(?<=x) (?=/pids)|(?<=pids/) (?=x)"), "");
+            EXPECT_EQ(joined, text);
+            // Sized to its caption, inside the window, centred; as high as
+            // its lines stand drawn, the font's leading between them.
+            EXPECT_DOUBLE_EQ(f.ECHEC->Width(), f.ECHEC->measureWidth(f.ECHEC->Caption()));
+            const QFontMetricsF fm(f.ECHEC->QLabel::font());
+            EXPECT_GE(f.ECHEC->height(),
+                      std::floor(lines.size() * fm.height() + (lines.size() - 1) * std::max(0.0, fm.leading())));
+            EXPECT_GE(f.ECHEC->Left(), 0);
+            EXPECT_LE(f.ECHEC->Left() + f.ECHEC->Width(), f.Width());
+            EXPECT_GE(f.ECHEC->Top(), 0);
+            EXPECT_LE(f.ECHEC->Top() + f.ECHEC->Height(), f.Height() + 1e-6);
+            EXPECT_NEAR(f.ECHEC->Left(), (f.Width() - f.ECHEC->Width()) / 2, 1e-6);
+            EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+            // The short one in the error line's place and font; the longer
+            // ones in a smaller font, or higher, where that does not fit.
+            EXPECT_LE(f.ECHEC->Top(), f.ERREUR->Top());
+            EXPECT_LE(f.ECHEC->FontSize(), f.ERREUR->FontSize());
+            if (&text == &texts[0]) {
+                EXPECT_DOUBLE_EQ(f.ECHEC->Top(), f.ERREUR->Top());
+                EXPECT_EQ(f.ECHEC->FontSize(), f.ERREUR->FontSize());
+            }
+        }
+    }
 }
 
 TEST_F(LauncherLayout, TooltipsNameTheProgramStarted)

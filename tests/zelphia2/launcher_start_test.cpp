@@ -1,7 +1,8 @@
 // Starting a simulator: the path under the suite's root, a start that works
-// and one that fails, the error line, and the clicks that lead there. Small
-// shell scripts stand in for the simulators; every process started is ended
-// here by its id.
+// and one that fails, the error line, and the clicks that lead there; a
+// simulator that ends at its start-up, a start that the system refuses, and
+// a simulator that outlives the launcher. Small shell scripts stand in for
+// the simulators; every process started is ended here by its id.
 #include "ZELPHIA2_form.h"
 
 #include "ProgramPath.h"
@@ -16,9 +17,15 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <signal.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -123,6 +130,35 @@ protected:
     }
 
     static bool alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+    // A stand-in for NAME that notes its process id, then runs `body` (sh).
+    static void addScript(const QString &suite, const QString &name, const QByteArray &body)
+    {
+        const QString folder = suite + "/ZELPHIA2/" + name + "_12";
+        QDir().mkpath(folder);
+        const QString path = zt::writeFile(folder, name + "_12",
+                                           "#!/bin/sh\n"
+                                           "echo \"$$ $(pwd -P)\" >> \"started-" + name.toUtf8() + "\"\n" + body);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Runs the launcher's event loop until `done` or 10 s; whether done.
+    template <class Done>
+    static bool runUntil(Done done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > 10000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+    // Gone, waited for by the launcher: not even a zombie left.
+    static bool reaped(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
     QString root;
     std::unique_ptr<ZELPHIA2_form> form;
@@ -318,6 +354,258 @@ TEST_F(LauncherStart, QuitEndsTheLauncherAndLeavesTheSimulatorsRunning)
     zt::click(form->FIN);
     EXPECT_EQ(zt::endRequests(), 1);
     EXPECT_TRUE(alive(pid));
+}
+
+// The text of a label shown in wrapped lines, as one line.
+static QString shownText(const zc::Label *l)
+{
+    QStringList lines = l->Caption().split('\n');
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines.join(' ');
+}
+
+// The launcher's standard error, written to a file while the object lives.
+class StandardError
+{
+public:
+    StandardError() : path_(zt::tempFolder() + "/stderr")
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardError()
+    {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QString text() const
+    {
+        QFile f(path_);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QString path_;
+    int saved_ = -1;
+};
+
+const char kRefusedThreads[] =
+    "le système refuse les fils d'exécution (threads) dont le programme a besoin (il peut en démarrer 1, "
+    "il lui en faut 5). Le programme s'arrête ; relevez la limite de processus de l'utilisateur (ulimit -u).";
+
+// A simulator that ends within its start-up with a non-zero status: the
+// launcher shows it, with the last line it wrote, where the error line
+// stands; it waited for it; what it wrote went on to the launcher's
+// standard error. The next attempt hides the line.
+TEST_F(LauncherStart, ASimulatorEndedAtItsStartUpIsShownWithItsReason)
+{
+    const QByteArray refused = QByteArray(kRefusedThreads);
+    struct Case {
+        const char *name;
+        QByteArray body;
+        QString shown;
+    } cases[] = {
+        {"SOLBEQ", "echo \"SOLBEQ_12 : " + refused + "\" >&2\nexit 1\n",
+         QString::fromUtf8("PELDRIN s'est arrêté dès son démarrage, avec le statut 1. SOLBEQ_12 : " + refused)},
+        // Qt's lines before it: the last one is the reason.
+        {"ORVANE", "echo 'qt.qpa.xcb: une ligne de Qt' >&2\necho \"ORVANE_12 : " + refused + "\" >&2\necho >&2\nexit 3\n",
+         QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 3. ORVANE_12 : " + refused)},
+        // Ended by a signal, without a word.
+        {"MIRTALE", "kill -9 $$\n", QString::fromUtf8("MIRTALE s'est arrêté dès son démarrage, sur le signal 9.")},
+    };
+    StandardError launcherStderr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        addScript(root, c.name, c.body);
+        form->LOGICIEL_T = c.name;
+        form->UTILISER();
+        const qint64 pid = started();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
+        EXPECT_EQ(shownText(form->ECHEC), c.shown);
+        EXPECT_FALSE(form->ERREUR->isVisible());
+        EXPECT_TRUE(reaped(pid));
+        // Where the error line stands, in its look, inside the window.
+        EXPECT_DOUBLE_EQ(form->ECHEC->Top(), form->ERREUR->Top());
+        EXPECT_TRUE(form->ECHEC->FontBold());
+        EXPECT_EQ(form->ECHEC->FontSize(), form->ERREUR->FontSize());
+        EXPECT_TRUE(form->rect().contains(form->ECHEC->geometry()));
+        const QImage shot = form->grab().toImage();
+        const QRect r = form->ECHEC->geometry();
+        EXPECT_EQ(QColor(shot.pixel(r.left() + 1, r.top() + 1)), QColor(255, 0, 0));
+    }
+    EXPECT_TRUE(launcherStderr.text().contains(QString::fromUtf8("ORVANE_12 : " + refused)));
+    EXPECT_TRUE(launcherStderr.text().contains("qt.qpa.xcb: une ligne de Qt"));
+    // The next attempt hides it; a missing file then shows the error line alone.
+    addProgram(root, "ORVANE");
+    form->Label3_Click();
+    EXPECT_GT(started(), 0);
+    EXPECT_FALSE(form->ECHEC->isVisible());
+    QFile::remove(root + "/ZELPHIA2/MIRTALE_12/MIRTALE_12");
+    form->Label7_Click();
+    EXPECT_TRUE(form->ERREUR->isVisible());
+    EXPECT_FALSE(form->ECHEC->isVisible());
+}
+
+// A simulator that ends with status 0, or with another status after its
+// start-up, or runs on, is not reported; the launcher waits for the ended.
+TEST_F(LauncherStart, ASimulatorThatWorksIsNotReported)
+{
+    form->starts->startUpMs = 300;
+    struct Case {
+        const char *name;
+        QByteArray body;
+    } cases[] = {
+        {"ORVANE", "echo 'un avertissement' >&2\nexit 0\n"},
+        {"SOLBEQ", "sleep 1\necho 'une erreur plus tard' >&2\nexit 1\n"},
+        {"MIRTALE", "exec sleep 60\n"},
+    };
+    StandardError launcherStderr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        addScript(root, c.name, c.body);
+        form->LOGICIEL_T = c.name;
+        form->UTILISER();
+        const qint64 pid = started();
+        ASSERT_GT(pid, 0);
+        if (QByteArray(c.name) == "MIRTALE") {
+            QElapsedTimer t;
+            t.start();
+            runUntil([&] { return t.elapsed() > 600; });
+            EXPECT_TRUE(alive(pid));
+        } else {
+            EXPECT_TRUE(runUntil([&] { return reaped(pid); })) << "not waited for";
+        }
+        EXPECT_FALSE(form->ECHEC->isVisible()) << form->ECHEC->Caption().toStdString();
+        EXPECT_FALSE(form->ERREUR->isVisible());
+    }
+    // What they wrote went on to the launcher's standard error all the same.
+    EXPECT_TRUE(launcherStderr.text().contains("un avertissement\nune erreur plus tard\n"))
+        << launcherStderr.text().toStdString();
+}
+
+// Once the launcher has ended, a simulator's standard error has no reader:
+// what it writes there fails, and the simulator goes on.
+TEST_F(LauncherStart, ASimulatorOutlivesTheLauncher)
+{
+    addScript(root, "ORVANE",
+              "while [ ! -e go ]; do sleep 0.05; done\n"
+              "echo 'un message sans lecteur' >&2\n"
+              "echo $? > survived\n"
+              "exec sleep 60\n");
+    form->ORVANE_Image_Click();
+    const qint64 pid = started();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(startsOf("ORVANE", 1).size(), 1);
+    form.reset();
+    zt::writeFile(root, "go", "");
+    QFile survived(root + "/survived");
+    ASSERT_TRUE(runUntil([&] { return survived.size() > 0; })) << "the simulator ended on its write";
+    ASSERT_TRUE(survived.open(QIODevice::ReadOnly));
+    EXPECT_NE(survived.readAll().trimmed(), "0") << "the write found a reader";
+    EXPECT_TRUE(alive(pid));
+}
+
+// A control group of the pids controller for the test (root and such a
+// controller needed), removed after it.
+class PidsGroup
+{
+public:
+    PidsGroup()
+    {
+        if (::geteuid() != 0)
+            return;
+        // One name: the death test's process, which runs the test again from
+        // its start, takes the group its parent made.
+        for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
+            const QString dir = QString::fromLatin1(base) + QStringLiteral("/zelphia2-launcher-test");
+            if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
+                continue;
+            if (QFile::exists(dir + "/pids.max")) {
+                dir_ = dir;
+                return;
+            }
+            QDir().rmdir(dir);
+        }
+    }
+    ~PidsGroup()
+    {
+        for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 100; ++i)
+            ::usleep(20000);
+    }
+    const QString &dir() const { return dir_; }
+    // Moves the calling process into the group, which then lets it start
+    // no task more.
+    bool enterFull() const
+    {
+        const auto put = [this](const char *file, const QByteArray &text) {
+            QFile f(dir_ + '/' + file);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
+        };
+        return put("cgroup.procs", QByteArray::number(::getpid())) && put("pids.max", "1");
+    }
+
+private:
+    QString dir_;
+};
+
+// Lets this process start no more processes through the user's limit:
+// under a user id of its own where it runs as root (which the limit spares).
+static bool fillUsersLimit(const QString &suite)
+{
+    if (::geteuid() == 0) {
+        // The suite must stay readable and its program runnable after.
+        for (QString dir = suite; dir.size() > 1; dir = QFileInfo(dir).path())
+            ::chmod(QFile::encodeName(dir).constData(), 0755);
+        ::chmod(QFile::encodeName(suite + "/ZELPHIA2").constData(), 0755);
+        ::chmod(QFile::encodeName(suite + "/ZELPHIA2/ORVANE_12").constData(), 0755);
+        ::chmod(QFile::encodeName(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").constData(), 0755);
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            return false;
+    }
+    const rlimit one{1, 1};
+    return ::setrlimit(RLIMIT_NPROC, &one) == 0;
+}
+
+// A start that the system refuses (a limit on tasks reached) says so, and
+// names the limit; the error line of a missing file stays hidden.
+TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const PidsGroup group;
+    struct Case {
+        const char *limit;
+        const char *shown;
+    } cases[] = {
+        {"user", "Le système refuse de démarrer ORVANE : relevez la limite de processus de l'utilisateur "
+                 "\\(ulimit -u\\)\\.\\] ERREUR hidden"},
+        {"group", "Le système refuse de démarrer ORVANE : relevez la limite de processus de son groupe de "
+                  "contrôle \\(/sys/fs/cgroup/[^)]*/pids\\.max\\)\\.\\] ERREUR hidden"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.limit);
+        const bool user = QByteArray(c.limit) == "user";
+        if (!user && group.dir().isEmpty()) {
+            std::printf("[ SKIPPED  ] the control group case: no pids controller to use here (needs root)\n");
+            continue;
+        }
+        EXPECT_EXIT(
+            {
+                if (!(user ? fillUsersLimit(root) : group.enterFull()))
+                    std::_Exit(2);
+                form->ORVANE_Image_Click();
+                std::fprintf(stderr, "[%s] ERREUR %s pid %lld\n", shownText(form->ECHEC).toUtf8().constData(),
+                             form->ERREUR->isVisible() ? "shown" : "hidden",
+                             static_cast<long long>(form->lastStartedPid));
+                std::_Exit(form->ECHEC->isVisible() ? 0 : 3);
+            },
+            testing::ExitedWithCode(0), c.shown);
+    }
 }
 
 } // namespace
