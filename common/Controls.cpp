@@ -6,7 +6,9 @@
 #include "Fonts.h"
 #include "Twips.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace zc {
 
@@ -43,6 +45,56 @@ bool releasedClick(bool &pressed, const QWidget *control, const QMouseEvent *e)
     const bool click = pressed && e->button() == Qt::LeftButton && control->rect().contains(e->position().toPoint());
     pressed = false;
     return click;
+}
+
+namespace {
+
+// One filter for every control (see TwipGeometry): the mouse button events
+// that Qt would pass on from a disabled control to its parent are taken here
+// and go no further. An enabled control is left to its own handlers.
+class GreyedControlGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static GreyedControlGuard *instance()
+    {
+        // Owned by the application, made again for a new one.
+        static QPointer<GreyedControlGuard> guard;
+        if (!guard)
+            guard = new GreyedControlGuard(QCoreApplication::instance());
+        return guard;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            break;
+        case QEvent::MouseMove:
+            // With a button held the move belongs to the press (the control
+            // the press began on keeps the mouse until the release).
+            if (static_cast<const QMouseEvent *>(e)->buttons() == Qt::NoButton)
+                return false;
+            break;
+        default:
+            return false;
+        }
+        if (static_cast<const QWidget *>(watched)->isEnabled())
+            return false;
+        e->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+TwipGeometry::TwipGeometry(QWidget *w) : w_(w)
+{
+    w->installEventFilter(GreyedControlGuard::instance());
 }
 
 bool TwipGeometry::Visible() const

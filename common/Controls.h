@@ -29,10 +29,18 @@ enum class Pointer { Default, Arrow, Hourglass };
 
 // Geometry in twips over a Qt widget. The twip values are kept as given, so a
 // position read back is the one written; the widget gets the rounded pixels.
+//
+// Every control built on it, disabled (greyed), takes no press, release or
+// double click and keeps them from what lies under it: Qt would hand them on
+// to the panel or window underneath, whose own handlers would then act (a
+// greyed " - " closing the panel it stands on, or picking a pulse on the
+// oscilloscope behind it). A drag begun on a greyed control stays with it:
+// the moves with a button held stop there too. Moves without a button still
+// pass to what is underneath, as pointing at the window.
 class TwipGeometry
 {
 public:
-    explicit TwipGeometry(QWidget *w) : w_(w) {}
+    explicit TwipGeometry(QWidget *w);
     virtual ~TwipGeometry() = default;
 
     double Left() const { return left_; }

@@ -8,8 +8,12 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 TEST(Twips, FifteenPerPixelAt96Dpi)
@@ -331,4 +335,299 @@ TEST(Surface, KeepsItsPicture)
     form.surface.Cls();
     EXPECT_EQ(form.surface.pixelAt(300, 300), QColor(Qt::white));
     EXPECT_EQ(form.surface.pixelAt(1000, 1000), QColor(Qt::white));
+}
+
+// ---------------------------------------------------------------------------
+// Greyed controls: no click, double click, press or drag on a disabled
+// control reaches it or anything under it (the panel it lies on, the window).
+
+namespace {
+
+// A shown window with a panel on it, both noting the mouse events their own
+// handlers get; the controls tested lie on the panel. Moves without a button
+// are counted apart: they are pointing, not pressing.
+struct FenetreTemoin
+{
+    zc::Form form{true};
+    zc::PictureBox panneau{&form};
+    std::vector<std::string> recus; // what the panel and the window got
+    int survols = 0;                // moves without a button they got
+
+    FenetreTemoin()
+    {
+        form.Move(0, 0, 9000, 6000);
+        panneau.Move(600, 600, 7500, 4500);
+        panneau.setBorder(true);
+        noter(form, "fenêtre");
+        noter(panneau, "panneau");
+    }
+    // Shown once the controls are made (a child made on a shown window
+    // would stay hidden).
+    void montrer()
+    {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    void noter(zc::DrawingArea &d, const std::string &qui)
+    {
+        d.onMouseDown = [this, qui](int b, int, double, double) { recus.push_back(qui + " appui " + std::to_string(b)); };
+        d.onMouseUp = [this, qui](int b, int, double, double) { recus.push_back(qui + " relâché " + std::to_string(b)); };
+        d.onMouseMove = [this, qui](int b, int, double, double) {
+            if (b == 0)
+                ++survols;
+            else
+                recus.push_back(qui + " glissé " + std::to_string(b));
+        };
+        d.onClick = [this, qui] { recus.push_back(qui + " clic"); };
+    }
+    QWindow *fenetre() { return form.windowHandle(); }
+};
+
+// Where the mouse lands on a control: its centre, or for a list the middle
+// of its first row, in the widget that gets the event (a list's view).
+std::pair<QWidget *, QPoint> pointDe(QWidget *c)
+{
+    if (auto *l = dynamic_cast<zc::ListBox *>(c))
+        return {l->viewport(), l->visualItemRect(l->item(0)).center()};
+    return {c, c->rect().center()};
+}
+
+// Each kind of control of the suite, made on the panel with all its own
+// handlers noting into `propres`; returns the control to grey (a panel
+// inside the panel for the last kind, holding an enabled label).
+struct Sorte
+{
+    const char *nom;
+    std::function<QWidget *(zc::PictureBox &panneau, std::vector<std::string> &propres, QWidget *&cible)> faire;
+};
+
+template <class C>
+void noterSouris(C *c, std::vector<std::string> &propres)
+{
+    c->onMouseDown = [&propres](int b, int, double, double) { propres.push_back("appui " + std::to_string(b)); };
+    c->onMouseUp = [&propres](int b, int, double, double) { propres.push_back("relâché " + std::to_string(b)); };
+    c->onMouseMove = [&propres](int b, int, double, double) {
+        if (b != 0)
+            propres.push_back("glissé " + std::to_string(b));
+    };
+    c->onClick = [&propres] { propres.push_back("clic"); };
+}
+
+const Sorte kSortes[] = {
+    {"label",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         auto *l = new zc::Label(&p);
+         l->setAutoSize(true);
+         l->setCaption(" Variation ");
+         l->Move(900, 900);
+         noterSouris(l, propres);
+         l->onDblClick = [&propres] { propres.push_back("double clic"); };
+         return cible = l;
+     }},
+    {"command label",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         zc::Label *l = zc::commandLabel(&p, " - ", "Microsoft Sans Serif", 8.25, zc::kCommandBack, false);
+         l->Move(900, 900);
+         noterSouris(l, propres);
+         return cible = l;
+     }},
+    {"list box",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         auto *l = new zc::ListBox(&p);
+         for (int r = 0; r < 4; ++r)
+             l->AddItem(QStringLiteral(" %1 ").arg(r));
+         l->Move(900, 900, 1500, 1500);
+         noterSouris(l, propres);
+         return cible = l;
+     }},
+    {"image",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         auto *i = new zc::Image(&p);
+         QImage im(20, 20, QImage::Format_RGB32);
+         im.fill(Qt::red);
+         i->setPicture(im);
+         i->Move(900, 900, 1500, 1500);
+         i->onClick = [&propres] { propres.push_back("clic"); };
+         i->onMouseMove = [&propres](int b, int, double, double) {
+             if (b != 0)
+                 propres.push_back("glissé " + std::to_string(b));
+         };
+         return cible = i;
+     }},
+    {"picture box",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         auto *b = new zc::PictureBox(&p);
+         b->setBackColor(Qt::yellow);
+         b->setBorder(true);
+         b->Move(900, 900, 1500, 1500);
+         noterSouris(b, propres);
+         return cible = b;
+     }},
+    {"text box",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         auto *t = new zc::TextBox(&p);
+         t->setText("2000");
+         t->Move(900, 900, 1500, 400);
+         noterSouris(t, propres);
+         return cible = t;
+     }},
+    {"enabled label on a greyed panel",
+     [](zc::PictureBox &p, std::vector<std::string> &propres, QWidget *&cible) -> QWidget * {
+         auto *b = new zc::PictureBox(&p);
+         b->Move(900, 900, 3000, 1500);
+         noterSouris(b, propres);
+         auto *l = zc::commandLabel(b, " + ", "Microsoft Sans Serif", 8.25, zc::kCommandBack, false);
+         l->Move(300, 300);
+         noterSouris(l, propres);
+         cible = l;
+         return b;
+     }},
+};
+
+// Gestures through the window, as the pointer makes them (the control under
+// the press keeps the mouse until the release), and straight at the control.
+struct Geste
+{
+    const char *nom;
+    std::function<void(FenetreTemoin &t, QWidget *cible, QPoint local)> faire;
+};
+
+QPoint dansFenetre(FenetreTemoin &t, QWidget *w, QPoint local) { return w->mapTo(&t.form, local); }
+
+const Geste kGestes[] = {
+    {"click",
+     [](FenetreTemoin &t, QWidget *w, QPoint p) {
+         QTest::mouseClick(t.fenetre(), Qt::LeftButton, {}, dansFenetre(t, w, p));
+     }},
+    {"right click",
+     [](FenetreTemoin &t, QWidget *w, QPoint p) {
+         QTest::mouseClick(t.fenetre(), Qt::RightButton, {}, dansFenetre(t, w, p));
+     }},
+    {"double click",
+     [](FenetreTemoin &t, QWidget *w, QPoint p) {
+         QTest::mouseDClick(t.fenetre(), Qt::LeftButton, {}, dansFenetre(t, w, p));
+     }},
+    {"press dragged over the panel and the window, let go there",
+     [](FenetreTemoin &t, QWidget *w, QPoint p) {
+         QTest::mousePress(t.fenetre(), Qt::LeftButton, {}, dansFenetre(t, w, p));
+         QTest::mouseMove(t.fenetre(), t.panneau.mapTo(&t.form, QPoint(t.panneau.width() - 5, 5)));
+         QTest::mouseMove(t.fenetre(), QPoint(5, t.form.height() - 5));
+         QTest::mouseRelease(t.fenetre(), Qt::LeftButton, {}, QPoint(5, t.form.height() - 5));
+     }},
+    {"click sent to the control",
+     [](FenetreTemoin &, QWidget *w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, {}, p); }},
+    {"double click sent to the control",
+     [](FenetreTemoin &, QWidget *w, QPoint p) {
+         QTest::mouseClick(w, Qt::LeftButton, {}, p);
+         QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+     }},
+};
+
+std::string liste(const std::vector<std::string> &v)
+{
+    std::string s;
+    for (const std::string &e : v)
+        s += (s.empty() ? "" : ", ") + e;
+    return s.empty() ? "nothing" : s;
+}
+
+} // namespace
+
+// A greyed control of every kind, under every gesture: nothing reaches the
+// control's own handlers, nor the panel or the window under it.
+TEST(GreyedControl, TakesNoClickAndLetsNoneThrough)
+{
+    for (const Sorte &s : kSortes)
+        for (const Geste &g : kGestes) {
+            SCOPED_TRACE(std::string(s.nom) + ", " + g.nom);
+            FenetreTemoin t;
+            std::vector<std::string> propres;
+            QWidget *cible = nullptr;
+            QWidget *c = s.faire(t.panneau, propres, cible);
+            t.montrer();
+            c->setEnabled(false);
+            ASSERT_FALSE(cible->isEnabled());
+            auto [w, p] = pointDe(cible);
+            ASSERT_EQ(t.form.childAt(dansFenetre(t, w, p)), w);
+            g.faire(t, w, p);
+            EXPECT_TRUE(t.recus.empty()) << "under the control: " << liste(t.recus);
+            EXPECT_TRUE(propres.empty()) << "the control: " << liste(propres);
+
+            // Enabled, the same gesture (of the left button: the right one
+            // opens a text box's menu) reaches the control and nothing under
+            // it, as it always did.
+            if (std::string(g.nom).find("right") != std::string::npos)
+                continue;
+            c->setEnabled(true);
+            t.recus.clear();
+            propres.clear();
+            g.faire(t, w, p);
+            EXPECT_FALSE(propres.empty());
+            EXPECT_TRUE(t.recus.empty()) << "under the enabled control: " << liste(t.recus);
+        }
+}
+
+// The pointer moved over a greyed control without a button is pointing at
+// what lies under it, as before: the panel gets the move.
+TEST(GreyedControl, PointingOverItStillReachesWhatIsUnder)
+{
+    FenetreTemoin t;
+    zc::Label *l = zc::commandLabel(&t.panneau, " + ", "Microsoft Sans Serif", 8.25, zc::kCommandBack, false);
+    l->Move(900, 900);
+    int survolsPropres = 0;
+    l->onMouseMove = [&](int, int, double, double) { ++survolsPropres; };
+    t.montrer();
+    QTest::mouseMove(t.fenetre(), l->mapTo(&t.form, l->rect().center()));
+    EXPECT_EQ(survolsPropres, 1);
+    EXPECT_EQ(t.survols, 0);
+    l->setEnabled(false);
+    QTest::mouseMove(t.fenetre(), l->mapTo(&t.form, l->rect().center() + QPoint(1, 0)));
+    EXPECT_EQ(survolsPropres, 1);
+    EXPECT_EQ(t.survols, 1);
+    EXPECT_TRUE(t.recus.empty()) << liste(t.recus);
+}
+
+// A control greyed by its own click (a step button reaching its bound) runs
+// that click once; the second press of a double click, and its release, go
+// nowhere. One greyed by its own press takes neither the drag nor the
+// release that follow, and neither does what lies under it.
+TEST(GreyedControl, GreyedByItsOwnClickOrPress)
+{
+    {
+        SCOPED_TRACE("greyed by its click");
+        FenetreTemoin t;
+        zc::Label *l = zc::commandLabel(&t.panneau, " + ", "Microsoft Sans Serif", 8.25, zc::kCommandBack, false);
+        l->Move(900, 900);
+        std::vector<std::string> propres;
+        noterSouris(l, propres);
+        l->onClick = [&] {
+            propres.push_back("clic");
+            l->setEnabled(false);
+        };
+        t.montrer();
+        QTest::mouseDClick(t.fenetre(), Qt::LeftButton, {}, l->mapTo(&t.form, l->rect().center()));
+        EXPECT_EQ(liste(propres), "appui 1, relâché 1, clic");
+        EXPECT_TRUE(t.recus.empty()) << liste(t.recus);
+    }
+    {
+        SCOPED_TRACE("greyed by its press");
+        FenetreTemoin t;
+        zc::Label *l = zc::commandLabel(&t.panneau, " + ", "Microsoft Sans Serif", 8.25, zc::kCommandBack, false);
+        l->Move(900, 900);
+        std::vector<std::string> propres;
+        noterSouris(l, propres);
+        l->onMouseDown = [&](int b, int, double, double) {
+            propres.push_back("appui " + std::to_string(b));
+            l->setEnabled(false);
+        };
+        t.montrer();
+        const QPoint p = l->mapTo(&t.form, l->rect().center());
+        QTest::mousePress(t.fenetre(), Qt::LeftButton, {}, p);
+        QTest::mouseMove(t.fenetre(), p + QPoint(0, 200));
+        QTest::mouseRelease(t.fenetre(), Qt::LeftButton, {}, p + QPoint(0, 200));
+        QTest::mouseClick(t.fenetre(), Qt::LeftButton, {}, p);
+        EXPECT_EQ(liste(propres), "appui 1");
+        EXPECT_TRUE(t.recus.empty()) << liste(t.recus);
+    }
 }

@@ -364,13 +364,13 @@ TEST_F(ChaineFenetre, CoefficientButtonsAreGreyedWhereTheyWouldDoNothing)
         EXPECT_FALSE(mirtest::atteignable(w.*c.bout));
         EXPECT_FALSE(texteNoir(w.*c.bout));
         EXPECT_TRUE(mirtest::atteignable(w.*c.autre));
-        // greyed, it takes no click: the spectrum stays (the press goes to
-        // the window under it, which closes the panel, as a press on the
-        // empty window does)
+        // greyed, it takes no click: the spectrum stays, and so does the
+        // panel (nothing reaches the window under the button)
         f->SPECTRE_L[100] = 7;
         zt::click(w.*c.bout);
         EXPECT_EQ(w.*c.coef, c.borne);
         EXPECT_EQ(f->SPECTRE_L[100], 7);
+        EXPECT_TRUE(visible(w.*c.bout));
         mirtest::survoler(f->REGLAGES_Label);
         EXPECT_FALSE(mirtest::atteignable(w.*c.bout));
         // the other direction brings it back
