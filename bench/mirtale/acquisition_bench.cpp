@@ -6,9 +6,12 @@
 // process and prints window ÷ bare in wall time and in CPU time (Paire.h).
 // The run's target is on the CPU-time ratio, `fenetre_sur_nue_cpu`: at most
 // 1.3. The wall-time ratio also counts the waits for a core, which fall on
-// either side at random: on a loaded machine it strays, below 1 in some
-// rounds. Then the window's own costs measured apart (`Barres`, `Repeinture`,
-// `Graine`), and the shaping alone on the window's arrays.
+// either side at random: it strays further, and has fallen below 1 in some
+// rounds. Measured with two runs of `Rapport` (10 repetitions) on an 8-core
+// machine loaded to 13 to 18 by other builds: 1.06 to 1.32 in CPU time
+// (medians of the runs 1.15 and 1.28; 2 of the 10 above 1.3), 1.04 to 1.37
+// in wall time. Then the window's own costs measured apart (`Barres`,
+// `Repeinture`, `Graine`), and the shaping alone on the window's arrays.
 #include "Bref.h"
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
