@@ -10,8 +10,10 @@
 // rounds. Measured with two runs of `Rapport` (10 repetitions) on an 8-core
 // machine loaded to 13 to 18 by other builds: 1.06 to 1.32 in CPU time
 // (medians of the runs 1.15 and 1.28; 2 of the 10 above 1.3), 1.04 to 1.37
-// in wall time. Then the window's own costs measured apart (`Barres`,
-// `Repeinture`, `Graine`), and the shaping alone on the window's arrays.
+// in wall time; one run at a load of 5 to 6: 1.11 to 1.17 in CPU time,
+// 1.09 to 1.14 in wall time. Then the window's own costs measured apart
+// (`Barres`, `Repeinture`, `Graine`), and the shaping alone on the window's
+// arrays.
 #include "Bref.h"
 #include "ChaineAlpha.h"
 #include "ChaineBanc.h"
