@@ -3,8 +3,15 @@
 // 1920 x 1080, which yields once per series and draws each count, beside the
 // chain's bare loop: the same series, shaping and conversion with no window.
 // Counts per second of wall time. `Rapport` runs the two in turn in one
-// process and prints window ÷ bare in wall time (the run's target: at most
-// 1.3) and in CPU time (Paire.h). Then the window's own costs measured apart
+// process and prints window ÷ bare in wall time and in CPU time (Paire.h).
+// The run's target is on the CPU-time ratio, `fenetre_sur_nue_cpu`: at most
+// 1.3. The wall-time ratio also counts the waits for a core, which fall on
+// either side at random: it strays further, and has fallen below 1 in some
+// rounds. Measured with two runs of `Rapport` (10 repetitions) on an 8-core
+// machine loaded to 13 to 18 by other builds: 1.06 to 1.32 in CPU time
+// (medians of the runs 1.15 and 1.28; 2 of the 10 above 1.3), 1.04 to 1.37
+// in wall time; one run at a load of 5 to 6: 1.11 to 1.17 in CPU time,
+// 1.09 to 1.14 in wall time. Then the window's own costs measured apart
 // (`Barres`, `Repeinture`, `Graine`), and the shaping alone on the window's
 // arrays.
 #include "Bref.h"
@@ -152,8 +159,8 @@ void FenetreSeule(benchmark::State &state)
 BENCHMARK(FenetreSeule)->Name("Fenetre")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zbench::fois(3));
 
 // The two in turn, the order changing at every round: window ÷ bare over the
-// whole run, in wall time and in CPU time per count. The reported time is
-// the window's.
+// whole run, in wall time and in CPU time per count (the target on the
+// latter). The reported time is the window's.
 void Rapport(benchmark::State &state)
 {
     Nue nue;
@@ -185,7 +192,7 @@ void Rapport(benchmark::State &state)
     }
     zbench::rapporterRatio(state, "fenetre_sur_nue", tFenetre / static_cast<double>(cFenetre),
                            tNue / static_cast<double>(cNue));
-    state.SetLabel("objectif : fenetre_sur_nue <= 1.3");
+    state.SetLabel("objectif : fenetre_sur_nue_cpu <= 1.3");
 }
 BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zbench::fois(2))
     ->Repetitions(zbench::fois(5));

@@ -1,9 +1,14 @@
-// One acquisition pass of the alpha chain at the defaults (220 Rn, 4000
-// interactions per second, decay 50 µs, RC(I) = RC(D) = 3 µs, no pole-zero):
-// a series of 24000 µs from the data file, the preamplifier signal with the
-// energy of each pulse, the two moving sums, the difference, the pole-zero,
-// and the conversion into a channel of the spectrum of every pulse measured
-// whole before the end of the trace.
+// One pass of the alpha chain at the defaults (220 Rn, 4000 interactions per
+// second, decay 50 µs, RC(I) = RC(D) = 3 µs, no pole-zero) on the detector
+// screen's series: the series of interactions that screen builds from the
+// data file (each value × 40 / rate code, the first interval brought into
+// 10..50 µs, up to 24000 µs), the preamplifier signal with the energy of each
+// pulse, the two moving sums, the difference, the pole-zero, and the
+// conversion into a channel of the spectrum of every pulse measured whole
+// before the end of the trace. An acquisition builds its series otherwise
+// (the first interval the rate's mean, at most 200 intervals within
+// 12000 µs), so a pass here is not a pass of a run: acquisition_bench times
+// the run's series through the window.
 //
 // Three ways through it, in wall time per pass: the chain's kernels
 // (`Chaine`), the window's own pass (`Fenetre`), and a bare loop on plain
@@ -238,9 +243,10 @@ struct PassesNues
 };
 
 // ---------------------------------------------------------------------------
-// The window's pass, as an acquisition makes it on the A.D.C. screen: the
-// series read by the window, its four stages, and every pulse converted and
-// counted into the spectrum.
+// The window's pass on the A.D.C. screen: the detector screen's series built
+// from the values the window reads, the window's four stages, and every pulse
+// converted and counted into the spectrum, as the window counts a pulse on
+// that screen.
 
 struct PassesFenetre
 {

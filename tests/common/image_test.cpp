@@ -100,7 +100,7 @@ TEST(Image, ADrawingKeepsItsShapeAndIsCentredInItsControl)
         QCoreApplication::processEvents();
         EXPECT_EQ(image.pictureRect().translated(image.pos()), c.picture);
         const QImage window = shown(form);
-        EXPECT_EQ(window.copy(c.picture), asDrawn(svg, c.picture.size()));
+        EXPECT_TRUE(zt::sameImage(window.copy(c.picture), asDrawn(svg, c.picture.size())));
         const QPoint middle = c.picture.center();
         EXPECT_EQ(window.pixelColor(middle), QColor(255, 0, 0));
         EXPECT_NEAR(redRun(window, middle, true), redRun(window, middle, false), 1); // round
@@ -120,7 +120,7 @@ TEST(Image, ADrawingKeepsItsShapeAndIsCentredInItsControl)
         place(image, control);
         QCoreApplication::processEvents();
         EXPECT_EQ(image.pictureRect().translated(image.pos()), control);
-        EXPECT_EQ(shown(form).copy(control), asDrawn(svg, control.size()));
+        EXPECT_TRUE(zt::sameImage(shown(form).copy(control), asDrawn(svg, control.size())));
     }
     EXPECT_TRUE(image.hasPicture());
     image.setPicture(svgFile("abime.svg", "<svg"));
@@ -206,7 +206,7 @@ TEST(Image, AHiddenPictureHoldsNoDrawing)
     EXPECT_FALSE(image.holdsDrawing());
     page.setVisible(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown(form), before);
+    EXPECT_TRUE(zt::sameImage(shown(form), before));
     EXPECT_TRUE(image.holdsDrawing());
     image.setVisible(false); // the picture alone
     EXPECT_FALSE(image.holdsDrawing());

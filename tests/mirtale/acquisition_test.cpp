@@ -72,6 +72,25 @@ protected:
         return w;
     }
 
+    // A run started with " Enregistrer " and stopped with " Arrêter " at its
+    // pass n (a pass: a yield of the run loop, once per series); `aChaque`,
+    // given the pass's number from 1, runs at every pass, the last included,
+    // before the stop.
+    static void enregistrerPassages(MIRTALE &w, int n, const std::function<void(int)> &aChaque = {})
+    {
+        int passage = 0;
+        const AChaquePassage passages([&] {
+            ++passage;
+            if (aChaque)
+                aChaque(passage);
+            if (passage < n)
+                return true;
+            w.ARRET_Label_Click();
+            return false;
+        });
+        w.STOCK_Label_Click();
+    }
+
     // The last sample at which the window's settings let a pulse start and
     // still be measured whole, and how many pulses of the trace in place
     // start up to it: the pulses a run measures.
@@ -148,24 +167,20 @@ TEST_F(Acquisition, CountsLandInTheChannelsTheChainGives)
         auto w = ecran6();
         w->SOURCE_T = QString::fromUtf16(c.source);
         w->ACTIV_I = c.activ;
-        int passage = 0;
         std::vector<std::int32_t> spectre;
         std::vector<std::pair<int, bool>> canaux;
         long long duree = -1, impulsions = -1;
         int passees = 0;
-        const AChaquePassage passages([&] {
-            if (++passage < 2)
-                return true;
+        enregistrerPassages(*w, 2, [&](int passage) {
+            if (passage < 2)
+                return;
             // One series has been converted since the run began.
             spectre.assign(std::begin(w->SPECTRE_L), std::end(w->SPECTRE_L));
             impulsions = w->IMPULSIONS_L;
             duree = w->TEMPS_MESURE_LL;
             canaux = canauxDeLaTrace(*w);
             passees = w->DATES_IMP_I[0] - mesurees(*w);
-            w->ARRET_Label_Click();
-            return false;
         });
-        w->STOCK_Label_Click();
 
         ASSERT_FALSE(canaux.empty());
         std::vector<std::int32_t> attendu(4099, 0);
@@ -199,14 +214,7 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
         auto w = ecran6();
         if (ligne != 0) {
             // A first run finds the line, the window is centred on it.
-            int passage = 0;
-            const AChaquePassage avant([&] {
-                if (++passage < 20)
-                    return true;
-                w->ARRET_Label_Click();
-                return false;
-            });
-            w->STOCK_Label_Click();
+            enregistrerPassages(*w, 20);
             int pic = 2;
             for (int c = 3; c < 4096; ++c)
                 if (w->SPECTRE_L[c] > w->SPECTRE_L[pic])
@@ -223,9 +231,8 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
         const QRect trace(QPoint(zc::pxX(512 * EX), zc::pxY(w->AXE_SPECTRO_I - 30 * w->UNIT_Y_VISU_I) + 1),
                           QPoint(zc::pxX(((w->FENETRE_I + 1) * w->PAS_I + 512) * EX), zc::pxY(w->AXE_SPECTRO_I)));
         const float echelle = w->GAIN_VISU_SPECTRO_S;
-        int passage = 0, comparaisons = 0, plusHaute = 0;
-        const AChaquePassage passages([&] {
-            ++passage;
+        int comparaisons = 0, plusHaute = 0;
+        enregistrerPassages(*w, 300, [&](int passage) {
             if (passage == 40)
                 w->EFFACER_Label_Click();
             if (passage % 25 == 0) {
@@ -242,12 +249,7 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
                         plusHaute = std::max(plusHaute, colonne);
                     }
             }
-            if (passage < 300)
-                return true;
-            w->ARRET_Label_Click();
-            return false;
         });
-        w->STOCK_Label_Click();
         EXPECT_EQ(comparaisons, 12);
         EXPECT_EQ(w->SPECTRE_L[1], 0);
         // The line's bars grew past half the plot, the scale shrinking on the way.
@@ -259,19 +261,14 @@ TEST_F(Acquisition, BarsDrawnCountByCountShowTheSpectrumDrawnWhole)
 TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
 {
     auto w = ecran6(11);
-    int passage = 0;
     long long impulsions = 0, duree = 0;
-    const AChaquePassage passages([&] {
-        if (passage++ > 0) {
+    // The series in place at every pass but the first: 300 converted.
+    enregistrerPassages(*w, 301, [&](int passage) {
+        if (passage > 1) {
             impulsions += mesurees(*w);
             duree += dureeDeLaTrace(*w);
         }
-        if (passage <= 300)
-            return true;
-        w->ARRET_Label_Click();
-        return false;
     });
-    w->STOCK_Label_Click();
     EXPECT_EQ(w->IMPULSIONS_L, impulsions);
     EXPECT_EQ(w->TEMPS_MESURE_LL, duree);
     // About 4000 interactions a second, the first 2400 µs of each series.
@@ -282,14 +279,7 @@ TEST_F(Acquisition, SummaryFiguresAddUpOverManySeries)
     EXPECT_EQ(w->SOMMEDESCANAUX, cellules);
     EXPECT_LE(cellules, impulsions);
     // A second run goes on counting into the same spectrum.
-    passage = 0;
-    const AChaquePassage passagesSuivants([&] {
-        if (++passage < 5)
-            return true;
-        w->ARRET_Label_Click();
-        return false;
-    });
-    w->STOCK_Label_Click();
+    enregistrerPassages(*w, 5);
     EXPECT_GT(w->IMPULSIONS_L, impulsions);
 }
 
@@ -297,14 +287,7 @@ TEST_F(Acquisition, EffacerIsUsableWheneverTheSpectrumHoldsCounts)
 {
     auto w = ecran6();
     w->CAD_Label_Click();
-    int passage = 0;
-    const AChaquePassage passages([&] {
-        if (++passage < 5)
-            return true;
-        w->ARRET_Label_Click();
-        return false;
-    });
-    w->STOCK_Label_Click();
+    enregistrerPassages(*w, 5);
     ASSERT_GT(w->IMPULSIONS_L, 0);
     // Stopped on screen 5, shown on screen 6: " Effacer " clears.
     w->SPECTRO_Label_Click();
@@ -377,20 +360,15 @@ TEST_F(Acquisition, PulsesOverRecordingTimeIsTheRate)
         w->TM_I = 9;
         w->REJETAUTO_I = 1;
         w->COEF_PZ_S = 0.077884f;
-        int passage = 0;
         long long impulsions = 0, duree = 0, empilees = 0;
-        const AChaquePassage passages([&] {
-            if (passage++ > 0) {
+        // The series in place at every pass but the first: c.series converted.
+        enregistrerPassages(*w, c.series + 1, [&](int passage) {
+            if (passage > 1) {
                 impulsions += mesurees(*w);
                 duree += dureeDeLaTrace(*w);
                 empilees += empileesDeLaTrace(*w);
             }
-            if (passage <= c.series)
-                return true;
-            w->ARRET_Label_Click();
-            return false;
         });
-        w->STOCK_Label_Click();
         EXPECT_EQ(w->IMPULSIONS_L, impulsions);
         EXPECT_EQ(w->TEMPS_MESURE_LL, duree);
         EXPECT_EQ(w->REJETEES_L, empilees);
@@ -418,16 +396,11 @@ TEST_F(Acquisition, CellOneStaysEmptyWithRejectionOff)
         auto w = ecran6(9);
         w->SOURCE_T = QString::fromUtf16(source);
         w->ACTIV_I = 100;
-        int passage = 0, passees = 0;
-        const AChaquePassage passages([&] {
-            if (passage++ > 0)
+        int passees = 0;
+        enregistrerPassages(*w, 101, [&](int passage) {
+            if (passage > 1)
                 passees += w->DATES_IMP_I[0] - mesurees(*w);
-            if (passage <= 100)
-                return true;
-            w->ARRET_Label_Click();
-            return false;
         });
-        w->STOCK_Label_Click();
         EXPECT_GT(passees, 0);
         EXPECT_GT(w->IMPULSIONS_L, 0);
         EXPECT_EQ(w->SPECTRE_L[1], 0);
@@ -441,14 +414,7 @@ TEST_F(Acquisition, RejectedPulsesAreCountedOnTheirOwn)
     w->ACTIV_I = 1000; // 100 000 interactions a second: many piled up
     w->TM_I = 9;
     w->REJETAUTO_I = 1;
-    int passage = 0;
-    const AChaquePassage passages([&] {
-        if (++passage < 40)
-            return true;
-        w->ARRET_Label_Click();
-        return false;
-    });
-    w->STOCK_Label_Click();
+    enregistrerPassages(*w, 40);
     EXPECT_GT(w->REJETEES_L, 0);
     EXPECT_LE(w->REJETEES_L, w->IMPULSIONS_L);
     // Rejected pulses go to cell 1, or to the overflow cell with the
@@ -586,7 +552,7 @@ TEST_F(Acquisition, FileLostDuringARunShowsTheSummaryOfWhatWasCounted)
     const QRect resume = bande(7).united(bande(2));
     const QImage montre = w->surface.picture().copy(resume);
     w->SOMME_DES_CANAUX();
-    EXPECT_EQ(w->surface.picture().copy(resume), montre);
+    EXPECT_TRUE(zt::sameImage(w->surface.picture().copy(resume), montre));
 }
 
 TEST_F(Acquisition, FileLostInTheEnergyDrawLeavesTheQuitLabel)

@@ -193,7 +193,7 @@ public:
         EXPECT_FALSE(visible(f->ARRET_Label));
         const std::vector<std::string> r = restes();
         EXPECT_TRUE(r.empty()) << r.size() << " left, the first " << (r.empty() ? std::string() : r.front());
-        EXPECT_EQ(spectre(), spectreAttendu);
+        EXPECT_TRUE(zt::sameValues(spectre(), spectreAttendu));
 
         const QImage image = f->surface.picture().copy();
         const int ecran = f->ECRAN_I;
@@ -204,15 +204,35 @@ public:
                 placerExponentiel(20000, 7);
             balayer();
             EXPECT_TRUE(visible(f->DISK_0)) << remis;
-            EXPECT_EQ(spectre(), spectreAttendu) << remis;
+            EXPECT_TRUE(zt::sameValues(spectre(), spectreAttendu)) << remis;
             EXPECT_EQ(f->IMPULSIONS_L, impulsions) << remis;
             EXPECT_EQ(f->ECRAN_I, ecran) << remis;
-            EXPECT_TRUE(f->surface.picture() == image) << remis;
+            EXPECT_TRUE(zt::sameImage(f->surface.picture(), image)) << remis;
             EXPECT_TRUE(restes().empty()) << remis;
             EXPECT_EQ(zt::endRequests(), fins) << remis;
         }
         zt::click(f->FIN);
         EXPECT_EQ(zt::endRequests(), fins + 1);
+    }
+
+    // A loss met outside a run: a new window with counts in its spectrum on
+    // screen `ecran` (1 to 6), `ouvrir` opening what is open there (shown
+    // besides the title bar), the file lost, then `rencontrer`, the next
+    // read of the file, which meets the loss; then the red panel as
+    // seulQuitter has it, with the spectrum as it was before the loss.
+    void perdreHorsEnregistrement(const std::string &cas, int ecran,
+                                  const std::function<void(PerteFichier &)> &ouvrir,
+                                  const std::function<void(PerteFichier &)> &rencontrer)
+    {
+        placerExponentiel(20000, 7);
+        demarrer();
+        compterPuisAller(ecran);
+        ouvrir(*this);
+        ASSERT_FALSE(restes().empty());
+        const std::vector<std::int32_t> avant = spectre();
+        perdre();
+        rencontrer(*this);
+        seulQuitter(cas, avant);
     }
 
     std::unique_ptr<MIRTALE> f;
@@ -279,14 +299,7 @@ TEST_F(PerteFichier, MetByTheClickThatReadsTheFile)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        placerExponentiel(20000, 7);
-        demarrer();
-        compterPuisAller(c.ecran);
-        c.ouvrir(*this);
-        const std::vector<std::int32_t> avant = spectre();
-        perdre();
-        c.declencher(*this);
-        seulQuitter(c.nom, avant);
+        perdreHorsEnregistrement(c.nom, c.ecran, c.ouvrir, c.declencher);
     }
 }
 
@@ -318,15 +331,7 @@ TEST_F(PerteFichier, OnEveryScreenWithWhatIsOpen)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        placerExponentiel(20000, 7);
-        demarrer();
-        compterPuisAller(c.ecran);
-        c.ouvrir(*this);
-        const std::vector<std::string> ouverts = restes();
-        ASSERT_FALSE(ouverts.empty());
-        const std::vector<std::int32_t> avant = spectre();
-        perdre();
-        EXPECT_FALSE(f->LECTURE_INTERVALLE());
-        seulQuitter(c.nom, avant);
+        perdreHorsEnregistrement(c.nom, c.ecran, c.ouvrir,
+                                 [](PerteFichier &t) { EXPECT_FALSE(t.f->LECTURE_INTERVALLE()); });
     }
 }

@@ -330,7 +330,7 @@ TEST_F(Zone, LiveLimitsLineCoversTheLineOfLimitOne)
     w->surface.Box(1, AXE + hA, w->Width(), AXE + 2 * hA, zc::PALETTE_16(15));
     pointer(3451);
     pointer(3452);
-    EXPECT_TRUE(bande() == surLaLigneDeLimite1);
+    EXPECT_TRUE(zt::sameImage(bande(), surLaLigneDeLimite1));
 }
 
 TEST_F(Zone, SortirFromStateZeroBringsTheCommandsBack)

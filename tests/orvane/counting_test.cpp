@@ -391,7 +391,7 @@ TEST_F(Comptage, ACountAfterAPageReadsOnFromWhereTheCountBeforeStopped)
         EXPECT_EQ(avecPage.tempsPremier, sansPage.tempsPremier);
         EXPECT_EQ(avecPage.second, sansPage.second);
         EXPECT_EQ(avecPage.tempsSecond, sansPage.tempsSecond);
-        EXPECT_EQ(avecPage.apres, sansPage.apres);
+        EXPECT_TRUE(zt::sameValues(avecPage.apres, sansPage.apres));
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(Curseur, PointerMovesWriteUnderThePlotOnTheTransientLayer)
     const QImage image = f->surface.picture().copy();
     zt::hover(f.get(), 6000, f->AXE_DETECTEUR_I - 300 * kV());
     EXPECT_FALSE(transitoireVide());
-    EXPECT_TRUE(f->surface.picture() == image); // the persistent picture untouched
+    EXPECT_TRUE(zt::sameImage(f->surface.picture(), image)); // the persistent picture untouched
     EXPECT_TRUE(f->surface.AutoRedraw);
     // Under the baseline, in the read-out's colour, centred.
     const double y = f->AXE_DETECTEUR_I + f->FIN->Height();
@@ -115,7 +115,7 @@ TEST_F(Curseur, ShorterReadOutLeavesNothingOfALongerOne)
     // Start again from a wiped layer: the short read-out alone.
     f->surface.ClearTransient(0, 0, f->LARGEUR_I, f->HAUTEUR_I);
     f->Form_MouseMove(0, 0, 600, f->AXE_PREAMPLI_I + 1);
-    EXPECT_TRUE(f->surface.transient() == courte);
+    EXPECT_TRUE(zt::sameImage(f->surface.transient(), courte));
     EXPECT_FALSE(longue == courte);
 }
 

@@ -118,12 +118,12 @@ TEST_F(Detecteur, NewHighVoltageOrRcKeepsTheSeries)
     const auto avant = serie(*f);
     ASSERT_GT(avant[0], 5);
     f->HT_List->clickRow(0); // 450 V
-    EXPECT_EQ(serie(*f), avant);
+    EXPECT_TRUE(zt::sameValues(serie(*f), avant));
     for (int t = 1; t <= 12000; t += 37)
         ASSERT_FLOAT_EQ(f->TENSION_ANODE_S[t], 450) << t;
     f->HT_List->clickRow(12);
     f->CONSTANTE_List->clickRow(0); // RC 100 µs: more avalanches, same series
-    EXPECT_EQ(serie(*f), avant);
+    EXPECT_TRUE(zt::sameValues(serie(*f), avant));
     orv::TableInteractions t;
     std::copy(f->INTERACTIONS_I, f->INTERACTIONS_I + 801, t.begin());
     orv::TableTension v;
@@ -144,7 +144,7 @@ TEST_F(Detecteur, PlotScaleFollowsTheWindowFontNotAPageLine)
     if (f->Label1)
         f->Label1->setFontSize(40);
     f->EVOLUTION_HT();
-    EXPECT_TRUE(f->surface.picture() == avant);
+    EXPECT_TRUE(zt::sameImage(f->surface.picture(), avant));
 }
 
 TEST_F(Detecteur, SeriesWithoutAnyInteraction)
@@ -191,8 +191,8 @@ TEST_F(Detecteur, FileThatCannotBeReadAgainLeavesTheSeriesAsItWas)
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(f->DISK_0->Visible());
     EXPECT_TRUE(f->FICHIER_T.isEmpty());
-    EXPECT_EQ(serie(*f), avant);
-    EXPECT_TRUE(f->surface.picture() == image);
+    EXPECT_TRUE(zt::sameValues(serie(*f), avant));
+    EXPECT_TRUE(zt::sameImage(f->surface.picture(), image));
 }
 
 TEST_F(Detecteur, LargeScreenDrawsInsideTheWindow)

@@ -232,7 +232,7 @@ TEST_F(Oscillo, AtTheAvalancheThresholdNoPulseEver)
         EXPECT_TRUE(f->A1_T.startsWith(ecran == 2 ? u" Pas d'impulsion car"_s : u" Pas d'impulsion analogique car"_s))
             << f->A1_T.toStdString();
         EXPECT_NE(point(*f, 2360, 100), VERT) << ecran;
-        EXPECT_TRUE(f->surface.picture() == avant) << ecran;
+        EXPECT_TRUE(zt::sameImage(f->surface.picture(), avant)) << ecran;
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(Oscillo, MissingFileDrawsNothing)
     const QImage avant = f->surface.picture().copy();
     f->ENREGIST_List->clickRow(0);
     EXPECT_TRUE(f->DISK_0->Visible());
-    EXPECT_TRUE(f->surface.picture() == avant);
+    EXPECT_TRUE(zt::sameImage(f->surface.picture(), avant));
     EXPECT_EQ(f->OSCILLO_I, 0);
 }
 

@@ -350,7 +350,7 @@ TEST_F(SolbeqTest, ClickOnAnOpenListCommandChangesNothing)
         EXPECT_EQ(ouverts(p), listes);
         EXPECT_EQ(p.TITRE->Caption(), titre);
         EXPECT_TRUE(cmd->Visible());
-        EXPECT_TRUE(p.surface.picture() == image);
+        EXPECT_TRUE(zt::sameImage(p.surface.picture(), image));
         EXPECT_EQ(p.TM_I, tm);
         EXPECT_EQ(p.ACTIV_I, activ);
         EXPECT_EQ(p.TCH_I, tch);
@@ -451,9 +451,9 @@ TEST_F(SolbeqTest, AClickOnAListCommandChangesNothing)
             const QSet<QWidget *> ouvertsAvant = ouverts(p);
             const std::vector<int> lignesAvant = lignes();
             zt::click(commande);
-            EXPECT_EQ(p.grab().toImage(), avant);
+            EXPECT_TRUE(zt::sameImage(p.grab().toImage(), avant));
             EXPECT_EQ(ouverts(p), ouvertsAvant);
-            EXPECT_EQ(lignes(), lignesAvant);
+            EXPECT_TRUE(zt::sameValues(lignes(), lignesAvant));
             ++cliques;
         }
     }

@@ -345,7 +345,7 @@ TEST_F(Histogram, TheHistogramSurvivesScreenChanges)
     const auto histo = p.HISTO_L;
     zt::click(p.SERIES);
     zt::click(p.HISTOGRAMMES);
-    EXPECT_EQ(histo, p.HISTO_L);
+    EXPECT_TRUE(zt::sameValues(histo, p.HISTO_L));
     EXPECT_EQ(p.SN_L, 20);
     EXPECT_TRUE(p.EFFECTIF->Visible());
     EXPECT_FALSE(p.VARIANCE->Visible()); // the numbers are written on the page

@@ -253,10 +253,10 @@ TEST_F(PagesTest, EveryPageClosesOnAClickAndTheScreenIsAsItWas)
             EXPECT_TRUE(p.FIN->Visible());
             EXPECT_FALSE(p.Label33->Visible());
             EXPECT_FALSE(p.INFOS_List->Visible());
-            EXPECT_EQ(p.grab().toImage(), avant);
+            EXPECT_TRUE(zt::sameImage(p.grab().toImage(), avant));
             EXPECT_EQ(p.TM_I, tm);
             EXPECT_EQ(p.ACTIV_I, activ);
-            EXPECT_EQ(p.INTERVALLES_SERIE_I, serie);
+            EXPECT_TRUE(zt::sameValues(p.INTERVALLES_SERIE_I, serie));
         }
     }
 }

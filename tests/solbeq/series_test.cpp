@@ -149,7 +149,7 @@ TEST_F(Series, ChangingTheResolvingTimeRedrawsTheSameSeries)
     auto avant = p.INTERVALLES_SERIE_I;
     p.TM_I = 500;
     p.TRACE_SERIE();
-    EXPECT_EQ(avant, p.INTERVALLES_SERIE_I);
+    EXPECT_TRUE(zt::sameValues(p.INTERVALLES_SERIE_I, avant));
 }
 
 TEST_F(Series, WithoutAFileTheWindowOpensEmptyUnderThePanel)
@@ -189,7 +189,7 @@ TEST_F(Series, AFileThatCannotBeReadAgainKeepsTheWindowAndItsSeries)
     EXPECT_EQ(zt::endRequests(), 0);
     EXPECT_TRUE(p.DISK_0->Visible());
     EXPECT_TRUE(p.FICHIER_T.isEmpty());
-    EXPECT_EQ(avant, p.INTERVALLES_SERIE_I);
+    EXPECT_TRUE(zt::sameValues(p.INTERVALLES_SERIE_I, avant));
     EXPECT_EQ(p.surface.pixelAt(3000, p.AXE_INTER_I), PALETTE_16(9));
 }
 

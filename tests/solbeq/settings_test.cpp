@@ -95,7 +95,7 @@ TEST_F(SolbeqTest, NewResolvingTimeOnTheSeriesScreenRedrawsTheSameSeries)
     zt::hover(p.MODIFIER);
     p.MODIF_TR_List->clickRow(13); // 300 µs
     EXPECT_EQ(p.TM_I, 300);
-    EXPECT_EQ(p.INTERVALLES_SERIE_I, serie);
+    EXPECT_TRUE(zt::sameValues(p.INTERVALLES_SERIE_I, serie));
     attendreVide(p);
 }
 
