@@ -13,7 +13,7 @@
 #
 # Memory: each program's probe goes through a tour of every screen, run and
 # page (bench/startup/probe_*.cpp; long counts at the highest rate among
-# them; ORVANE_12 and MIRTALE_12 run once more after their pages and
+# them; each program with pages runs once more after its pages and
 # pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s),
 # then gives its peak resident memory (VmHWM, kB); the suite's target is
 # under 60 000 kB at 1920x1080 for every program. A program takes more under
