@@ -275,6 +275,9 @@ public:
     QRect pictureRect() const;
     // Whether a drawing is held, drawn for the control's size (for tests).
     bool holdsDrawing() const { return !drawn_.isNull(); }
+    // The drawing held (for tests: a page's size of it lies in a mapping of
+    // its own, which goes back to the system when the page closes).
+    const QImage &drawing() const { return drawn_; }
 
     ClickHandler onClick;
     MouseHandler onMouseMove;

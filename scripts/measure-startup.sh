@@ -13,9 +13,11 @@
 #
 # Memory: each program's probe goes through a tour of every screen, run and
 # page (bench/startup/probe_*.cpp; long counts at the highest rate among
-# them), then gives its peak resident memory; the suite's target is under
-# 60 MB at 1920x1080 for every program. A program takes more under X than
-# offscreen (the X connection, the window's buffers): on the offscreen
+# them; each program with pages runs once more after its pages and
+# pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s),
+# then gives its peak resident memory (VmHWM, kB); the suite's target is
+# under 60 000 kB at 1920x1080 for every program. A program takes more under
+# X than offscreen (the X connection, the window's buffers): on the offscreen
 # platform, when Xvfb is installed, the tours also run on an X server of the
 # same size started for them (96 dpi, as offscreen), in a column of their own,
 # held to the same target. XVFB=0 leaves it out.
@@ -81,27 +83,28 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
 # least: on a shared machine it tells the programs' own cost best), and the
 # median of each round's ratio to the minimal program run just before it
 # (a load that comes and goes then hits both alike); then the peak resident
-# memory after the program's tour (MB of 2^20 bytes), against the 60 MB
-# target, and the same under Xvfb when the script started one.
+# memory after the program's tour (VmHWM, kB), against the 60 000 kB target,
+# and the same under Xvfb when the script started one. The tours take about
+# ten minutes (MIRTALE_12's acquisitions last their real time).
 def tour(n, env=None):
     out = subprocess.run([f"{probes}/probe_{n}", "tour"], check=True, capture_output=True, text=True, env=env).stdout
-    return int(out.split("peak_rss_kb")[1].split()[0]) / 1024
+    return int(out.split("peak_rss_kb")[1].split()[0])
 
 xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xdisplay) if xdisplay else None
 ref = statistics.median(times["minimal"])
 ref_min = min(times["minimal"])
-head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak MB':>13}"
-print(head + (f" {'under Xvfb MB':>14}" if xenv else ""))
+head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak kB':>13}"
+print(head + (f" {'under Xvfb kB':>14}" if xenv else ""))
 over = []
 for n in names:
-    mb = tour(n)
-    xmb = tour(n, xenv) if xenv else None
-    if mb >= 60 or (xmb is not None and xmb >= 60):
+    kb = tour(n)
+    xkb = tour(n, xenv) if xenv else None
+    if kb >= 60000 or (xkb is not None and xkb >= 60000):
         over.append(n)
     med = statistics.median(times[n])
     low = min(times[n])
     paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
-    line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {mb:13.1f}"
-    print(line + (f" {xmb:14.1f}" if xmb is not None else ""))
-print("memory: every program under 60 MB" if not over else "memory: over 60 MB: " + ", ".join(over))
+    line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kb:13d}"
+    print(line + (f" {xkb:14d}" if xkb is not None else ""))
+print("memory: every program under 60 000 kB" if not over else "memory: at 60 000 kB or over: " + ", ".join(over))
 PY

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -142,6 +143,51 @@ QString colourOf(QRgb p, bool alpha)
     return QColor::fromRgba(p).name(alpha ? QColor::HexArgb : QColor::HexRgb);
 }
 } // namespace
+
+bool mapped(const void *p, std::string *name)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    bool found = false;
+    if (std::FILE *maps = std::fopen("/proc/self/maps", "r")) {
+        char line[1024];
+        while (!found && std::fgets(line, sizeof line, maps)) {
+            char *rest = nullptr;
+            const auto start = static_cast<std::uintptr_t>(std::strtoull(line, &rest, 16));
+            const auto end = static_cast<std::uintptr_t>(std::strtoull(rest + 1, &rest, 16));
+            if (at < start || at >= end)
+                continue;
+            found = true;
+            if (name) {
+                // address perms offset dev inode [name]
+                std::string fields(rest);
+                int skip = 4;
+                std::size_t i = 0;
+                while (skip > 0 && i < fields.size()) {
+                    while (i < fields.size() && fields[i] == ' ')
+                        ++i;
+                    while (i < fields.size() && fields[i] != ' ')
+                        ++i;
+                    --skip;
+                }
+                while (i < fields.size() && (fields[i] == ' ' || fields[i] == '\n'))
+                    ++i;
+                std::size_t e = fields.find('\n', i);
+                *name = fields.substr(i, e == std::string::npos ? std::string::npos : e - i);
+            }
+        }
+        std::fclose(maps);
+    }
+    return found;
+}
+
+void freeALargeBlock()
+{
+    constexpr std::size_t BYTES = std::size_t{16} << 20;
+    auto *volatile block = static_cast<char *>(std::malloc(BYTES));
+    if (block)
+        block[BYTES - 1] = 1;
+    std::free(block);
+}
 
 ::testing::AssertionResult sameImage(const QImage &got, const QImage &expected)
 {

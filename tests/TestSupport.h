@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace zt {
@@ -57,6 +58,16 @@ QString suiteFile(const QString &name);
 // first differing pixel (x, y) and its two colours, or their sizes or
 // formats when those differ.
 ::testing::AssertionResult sameImage(const QImage &got, const QImage &expected);
+
+// Whether p lies in this process's memory as the system lists it
+// (/proc/self/maps): false once given back to the system. `name` gets the
+// name of its mapping: "[heap]" for the heap, empty for anonymous memory.
+bool mapped(const void *p, std::string *name = nullptr);
+
+// Allocates and frees a block of 16 MB, as the toolkit may: glibc then gives
+// later blocks up to that size from its heap, where a freed block stays with
+// the process, rather than from mappings of their own.
+void freeALargeBlock();
 // Two series of values (containers or arrays), index by index: the first
 // differing index and its two values, and the lengths when they differ.
 template <class Got, class Expected>

@@ -4,13 +4,14 @@
 //   probe_<name> start   exits as soon as the window has been painted once:
 //                        the process's wall time is the start-up time;
 //   probe_<name> tour    after the first paint, goes through the program's
-//                        screens and pages, then prints its peak resident
-//                        memory (kB) and exits.
+//                        screens, runs and pages, then prints its peak
+//                        resident memory (VmHWM, kB) and exits.
 //
 // scripts/measure-startup.sh runs them side by side.
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -23,11 +24,62 @@
 
 namespace probe {
 
+// A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"), -1 without it.
+inline long statusKilobytes(const char *field)
+{
+    long kb = -1;
+    const std::size_t n = std::strlen(field);
+    if (std::FILE *s = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, s))
+            if (std::strncmp(line, field, n) == 0)
+                kb = std::strtol(line + n, nullptr, 10);
+        std::fclose(s);
+    }
+    return kb;
+}
+
+// The peak resident memory (kB): the system's high-water mark, VmHWM.
 inline long peakKilobytes()
 {
+    const long hwm = statusKilobytes("VmHWM:");
+    if (hwm >= 0)
+        return hwm;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// With PROBE_TRACE set, writes the resident memory and its peak so far
+// (kB, from /proc/self/status) after a step of the tour, on the error output.
+inline void step(const char *what)
+{
+    static const bool trace = std::getenv("PROBE_TRACE") != nullptr;
+    if (trace)
+        std::fprintf(stderr, "%-40s VmRSS %6ld kB  VmHWM %6ld kB\n", what, statusKilobytes("VmRSS:"),
+                     statusKilobytes("VmHWM:"));
+}
+
+// The duration of a timed step of a tour (an acquisition stopped after so
+// many seconds, as its user stops it): the real one, or scaled by
+// PROBE_SECONDS (a factor) to try a tour quickly.
+inline int milliseconds(double seconds)
+{
+    static const double scale = [] {
+        const char *s = std::getenv("PROBE_SECONDS");
+        return s ? std::atof(s) : 1.0;
+    }();
+    return static_cast<int>(seconds * scale * 1000.0);
+}
+
+// Lets the window show what was just opened, as long as a look at it takes
+// (its repaints come through the event queue, some after a timer).
+inline void look(double seconds = 0.2)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds(seconds))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // Watches the window's first paint.

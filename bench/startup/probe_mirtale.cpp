@@ -1,6 +1,13 @@
-// MIRTALE_12 started as its main() starts it; the tour shows its six
-// screens, an acquisition on each spectrum screen and every page, the
-// amplifier schematic and the synoptic view included.
+// MIRTALE_12 started as its main() starts it; the tour goes as a session
+// does at 20 000 int/s: the preamplifier, amplifier and pole-zero screens,
+// then on the converter's screen " Réglages " for 2 min, stopped, on the
+// spectrometry screen " Enregistrer " for 1 min, stopped; then every page
+// under " Informations " (the usage page, the synoptic view, the amplifier
+// page with its schematic, the library...) and the usage pages of the other
+// screens, each closed; then " Enregistrer " for 50 s more: an acquisition
+// after the pages must fit beside what they leave behind. The acquisitions
+// last their real time (how much of the data file they read depends on it);
+// only the pauses of the signal screens are skipped.
 #include "Probe.h"
 
 #include "IntervalFile.h"
@@ -8,23 +15,15 @@
 #include "Program.h"
 #include "Threads.h"
 
-#include <functional>
-#include <memory>
+#include <QTimer>
 
 namespace {
 
-// An acquisition of the current spectrum screen, stopped once it has
-// converted 20 000 pulses.
-void acquerir(MIRTALE &f)
+// An acquisition of the current spectrum screen, stopped with " Arrêter "
+// after so many seconds.
+void acquerir(MIRTALE &f, double secondes)
 {
-    auto etape = std::make_shared<std::function<void()>>();
-    *etape = [&f, etape] {
-        if (f.IMPULSIONS_L >= 20000)
-            f.ARRET_Label_Click();
-        else
-            QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-    };
-    QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
+    QTimer::singleShot(probe::milliseconds(secondes), &f, [&f] { f.ARRET_Label_Click(); });
     f.STOCK_Label_Click();
 }
 
@@ -45,7 +44,10 @@ int main(int argc, char **argv)
         },
         [&](QWidget *) {
             zc::setWaitScale(0);
-            const auto montrer = [] { QCoreApplication::processEvents(); };
+            const auto montrer = [] { probe::look(); };
+            probe::step("start");
+            f->TAUXINTER_List->clickRow(8); // 20 000 int/s
+            montrer();
             f->PREAMPL_MouseDown(1, 0, 0, 0);
             montrer();
             f->AMPLIF_MouseDown(1, 0, 0, 0);
@@ -53,28 +55,46 @@ int main(int argc, char **argv)
             f->PZ_GAIN_Label_Click();
             montrer();
             f->CAD_Label_Click();
-            acquerir(*f);
             montrer();
+            acquerir(*f, 120);
+            montrer();
+            probe::step("converter: 2 min");
             f->SPECTRO_Label_Click();
-            acquerir(*f);
             montrer();
+            acquerir(*f, 60);
+            montrer();
+            probe::step("spectrometry: 1 min");
+
+            // Every topic of " Informations ", each closed.
+            for (int sujet = 0; sujet < f->INFORMATIONS2_List->ListCount(); ++sujet) {
+                f->INFORMATIONS_Label_MouseMove(0, 0, 0, 0);
+                f->INFORMATIONS2_List->clickRow(sujet);
+                montrer();
+                if (f->Label20->Visible() && f->PAGE_MONTREE == MIRTALE::Page::Amplificateur) {
+                    f->LIGNE_Click(20); // the schematic, then back to its page
+                    montrer();
+                    probe::step("amplifier schematic shown");
+                    f->AMPLI_Image_Click();
+                    montrer();
+                }
+                if (f->SYNOPTIQUE_Image->Visible())
+                    f->SYNOPTIQUE_Image_Click();
+                else
+                    f->FERMETURE_PAGE();
+                montrer();
+            }
             for (void (MIRTALE::*page)() :
                  {&MIRTALE::UTIL01_TXT, &MIRTALE::UTIL02_TXT, &MIRTALE::UTIL03_TXT, &MIRTALE::UTIL04_TXT,
-                  &MIRTALE::UTIL05_TXT, &MIRTALE::UTIL06_TXT, &MIRTALE::DETECTEUR_TXT, &MIRTALE::RADIOACT_TXT,
-                  &MIRTALE::PREAMPLF_TXT, &MIRTALE::SOURCES_ALPHA_TXT, &MIRTALE::LICENCE_TXT}) {
+                  &MIRTALE::UTIL05_TXT, &MIRTALE::UTIL06_TXT, &MIRTALE::SOURCES_ALPHA_TXT}) {
                 (f->*page)();
                 montrer();
                 f->FERMETURE_PAGE();
+                montrer();
             }
-            f->AMPLIFIF_TXT();
+            probe::step("pages closed");
+
+            acquerir(*f, 50);
             montrer();
-            f->LIGNE_Click(20); // the schematic
-            montrer();
-            f->AMPLI_Image_Click();
-            f->FERMETURE_PAGE();
-            f->SYNOPTIQUE_TXT();
-            montrer();
-            f->SYNOPTIQUE_Image_Click();
-            f->DETEC_ALPHA_MouseDown(1, 0, 0, 0);
+            probe::step("spectrometry: 50 s after the pages");
         });
 }

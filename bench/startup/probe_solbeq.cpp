@@ -1,7 +1,8 @@
 // SOLBEQ_12 started as its main() starts it; the tour shows its screens, a
 // 1 s count at the start-up rate, three 100 s counts at the highest rate
 // (30 000 pulses/s, three million values of the data file each), a histogram
-// run at that rate and every page.
+// run at that rate and every page, each closed, then one more 100 s count:
+// a count after the pages must fit beside what they leave behind.
 #include "Probe.h"
 
 #include "IntervalFile.h"
@@ -44,11 +45,18 @@ int main(int argc, char **argv)
             f->HISTOGRAMMES_Click();
             f->COMPT_List->setListIndex(3);
             f->COMPT_List_Click();
+            probe::step("histogram run");
             for (void (PELDRIN::*page)() : {&PELDRIN::INFOS1, &PELDRIN::INFOS2, &PELDRIN::INFOS3, &PELDRIN::TEMPSRESOL,
                                             &PELDRIN::TAUXDECOMPTAGE, &PELDRIN::TP1_TXT, &PELDRIN::LICENCE}) {
                 (f->*page)();
-                QCoreApplication::processEvents();
+                probe::look();
                 f->FERMETURE_PAGE();
+                probe::look();
             }
+            probe::step("pages closed");
+            f->COMPTAGE_Click();
+            f->DUREE_List->setListIndex(6); // 100 s
+            f->DUREE_List_Click();
+            probe::step("100 s count after the pages");
         });
 }

@@ -2,7 +2,8 @@
 // each line against its row; the font fit one point at a time down to its
 // floor; the closing rule by where a page was opened from; the topic menu's
 // guards; the synoptic, detector and schematic pictures at their sizes, the
-// synoptic view and the schematic at their own shape on a wide screen.
+// synoptic view and the schematic at their own shape on a wide screen; a
+// closed picture gives its memory back and opens again the same.
 #include "PagesFixture.h"
 
 #include <QSvgRenderer>
@@ -514,5 +515,63 @@ TEST_F(PagesTest, ThePointerOpensTheMenuOnEveryScreenAndAClickClosesThePage)
         EXPECT_FALSE(visible(f->Picture2));
         EXPECT_TRUE(visible(f->FIN));
         EXPECT_TRUE(visible(f->INFORMATIONS_Label));
+    }
+}
+
+// ---------------------------------------------------------------- pictures closed
+
+// The synoptic view and the amplifier schematic lie, while shown, in memory
+// of their own, and closing them gives that memory back to the system, even
+// after a larger block of the heap was freed (from then on the allocator
+// would keep a drawing of their size in its heap); opened again, each shows
+// the same.
+TEST_F(PagesTest, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
+{
+    struct Vue {
+        const char *nom;
+        zc::Image *MIRTALE::*image;
+        std::function<void()> ouvrir, fermer;
+    };
+    const Vue vues[] = {
+        {"synoptique", &MIRTALE::SYNOPTIQUE_Image, [this] { sujet(1); },
+         [this] { zt::click(f->SYNOPTIQUE_Image); }},
+        {"schéma de l'amplificateur", &MIRTALE::AMPLI_Image,
+         [this] {
+             sujet(4);
+             zt::click(f->Label20);
+         },
+         [this] {
+             zt::click(f->AMPLI_Image); // back to its page
+             f->BLANCS_Click();         // the page closed
+         }},
+    };
+    demarrer(1920, 1080);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    zt::freeALargeBlock();
+    for (const Vue &v : vues) {
+        SCOPED_TRACE(v.nom);
+        zc::Image *image = (*f).*v.image;
+        v.ouvrir();
+        image->repaint();
+        ASSERT_TRUE(image->holdsDrawing());
+        const QImage premiere = image->grab().toImage();
+        const uchar *pixels = image->drawing().constBits();
+        std::string nom;
+        EXPECT_TRUE(zt::mapped(pixels, &nom));
+        EXPECT_EQ(nom, "") << "the drawing lies in the heap";
+        EXPECT_GE(image->drawing().sizeInBytes(), 2 << 20); // a page's size
+
+        v.fermer();
+        EXPECT_FALSE(visible(f->Picture2));
+        EXPECT_FALSE(image->holdsDrawing());
+        EXPECT_FALSE(zt::mapped(pixels)) << "the drawing's memory stays with the program";
+
+        v.ouvrir();
+        image->repaint();
+        EXPECT_TRUE(image->holdsDrawing());
+        EXPECT_TRUE(zt::sameImage(image->grab().toImage(), premiere));
+        v.fermer();
+        EXPECT_FALSE(image->holdsDrawing());
     }
 }

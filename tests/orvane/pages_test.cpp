@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -704,6 +705,63 @@ TEST_F(Pages, ExactTextsOfThePages)
     EXPECT_EQ(w->Label7->Caption(), u"Détermination du T.R.  Méthode des deux sources"_s);
     EXPECT_TRUE(w->Label14->Caption().contains(u"nc = ni / (1 + ni . TR)"_s));
     EXPECT_TRUE(w->Label20->Caption().contains(u"Int/s 1"_s));
+}
+
+// ---------------------------------------------------------------- pictures closed
+
+// A picture as large as a page lies, while shown, in memory of its own, and
+// closing it gives that memory back to the system, even after a larger block
+// of the heap was freed (from then on the allocator would keep a drawing of
+// this size in its heap); opened again, it shows the same.
+TEST_F(Pages, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
+{
+    struct Vue {
+        const char *nom;
+        zc::Image *ORV::*image;
+        std::function<void(ORV &)> ouvrir, fermer;
+    };
+    const Vue vues[] = {
+        {"avalanche", &ORV::AVALANCHE_Image,
+         [](ORV &w) {
+             w.INFOS_List->clickRow(3);
+             zt::click(w.Label19);
+         },
+         [](ORV &w) {
+             zt::click(w.AVALANCHE_Image); // back to its page
+             zt::click(w.Label2);          // the page closed
+         }},
+        {"synoptique", &ORV::SYNOPTIQUE_Image, [](ORV &w) { w.INFOS_List->clickRow(1); },
+         [](ORV &w) { zt::click(w.SYNOPTIQUE_Image); }},
+    };
+    auto w = demarrer(1920, 1080);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->COMPTAGE_Click();
+    zt::freeALargeBlock();
+    for (const Vue &v : vues) {
+        SCOPED_TRACE(v.nom);
+        zc::Image *image = (*w).*v.image;
+        v.ouvrir(*w);
+        image->repaint();
+        ASSERT_TRUE(image->holdsDrawing());
+        const QImage premiere = image->grab().toImage();
+        const uchar *pixels = image->drawing().constBits();
+        std::string nom;
+        EXPECT_TRUE(zt::mapped(pixels, &nom));
+        EXPECT_EQ(nom, "") << "the drawing lies in the heap";
+        EXPECT_GE(image->drawing().sizeInBytes(), 2 << 20); // a page's size
+
+        v.fermer(*w);
+        EXPECT_FALSE(w->Picture2->Visible());
+        EXPECT_FALSE(image->holdsDrawing());
+        EXPECT_FALSE(zt::mapped(pixels)) << "the drawing's memory stays with the program";
+
+        v.ouvrir(*w);
+        image->repaint();
+        EXPECT_TRUE(image->holdsDrawing());
+        EXPECT_TRUE(zt::sameImage(image->grab().toImage(), premiere));
+        v.fermer(*w);
+        EXPECT_FALSE(image->holdsDrawing());
+    }
 }
 
 } // namespace
