@@ -107,21 +107,17 @@ void ZELPHIA2_form::buildControls()
         (*l)->setAutoSize(true);
     }
 
-    ERREUR = new zc::Label(this);
-    ERREUR->setBackColor(kRed);
-    ERREUR->setForeColor(Qt::white);
-    ERREUR->setAlignment(zc::Align::Center);
-    ERREUR->setFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    ERREUR->setAutoSize(true);
-    ERREUR->setVisible(false);
-
-    ECHEC = new zc::Label(this);
-    ECHEC->setBackColor(kRed);
-    ECHEC->setForeColor(Qt::white);
-    ECHEC->setAlignment(zc::Align::Center);
-    ECHEC->setFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    ECHEC->setAutoSize(true);
-    ECHEC->setVisible(false);
+    // The error line of a missing file, and the line of a start refused or
+    // ended at once, in one look.
+    for (zc::Label **l : {&ERREUR, &ECHEC}) {
+        *l = new zc::Label(this);
+        (*l)->setBackColor(kRed);
+        (*l)->setForeColor(Qt::white);
+        (*l)->setAlignment(zc::Align::Center);
+        (*l)->setFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+        (*l)->setAutoSize(true);
+        (*l)->setVisible(false);
+    }
 
     starts = new zelphia2::Starts(this);
 }
