@@ -135,6 +135,13 @@ running() {
     done
 }
 
+# Whether process $1 runs: not ended, nor ended and not yet waited for.
+alive() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
 # 2 at the deadline.
 await_change() {
@@ -180,31 +187,45 @@ start_xvfb() {
     return 1
 }
 
+# The lane's folder for user $1 and its own X server: sets home, d, xvfb and
+# empty (the blank screen) of the calling lane, whose name is $name; fails,
+# with the failure written to $2, where Xvfb does not start.
+open_lane() {
+    local uid=$1 out=$2
+    home=$WORK/$name
+    mkdir -p "$home/run"
+    chown -R "$uid:$uid" "$home"
+    chmod 700 "$home/run"
+    if ! start_xvfb; then
+        echo "0 - $name FAIL Xvfb did not start" >>"$out"
+        return 1
+    fi
+    export DISPLAY=:$d
+    empty=$(screen "$d")
+}
+
+# Starts the program $3 as user $1 under the limit $2 ("none": no limit) on
+# the lane's screen, in the background ($! is its process), its output in $4.
+start_as() {
+    local uid=$1 n=$2 prog=$3 log=$4
+    local limit=(prlimit --nproc="$n:$n")
+    [ "$n" = none ] && limit=()
+    setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+        env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
+        QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+        "${limit[@]}" "$prog" >"$log" 2>&1 &
+}
+
 # One program through the table of limits, on its own screen, as user $2.
 lane() {
     local entry=$1 uid=$2 out=$3
     read -r path sx sy qx qy quits <<<"$entry"
     local name=${path##*/} prog=$SUITE/$path
-    local home=$WORK/$name
-    mkdir -p "$home/run"
-    chown -R "$uid:$uid" "$home"
-    chmod 700 "$home/run"
-    local d xvfb
-    if ! start_xvfb; then
-        echo "0 - $name FAIL Xvfb did not start" >>"$out"
-        return
-    fi
-    export DISPLAY=:$d
-    local empty
-    empty=$(screen "$d")
+    local home d xvfb empty
+    open_lane "$uid" "$out" || return
     for n in "${LIMITS[@]}"; do
         local log=$home/stderr.$n outcome verdict
-        local limit=(prlimit --nproc="$n:$n")
-        [ "$n" = none ] && limit=()
-        setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-            env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
-            QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-            "${limit[@]}" "$prog" >"$log" 2>&1 &
+        start_as "$uid" "$n" "$prog" "$log"
         local pid=$!
         await_change "$d" "$empty" "$pid"
         case $? in
@@ -281,26 +302,11 @@ lane() {
 launcher_lane() {
     local uid=$1 out=$2
     local name=ZELPHIA2-starts prog=$SUITE/ZELPHIA2/ZELPHIA2
-    local home=$WORK/$name
-    mkdir -p "$home/run"
-    chown -R "$uid:$uid" "$home"
-    chmod 700 "$home/run"
-    local d xvfb
-    if ! start_xvfb; then
-        echo "0 - $name FAIL Xvfb did not start" >>"$out"
-        return
-    fi
-    export DISPLAY=:$d
-    local empty
-    empty=$(screen "$d")
+    local home d xvfb empty
+    open_lane "$uid" "$out" || return
     for n in "${LIMITS[@]}"; do
         local log=$home/stderr.$n
-        local limit=(prlimit --nproc="$n:$n")
-        [ "$n" = none ] && limit=()
-        setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-            env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
-            QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-            "${limit[@]}" "$prog" >"$log" 2>&1 &
+        start_as "$uid" "$n" "$prog" "$log"
         local pid=$!
         await_change "$d" "$empty" "$pid"
         local r=$?
@@ -319,11 +325,19 @@ launcher_lane() {
                 click "$d" "$sx" "$sy"
                 local end=$((SECONDS + DEADLINE)) spid=
                 while [ $SECONDS -lt $end ]; do
-                    kill -0 "$pid" 2>/dev/null || { outcome="the launcher ended at the click"; break; }
+                    kill -0 "$pid" 2>/dev/null || {
+                        outcome="the launcher ended at the click: $(tail -n 2 "$log" | tr '\n' ' ' | cut -c1-200)"
+                        break
+                    }
                     spid=$(running "$uid" "$sim" | head -1)
                     if [ -n "$spid" ] && [ "$(screen "$d")" != "$base" ]; then
                         # Its window: let its first paint finish, then end it.
                         sleep 0.5
+                        # Ended by itself meanwhile (a thread of Qt's refused
+                        # after its window): the launcher's own " Quitter "
+                        # lies where the simulator's stood, so no click; the
+                        # launcher is to say why on its next looks.
+                        alive "$spid" || { sleep 0.1; continue; }
                         local q
                         for ((q = 1; q <= quits; q++)); do
                             local shown
