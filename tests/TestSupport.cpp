@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Controls.h"
 #include "IntervalFile.h"
 #include "Program.h"
 #include "Twips.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <sys/syscall.h>
 
 namespace zt {
@@ -187,6 +190,104 @@ void freeALargeBlock()
     if (block)
         block[BYTES - 1] = 1;
     std::free(block);
+}
+
+void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void()> &open,
+                                     const std::function<void()> &close, const std::function<bool()> &pageShown)
+{
+    open();
+    image->repaint();
+    ASSERT_TRUE(image->holdsDrawing());
+    const QImage first = image->grab().toImage();
+    const uchar *pixels = image->drawing().constBits();
+    std::string name;
+    EXPECT_TRUE(mapped(pixels, &name));
+    EXPECT_EQ(name, "") << "the drawing lies in the heap";
+    EXPECT_GE(image->drawing().sizeInBytes(), 2 << 20); // a page's size
+
+    close();
+    EXPECT_FALSE(pageShown());
+    EXPECT_FALSE(image->holdsDrawing());
+    EXPECT_FALSE(mapped(pixels)) << "the drawing's memory stays with the program";
+
+    open();
+    image->repaint();
+    EXPECT_TRUE(image->holdsDrawing());
+    EXPECT_TRUE(sameImage(image->grab().toImage(), first));
+    close();
+    EXPECT_FALSE(image->holdsDrawing());
+}
+
+PidsGroup::PidsGroup(const QString &name)
+{
+    if (::geteuid() != 0)
+        return;
+    for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
+        const QString dir = QString::fromLatin1(base) + '/' + name;
+        if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
+            continue;
+        if (QFile::exists(dir + "/pids.max") && QFile::exists(dir + "/cgroup.procs")) {
+            dir_ = dir;
+            return;
+        }
+        QDir().rmdir(dir);
+    }
+}
+
+PidsGroup::~PidsGroup()
+{
+    // Its last process, ended, leaves it a moment after it is waited for.
+    for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 100; ++i)
+        ::usleep(20000);
+}
+
+bool PidsGroup::enterFull() const
+{
+    const auto put = [this](const char *file, const QByteArray &text) {
+        QFile f(dir_ + '/' + file);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
+    };
+    return put("cgroup.procs", QByteArray::number(::getpid())) && put("pids.max", "1");
+}
+
+std::vector<Gesture> mouseGestures(int dragDown)
+{
+    return {
+        {"click", [](QWidget *w) { click(w); }},
+        {"double click",
+         [](QWidget *w) {
+             const QPoint p = w->rect().center();
+             QTest::mouseClick(w, Qt::LeftButton, {}, p);
+             QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+             QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+         }},
+        {"press dragged down the window",
+         [dragDown](QWidget *w) {
+             const QPoint p = w->rect().center();
+             QTest::mousePress(w, Qt::LeftButton, {}, p);
+             for (int dy : {40, 200, dragDown})
+                 QTest::mouseMove(w, p + QPoint(0, dy));
+             QTest::mouseRelease(w, Qt::LeftButton, {}, p + QPoint(0, dragDown));
+         }},
+    };
+}
+
+::testing::AssertionResult sameControlsShown(const std::vector<std::string> &after,
+                                             const std::vector<std::string> &before)
+{
+    if (after == before)
+        return ::testing::AssertionSuccess();
+    // The controls of `a` that `b` does not show, the first few.
+    const auto only = [](const std::vector<std::string> &a, const std::vector<std::string> &b) {
+        std::vector<std::string> d;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+        std::string s;
+        for (std::size_t i = 0; i < std::min<std::size_t>(d.size(), 4); ++i)
+            s += (i ? "; " : "") + d[i];
+        return d.size() > 4 ? s + " and " + std::to_string(d.size() - 4) + " more" : s.empty() ? "none" : s;
+    };
+    return ::testing::AssertionFailure() << "controls hidden: " << only(before, after)
+                                         << "; controls shown: " << only(after, before);
 }
 
 ::testing::AssertionResult sameImage(const QImage &got, const QImage &expected)

@@ -9,10 +9,15 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
+
+namespace zc {
+class Image;
+}
 
 namespace zt {
 
@@ -68,6 +73,45 @@ bool mapped(const void *p, std::string *name = nullptr);
 // later blocks up to that size from its heap, where a freed block stays with
 // the process, rather than from mappings of their own.
 void freeALargeBlock();
+// A picture as large as a page, opened by `open`: its drawing lies in memory
+// of its own; `close` shuts it (after which `pageShown` is false) and that
+// memory goes back to the system; opened again, it shows the same.
+void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void()> &open,
+                                     const std::function<void()> &close, const std::function<bool()> &pageShown);
+
+// A control group of the pids controller made for a test under `name`, and
+// removed after it: its folder, empty where this machine gives none (not
+// root, no pids controller, a cgroup v2 hierarchy that does not delegate it).
+// One name per test program: a death test's process, which runs the test
+// again from its start, takes the group its parent made.
+class PidsGroup
+{
+public:
+    explicit PidsGroup(const QString &name);
+    ~PidsGroup();
+    PidsGroup(const PidsGroup &) = delete;
+    PidsGroup &operator=(const PidsGroup &) = delete;
+    const QString &dir() const { return dir_; }
+    // Moves the calling process into the group, then lets it start no task
+    // more. True where done.
+    bool enterFull() const;
+
+private:
+    QString dir_;
+};
+
+// The gestures of the mouse that must do nothing on a greyed control: a
+// click, a double click, and a press dragged `dragDown` pixels down the
+// window before its release.
+struct Gesture {
+    const char *name;
+    std::function<void(QWidget *)> make;
+};
+std::vector<Gesture> mouseGestures(int dragDown);
+// Two sorted lists of the controls shown, before and after: the ones hidden
+// and the ones shown since, when they differ.
+::testing::AssertionResult sameControlsShown(const std::vector<std::string> &after,
+                                             const std::vector<std::string> &before);
 // Two series of values (containers or arrays), index by index: the first
 // differing index and its two values, and the lengths when they differ.
 template <class Got, class Expected>

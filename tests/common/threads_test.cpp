@@ -76,52 +76,6 @@ bool drawsWhatQtSharesOut()
            image.pixelColor(1915, 5) == QColor(255, 255, 255) && converted.pixelColor(1000, 1000) == QColor(0, 0, 255);
 }
 
-// A control group of the pids controller made for a test, and removed after
-// it: its folder, empty where this machine gives none (not root, no pids
-// controller, a cgroup v2 hierarchy that does not delegate it).
-class PidsGroup
-{
-public:
-    PidsGroup()
-    {
-        if (::geteuid() != 0)
-            return;
-        // One name: the death test's process, which runs the test again
-        // from its start, takes the group its parent made.
-        for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
-            const QString dir = QString::fromLatin1(base) + QStringLiteral("/zelphia2-threads-test");
-            if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
-                continue;
-            if (QFile::exists(dir + "/pids.max") && QFile::exists(dir + "/cgroup.procs")) {
-                dir_ = dir;
-                return;
-            }
-            QDir().rmdir(dir);
-        }
-    }
-    ~PidsGroup()
-    {
-        // Its last process, ended, leaves it a moment after it is waited for.
-        for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 100; ++i)
-            ::usleep(20000);
-    }
-    const QString &dir() const { return dir_; }
-
-    // Moves the calling process into the group, then lets it start no task
-    // more. True where done.
-    bool enterFull() const
-    {
-        const auto put = [this](const char *file, const QByteArray &text) {
-            QFile f(dir_ + '/' + file);
-            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
-        };
-        return put("cgroup.procs", QByteArray::number(::getpid())) && put("pids.max", "1");
-    }
-
-private:
-    QString dir_;
-};
-
 } // namespace
 
 // Which limit refused, from the room each leaves, and the advice that names
@@ -182,7 +136,7 @@ TEST(Threads, AUsersLimitBelowItsTasksIsTheOneReached)
 // its window with the message that names that group's pids.max.
 TEST(Threads, AProgramInAFullControlGroupNamesItsLimit)
 {
-    const PidsGroup group;
+    const zt::PidsGroup group(QStringLiteral("zelphia2-threads-test"));
     if (group.dir().isEmpty())
         GTEST_SKIP() << "no control group of the pids controller can be made here (needs root)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -200,21 +154,6 @@ TEST(Threads, AProgramInAFullControlGroupNamesItsLimit)
         "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
         "\\(il peut en démarrer 0, il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de "
         "processus de son groupe de contrôle \\(/sys/fs/cgroup/[^)]*/pids\\.max\\)\\.");
-}
-
-// A user's limit reached is named as before.
-TEST(Threads, AProgramOverItsUsersLimitNamesIt)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (!limitUserTasks(1) || !zt::refuseThreads() || !zt::threadsRefused())
-                std::_Exit(2);
-            zc::setUpThreads("ESSAI_12");
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
-        "\\. Le programme s'arrête ; relevez la limite de processus de l'utilisateur \\(ulimit -u\\)\\.\n");
 }
 
 // A user's limit near all the tasks the system runs is near.
@@ -267,7 +206,7 @@ TEST(Threads, NoneCountedWhereNoThreadCanStart)
 }
 
 // The program ends before its window, with a non-zero status and the
-// message that tells why.
+// message that tells why, naming the user's limit that was reached.
 TEST(Threads, AProgramEndsWithItsMessageWhereTheSystemRefusesItsThreads)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -280,7 +219,8 @@ TEST(Threads, AProgramEndsWithItsMessageWhereTheSystemRefusesItsThreads)
         },
         testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
         "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
-        "\\(il peut en démarrer [01], il lui en faut 5\\)");
+        "\\(il peut en démarrer [01], il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de "
+        "processus de l'utilisateur \\(ulimit -u\\)\\.\n");
 }
 
 // Set up first under a near limit, the pool keeps its threads: the drawing

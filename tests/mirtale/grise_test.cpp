@@ -69,52 +69,13 @@ Etat etat(MIRTALE &f)
     return e;
 }
 
-// The controls of `a` that `b` does not show, the first few.
-std::string seulement(const std::vector<std::string> &a, const std::vector<std::string> &b)
-{
-    std::vector<std::string> d;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
-    std::string s;
-    for (std::size_t i = 0; i < std::min<std::size_t>(d.size(), 4); ++i)
-        s += (i ? "; " : "") + d[i];
-    return d.size() > 4 ? s + " and " + std::to_string(d.size() - 4) + " more" : s.empty() ? "none" : s;
-}
-
 void comparer(const Etat &apres, const Etat &avant)
 {
-    EXPECT_TRUE(apres.montres == avant.montres)
-        << "controls hidden: " << seulement(avant.montres, apres.montres)
-        << "; controls shown: " << seulement(apres.montres, avant.montres);
+    EXPECT_TRUE(zt::sameControlsShown(apres.montres, avant.montres));
     EXPECT_TRUE(zt::sameImage(apres.image, avant.image)) << "the window's picture";
     EXPECT_TRUE(zt::sameValues(apres.valeurs, avant.valeurs));
     EXPECT_EQ(apres.souris, avant.souris);
 }
-
-// The gestures of the mouse on a control, as real events.
-struct Geste
-{
-    const char *nom;
-    std::function<void(QWidget *)> faire;
-};
-
-const Geste kGestes[] = {
-    {"click", [](QWidget *w) { zt::click(w); }},
-    {"double click",
-     [](QWidget *w) {
-         const QPoint p = w->rect().center();
-         QTest::mouseClick(w, Qt::LeftButton, {}, p);
-         QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
-     }},
-    {"press dragged down the window",
-     [](QWidget *w) {
-         const QPoint p = w->rect().center();
-         QTest::mousePress(w, Qt::LeftButton, {}, p);
-         for (int dy : {40, 200, 400})
-             QTest::mouseMove(w, p + QPoint(0, dy));
-         QTest::mouseRelease(w, Qt::LeftButton, {}, p + QPoint(0, 400));
-     }},
-};
 
 // Every gesture on a control that must be shown and greyed: the window stays
 // as it was.
@@ -124,9 +85,9 @@ void rienNeBouge(MIRTALE &f, QWidget *c)
     ASSERT_TRUE(visible(c));
     ASSERT_FALSE(c->isEnabled());
     const Etat avant = etat(f);
-    for (const Geste &g : kGestes) {
-        SCOPED_TRACE(g.nom);
-        g.faire(c);
+    for (const zt::Gesture &g : zt::mouseGestures(400)) {
+        SCOPED_TRACE(g.name);
+        g.make(c);
         comparer(etat(f), avant);
         EXPECT_FALSE(c->isEnabled());
     }

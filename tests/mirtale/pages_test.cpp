@@ -551,27 +551,7 @@ TEST_F(PagesTest, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
     zt::freeALargeBlock();
     for (const Vue &v : vues) {
         SCOPED_TRACE(v.nom);
-        zc::Image *image = (*f).*v.image;
-        v.ouvrir();
-        image->repaint();
-        ASSERT_TRUE(image->holdsDrawing());
-        const QImage premiere = image->grab().toImage();
-        const uchar *pixels = image->drawing().constBits();
-        std::string nom;
-        EXPECT_TRUE(zt::mapped(pixels, &nom));
-        EXPECT_EQ(nom, "") << "the drawing lies in the heap";
-        EXPECT_GE(image->drawing().sizeInBytes(), 2 << 20); // a page's size
-
-        v.fermer();
-        EXPECT_FALSE(visible(f->Picture2));
-        EXPECT_FALSE(image->holdsDrawing());
-        EXPECT_FALSE(zt::mapped(pixels)) << "the drawing's memory stays with the program";
-
-        v.ouvrir();
-        image->repaint();
-        EXPECT_TRUE(image->holdsDrawing());
-        EXPECT_TRUE(zt::sameImage(image->grab().toImage(), premiere));
-        v.fermer();
-        EXPECT_FALSE(image->holdsDrawing());
+        zt::expectPictureGivesItsMemoryBack((*f).*v.image, v.ouvrir, v.fermer,
+                                            [this] { return visible(f->Picture2); });
     }
 }

@@ -739,28 +739,8 @@ TEST_F(Pages, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
     zt::freeALargeBlock();
     for (const Vue &v : vues) {
         SCOPED_TRACE(v.nom);
-        zc::Image *image = (*w).*v.image;
-        v.ouvrir(*w);
-        image->repaint();
-        ASSERT_TRUE(image->holdsDrawing());
-        const QImage premiere = image->grab().toImage();
-        const uchar *pixels = image->drawing().constBits();
-        std::string nom;
-        EXPECT_TRUE(zt::mapped(pixels, &nom));
-        EXPECT_EQ(nom, "") << "the drawing lies in the heap";
-        EXPECT_GE(image->drawing().sizeInBytes(), 2 << 20); // a page's size
-
-        v.fermer(*w);
-        EXPECT_FALSE(w->Picture2->Visible());
-        EXPECT_FALSE(image->holdsDrawing());
-        EXPECT_FALSE(zt::mapped(pixels)) << "the drawing's memory stays with the program";
-
-        v.ouvrir(*w);
-        image->repaint();
-        EXPECT_TRUE(image->holdsDrawing());
-        EXPECT_TRUE(zt::sameImage(image->grab().toImage(), premiere));
-        v.fermer(*w);
-        EXPECT_FALSE(image->holdsDrawing());
+        zt::expectPictureGivesItsMemoryBack(
+            (*w).*v.image, [&] { v.ouvrir(*w); }, [&] { v.fermer(*w); }, [&] { return w->Picture2->Visible(); });
     }
 }
 

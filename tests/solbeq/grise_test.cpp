@@ -28,36 +28,6 @@ std::vector<std::string> montres(PELDRIN &p)
     return v;
 }
 
-// The controls of `a` that `b` does not show.
-std::string seulement(const std::vector<std::string> &a, const std::vector<std::string> &b)
-{
-    std::vector<std::string> d;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
-    std::string s;
-    for (const std::string &e : d)
-        s += (s.empty() ? "" : "; ") + e;
-    return s.empty() ? "none" : s;
-}
-
-const std::pair<const char *, std::function<void(QWidget *)>> kGestes[] = {
-    {"click", [](QWidget *w) { zt::click(w); }},
-    {"double click",
-     [](QWidget *w) {
-         const QPoint p = w->rect().center();
-         QTest::mouseClick(w, Qt::LeftButton, {}, p);
-         QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
-     }},
-    {"press dragged down the window",
-     [](QWidget *w) {
-         const QPoint p = w->rect().center();
-         QTest::mousePress(w, Qt::LeftButton, {}, p);
-         for (int dy : {40, 200, 350})
-             QTest::mouseMove(w, p + QPoint(0, dy));
-         QTest::mouseRelease(w, Qt::LeftButton, {}, p + QPoint(0, 350));
-     }},
-};
-
 } // namespace
 
 TEST_F(SolbeqTest, GreyedCommandsOfTheHistogramScreenChangeNothing)
@@ -78,12 +48,11 @@ TEST_F(SolbeqTest, GreyedCommandsOfTheHistogramScreenChangeNothing)
             const std::vector<std::string> avant = montres(p);
             const QImage image = p.surface.picture().copy();
             const std::int16_t canal = p.CANAUX_I;
-            for (const auto &[nom, geste] : kGestes) {
-                SCOPED_TRACE(nom);
-                geste(grise);
+            for (const zt::Gesture &g : zt::mouseGestures(350)) {
+                SCOPED_TRACE(g.name);
+                g.make(grise);
                 const std::vector<std::string> apres = montres(p);
-                EXPECT_TRUE(apres == avant) << "controls hidden: " << seulement(avant, apres)
-                                            << "; controls shown: " << seulement(apres, avant);
+                EXPECT_TRUE(zt::sameControlsShown(apres, avant));
                 EXPECT_TRUE(zt::sameImage(p.surface.picture(), image));
                 EXPECT_EQ(p.CANAUX_I, canal);
                 EXPECT_FALSE(grise->isEnabled());

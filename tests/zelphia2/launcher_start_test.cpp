@@ -511,49 +511,6 @@ TEST_F(LauncherStart, ASimulatorOutlivesTheLauncher)
     EXPECT_TRUE(alive(pid));
 }
 
-// A control group of the pids controller for the test (root and such a
-// controller needed), removed after it.
-class PidsGroup
-{
-public:
-    PidsGroup()
-    {
-        if (::geteuid() != 0)
-            return;
-        // One name: the death test's process, which runs the test again from
-        // its start, takes the group its parent made.
-        for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
-            const QString dir = QString::fromLatin1(base) + QStringLiteral("/zelphia2-launcher-test");
-            if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
-                continue;
-            if (QFile::exists(dir + "/pids.max")) {
-                dir_ = dir;
-                return;
-            }
-            QDir().rmdir(dir);
-        }
-    }
-    ~PidsGroup()
-    {
-        for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 100; ++i)
-            ::usleep(20000);
-    }
-    const QString &dir() const { return dir_; }
-    // Moves the calling process into the group, which then lets it start
-    // no task more.
-    bool enterFull() const
-    {
-        const auto put = [this](const char *file, const QByteArray &text) {
-            QFile f(dir_ + '/' + file);
-            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
-        };
-        return put("cgroup.procs", QByteArray::number(::getpid())) && put("pids.max", "1");
-    }
-
-private:
-    QString dir_;
-};
-
 // Lets this process start no more processes through the user's limit:
 // under a user id of its own where it runs as root (which the limit spares).
 static bool fillUsersLimit(const QString &suite)
@@ -577,7 +534,7 @@ static bool fillUsersLimit(const QString &suite)
 TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const PidsGroup group;
+    const zt::PidsGroup group(QStringLiteral("zelphia2-launcher-test"));
     struct Case {
         const char *limit;
         const char *shown;
