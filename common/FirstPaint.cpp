@@ -12,8 +12,14 @@
 //   which take those page faults side by side: the first paint takes 19 ms
 //   instead of 28 to 29 ms (medians of 31 starts; the whole start's gain is
 //   within the noise). Later paints find that memory given and gain nothing
-//   from threads (a run that repaints at the screen's rate counts 1.07 to
-//   1.21 times faster without them): they are painted by the plain code.
+//   from threads (a run that repaints at the screen's rate counted 1.07 to
+//   1.21 times faster without them when they were taken out; with every
+//   repaint of a run written in bands all the same, it now counts 0.93 to
+//   1.42 times as fast without them, median 1.01, within the noise: nine
+//   paired runs of bench/mirtale's acquisition `Fenetre`, load 3 to 7 on 8
+//   cores, other builds running; its repaints, about 10 000 pixels each,
+//   are far below the size a first paint is written in bands from): they
+//   are painted by the plain code.
 //
 // Neither ever makes a program fail where plain drawing would not: a mapping
 // the system refuses gives a plain picture, and a band whose thread the
