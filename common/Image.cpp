@@ -19,7 +19,9 @@
 // took 9.7 to 12.2 ms, the schematic at 1920 x 768 11.5 to 13.7 ms, against
 // 8.8 to 11.5 ms and 10.6 to 14.2 ms drawn into the heap's kept memory
 // (build/bench/bench_picture, medians of 5 rounds, three runs each, on a
-// machine shared with builds).
+// machine shared with builds, when the mapping was made); 8.1 to 11.1 ms and
+// 9.3 to 13.5 ms now (the same medians, load 9 to 12 on 8 cores, other
+// builds running).
 #include "Controls.h"
 #include "ControlsInternal.h"
 #include "LargePages.h"

@@ -210,8 +210,10 @@ bool IntervalFile::openFirst(const QStringList &candidates, bool (*usable)(Inter
 // slow). A store reserved at once, filled in the order the pieces are
 // parsed and asked for in pages of 2 MB, takes a handful: the parse of the
 // whole file went from 3.0 to 1.7 times a bare std::from_chars loop over the
-// text (bench_interval_file FirstParseOverFromChars). Where the system
-// refuses the reservation, each piece keeps its items itself.
+// text when the store was made (bench_interval_file FirstParseOverFromChars);
+// it takes 1.57 to 1.63 times now (medians of three runs of five
+// repetitions, load 10 to 15 on 8 cores, other builds running). Where the
+// system refuses the reservation, each piece keeps its items itself.
 void IntervalFile::reserveStore()
 {
     // Every piece at its most, and a few more for pieces parsed twice.
