@@ -186,11 +186,13 @@ void MIRTALE::ARRET_Label_Click()
 // twips. A bar that grows is drawn from its old top to its new one only: the
 // box below is green already, so the window shows what the whole bar would
 // show, for a row or two of pixels instead of the whole bar (bench `Barres`
-// at 1920 x 1080: 0.11 µs a count instead of 1.45 µs, a tenth of what a count
-// costs the run). The tops hold only while nothing else has drawn on the
-// window since the run's last bar, and for the display window they were drawn
-// in: a rescale, a clear or anything drawn in the yield forgets them, and
-// each bar is drawn whole once more.
+// at 1920 x 1080: 0.07 to 0.13 µs a count instead of 0.30 to 0.47 µs, 2 to
+// 5 % of what a count costs the run, 10 to 13 µs by bench `Fenetre`; four
+// runs of five repetitions, load 5 to 11 on 8 cores, other builds running).
+// The tops hold only while nothing else has drawn on the window since the
+// run's last bar, and for the display window they were drawn in: a rescale,
+// a clear or anything drawn in the yield forgets them, and each bar is drawn
+// whole once more.
 class MIRTALE::SommetsDessines
 {
 public:
@@ -258,7 +260,9 @@ void MIRTALE::SPECTRO2()
     FIN_I = 1;
     // The random generator is seeded once per run, and again at a restart,
     // not at every series as the signal built on its own is (bench `Graine`:
-    // reading the clock and seeding take 5 µs, 4 % of a series of the run):
+    // reading the clock and seeding take 3.5 to 5.3 µs, 3 to 6 % of a series
+    // of the run, 90 to 125 µs; four runs of five repetitions, load 5 to 11
+    // on 8 cores, other builds running):
     // the preamplifier signal seeds it only outside a run.
     zc::randomizeFromClock();
 

@@ -160,7 +160,8 @@ constexpr long LECTURES_MAX_FENETRE = 100000;
 // `c` and `l` themselves, a reader that may call out of line (at the end of
 // each run of the data file) made the compiler keep them in memory at every
 // pulse (a 100 s count of the window took 1.77 times its bare loop, 1.4
-// times with the copies).
+// times with the copies, when they were made; with them and comptage below
+// inlined, 1.18 to 1.54 times now: see there).
 template <class Read>
 inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &l)
 {
@@ -199,7 +200,9 @@ inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &
 // inlined: the reader then stays the caller's own local, whose values the
 // compiler keeps in registers across the reader's rare calls out of line
 // (the window's 100 s count went from 1.36-1.57 to 1.22-1.30 times its bare
-// loop, bench/solbeq WindowOverBare100s).
+// loop when it was made, bench/solbeq WindowOverBare100s; now 1.18 to 1.54
+// times, 1.22 to 1.50 in CPU time: seven runs of five repetitions, load 6
+// to 13 on 8 cores, other builds running).
 template <class Read>
 [[gnu::always_inline]] inline bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture &l)
 {

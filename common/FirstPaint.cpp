@@ -1,19 +1,27 @@
 // The window's start: the two ways in which a program's full-screen window
 // comes up sooner than plain drawing would bring it, each kept for its
 // measured gain (probes of bench/startup, offscreen at 1920 x 1080, paired
-// runs, each way switched off alone):
+// runs, each way switched off alone; three runs of 31 rounds, each round
+// the three ways in turn, load 8 to 10 on 8 cores, other builds running):
 //
 // - the surface's screen-sized picture (8 MB at 1920 x 1080) is mapped in
 //   large pages where the system offers them, so that filling it costs a few
 //   page faults instead of two thousand: the whole start of a program takes
-//   0.77 (ORVANE_12) to 0.81 (MIRTALE_12) of its time without them;
+//   0.80 (ORVANE_12) to 0.84-0.89 (MIRTALE_12) of its time without them
+//   (medians of the rounds' ratios);
 // - the window's first paint, where the window's own picture is memory the
 //   system has not given yet, is written in bands of rows by a few threads,
-//   which take those page faults side by side: the first paint takes 19 ms
-//   instead of 28 to 29 ms (medians of 31 starts; the whole start's gain is
-//   within the noise). Later paints find that memory given and gain nothing
-//   from threads (a run that repaints at the screen's rate counts 1.07 to
-//   1.21 times faster without them): they are painted by the plain code.
+//   which take those page faults side by side: the first paint takes 19 to
+//   22 ms instead of 32 to 35 ms (medians of 31 starts; the whole start
+//   takes 0.90 to 1.02 of its time without them, near the noise). Later
+//   paints find that memory given and gain nothing from threads (a run that
+//   repaints at the screen's rate counted 1.07 to 1.21 times faster without
+//   them when they were taken out; with every repaint of a run written in
+//   bands all the same, it now counts 0.93 to 1.42 times as fast without
+//   them, median 1.01, within the noise: nine paired runs of bench/mirtale's
+//   acquisition `Fenetre`, load 3 to 7 on 8 cores, other builds running; its
+//   repaints, about 10 000 pixels each, are far below the size a first paint
+//   is written in bands from): they are painted by the plain code.
 //
 // Neither ever makes a program fail where plain drawing would not: a mapping
 // the system refuses gives a plain picture, and a band whose thread the

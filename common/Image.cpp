@@ -19,7 +19,9 @@
 // took 9.7 to 12.2 ms, the schematic at 1920 x 768 11.5 to 13.7 ms, against
 // 8.8 to 11.5 ms and 10.6 to 14.2 ms drawn into the heap's kept memory
 // (build/bench/bench_picture, medians of 5 rounds, three runs each, on a
-// machine shared with builds).
+// machine shared with builds, when the mapping was made); 8.1 to 15.9 ms and
+// 9.3 to 17.3 ms now (the same medians, six runs, load 9 to 12 on 8 cores,
+// other builds running).
 #include "Controls.h"
 #include "ControlsInternal.h"
 #include "LargePages.h"
@@ -133,8 +135,10 @@ void unmapPixels(void *info)
 // A 32-bit picture with an alpha channel; one of a page's size in a mapping
 // of its own, unmapped as the picture is freed (a plain picture where the
 // system refuses the mapping). From 2 MB the mapping is asked for in large
-// pages: drawn into fresh memory in pages of 4 KB, reopening took 2.5 to 4
-// times as long (30 to 50 ms for the avalanche picture).
+// pages: drawn into fresh memory in pages of 4 KB, reopening took 1.7 to 4.4
+// times as long (22 to 60 ms for the avalanche picture; bench_picture,
+// medians of five, three runs each beside one in large pages, load 9 to 11
+// on 8 cores, other builds running).
 QImage pictureOfItsOwn(const QSize &px)
 {
     const std::size_t line = static_cast<std::size_t>(px.width()) * 4;

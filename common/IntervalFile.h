@@ -59,11 +59,13 @@
 // keeping them, unless they are parsed already (intervaltext::plainText, 64
 // bytes at a time; a piece whose text it cannot vouch for is parsed), so the
 // first random start of a session looks through half the file on average.
-// Opening ORVANE_12.IVD and reading 400 values from a random start took 3.1
-// to 3.9 ms; 11.6 to 15 ms with the same look at the text byte by byte, and
-// 16 to 21 ms parsing those pieces instead (and keeping their values), on a
-// machine shared with builds (bench_interval_file OpenAndRandomStart, the
-// two others with plainPiece calling plainTextByBytes, or answering false).
+// Opening ORVANE_12.IVD and reading 400 values from a random start took 3.0
+// to 7.7 ms; 12.6 to 20.1 ms with the same look at the text byte by byte,
+// and 15.9 to 28.8 ms parsing those pieces instead (and keeping their
+// values), on a machine shared with builds (bench_interval_file
+// OpenAndRandomStart, the two others with plainPiece calling
+// plainTextByBytes, or answering false; the three in turn, three runs of
+// five repetitions each, load 6 to 8 on 8 cores).
 #pragma once
 
 #include <QString>

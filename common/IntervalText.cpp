@@ -163,13 +163,14 @@ std::uint32_t *parseItems(const unsigned char *base, const unsigned char *q, con
 
 // 64 bytes at a time: a mask of each kind of byte (bit i for byte i), and
 // the rule on the masks, shifted to see the bytes before. Over the pieces of
-// ORVANE_12.IVD (14.6 MB) it took 2.0 to 3.8 ms, the same rule byte by byte
-// (plainTextByBytes) 19 to 27 ms (7.3 to 9.4 times as long) and the parse of
-// the pieces 25 to 26 ms (12 times); over SOLBEQ_12.IVD (22.6 MB, a point in
-// every item) 3.2 to 3.5 ms, 26 to 27.5 ms (8.1 to 8.2 times) and 27 to
-// 28.5 ms (8.1 to 8.6 times), on a machine shared with builds
+// ORVANE_12.IVD (14.6 MB) it took 2.4 to 4.6 ms, the same rule byte by byte
+// (plainTextByBytes) 26 to 29 ms (8.8 to 10.7 times as long) and the parse
+// of the pieces 34 to 50 ms (10.9 to 13.1 times); over SOLBEQ_12.IVD
+// (22.6 MB, a point in every item) 3.8 to 6.1 ms, 35 to 43 ms (8.4 to 9.3
+// times) and 35 to 44 ms (8.0 to 8.9 times), on a machine shared with builds
 // (bench_interval_file TextCheckBytesOverVector and ParseOverTextCheck,
-// their ratios bytes/vector and parse/vector). A byte loop on a table of
+// their ratios bytes/vector and parse/vector; medians of three runs of five
+// repetitions, load 10 to 15 on 8 cores). A byte loop on a table of
 // the kinds of bytes, without a branch for each, was no faster than
 // plainTextByBytes.
 namespace {

@@ -76,8 +76,10 @@ public:
     // Releasing the hold flushes. They are gathered per strip of the width,
     // each strip the box around what changed in it: a run's drawings spread
     // over the window repaint a few small boxes, not the one around them all
-    // (bench `Repeinture` of MIRTALE_12's run at 1920 x 1080: 0.65 ms a
-    // repaint instead of 1.21 ms, 3 % of the run at 60 repaints a second).
+    // (bench `Repeinture` of MIRTALE_12's run at 1920 x 1080: 0.18 to 0.61 ms
+    // a repaint instead of 0.52 to 1.35 ms, 1 to 4 % of the run at 60
+    // repaints a second; four runs of five repetitions, load 5 to 11 on 8
+    // cores, other builds running).
     void holdRepaint(bool hold);
     void flushRepaint();
 

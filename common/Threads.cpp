@@ -9,11 +9,12 @@
 // message, before any window, below N = 6.
 //
 // An ordinary start, far from every limit, only reads a few system files:
-// ORVANE_12's start-up probe (bench/startup) took 158.5 ms with this set-up
-// and 152.7 ms without it (medians of 41 interleaved starts on a loaded
-// machine, within its noise). Counting the threads and starting the pool,
-// where a limit is near, took 13 to 37 ms there (a process and a few
-// threads started).
+// ORVANE_12's start-up probe (bench/startup) took 164 to 183 ms with this
+// set-up and 158 to 176 ms without it (medians of 41 interleaved starts,
+// three runs, load 8 to 9 on 8 cores, other builds running: 1.03 to 1.10
+// times, round by round, close to the noise). Counting the threads and
+// starting the pool, where a limit is near, took 27 to 47 ms more there (a
+// process and a few threads started).
 //
 // The pool is kept small, for the threads a program keeps count against the
 // same limit as the suite's other programs the user starts: the drawing Qt
