@@ -142,6 +142,16 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // Installs the stand-in for NAME running `body` and starts it from the
+    // launcher; its process id, recorded (0 where none started).
+    qint64 startScript(const char *name, const QByteArray &body)
+    {
+        addScript(root, name, body);
+        form->LOGICIEL_T = name;
+        form->UTILISER();
+        return started();
+    }
+
     // Runs the launcher's event loop until `done` or 10 s; whether done.
     template <class Done>
     static bool runUntil(Done done)
@@ -421,10 +431,7 @@ TEST_F(LauncherStart, ASimulatorEndedAtItsStartUpIsShownWithItsReason)
     StandardError launcherStderr;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        addScript(root, c.name, c.body);
-        form->LOGICIEL_T = c.name;
-        form->UTILISER();
-        const qint64 pid = started();
+        const qint64 pid = startScript(c.name, c.body);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
         EXPECT_EQ(shownText(form->ECHEC), c.shown);
@@ -468,10 +475,7 @@ TEST_F(LauncherStart, ASimulatorThatWorksIsNotReported)
     StandardError launcherStderr;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        addScript(root, c.name, c.body);
-        form->LOGICIEL_T = c.name;
-        form->UTILISER();
-        const qint64 pid = started();
+        const qint64 pid = startScript(c.name, c.body);
         ASSERT_GT(pid, 0);
         if (QByteArray(c.name) == "MIRTALE") {
             QElapsedTimer t;
