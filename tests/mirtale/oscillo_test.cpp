@@ -283,8 +283,7 @@ TEST_F(ChaineFenetre, CoefficientsStopWhereTheAmplitudeWrittenIsStillTrue)
     f->COEF_PZ_S = 5000.0f;
     f->Label39_Click();
     ASSERT_EQ(f->NUMERO_I, 1);
-    const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, 1, f->RC_INT_I, f->RC_DER_I, f->TM_I,
-                                       f->COEF_P_G_A_S);
+    const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, 1, f->RC_INT_I, f->RC_DER_I, f->COEF_P_G_A_S);
     const double attendu = std::floor(static_cast<double>(0.5f * m.P));
     ASSERT_GT(attendu, 3e9);
     EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
@@ -728,8 +727,8 @@ TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
     EXPECT_EQ(dernierDebut(*f), 11978);
     EXPECT_STREQ(nom(legende(*f, 184)), nom(Legende::Amplitude));
     auto amplitude = [&](int k) {
-        const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, k, f->RC_INT_I, f->RC_DER_I, f->TM_I,
-                                           f->COEF_P_G_A_S);
+        const mir::Mesure m =
+            mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, k, f->RC_INT_I, f->RC_DER_I, f->COEF_P_G_A_S);
         return mir::amplitudeMv(f->COEF_P_G_A_S, m.P);
     };
     EXPECT_EQ(amplitude(184), amplitude(183));
