@@ -8,11 +8,8 @@
 #include "ChaineAlpha.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -683,31 +680,11 @@ TEST_F(ChaineFenetre, PulsesAroundTheLastMeasurableStartAreShownAsTheSpectrumCou
         EXPECT_GT(vus[l], 0) << nom(l);
 }
 
-namespace {
-
-// Stops the run after `series` passes of its loop, from its yield.
-void arreterApres(MIRTALE &f, int series)
-{
-    auto reste = std::make_shared<int>(series);
-    auto etape = std::make_shared<std::function<void()>>();
-    *etape = [&f, reste, etape] {
-        if (--*reste <= 0) {
-            f.ARRET_Label_Click();
-            *etape = nullptr;
-            return;
-        }
-        QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-    };
-    QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-}
-
-} // namespace
-
-// The case: " Cycliques " at 75 000 int/s, " P.Z. et GAIN ", and
-// " Suivante " up to the last pulse, n° 184 at sample 11960. Its peak window
-// passes sample 12000, its top does not: it is shown with its amplitude,
-// that of the pulses before it, and every series of an acquisition counts it
-// at the line.
+// The periodic generator's last pulse: " Cycliques " at 75 000 int/s,
+// " P.Z. et GAIN ", and " Suivante " up to the last pulse, n° 184 at sample
+// 11960. Its peak window passes sample 12000, its top does not: it is shown
+// with its amplitude, that of the pulses before it, and every series of an
+// acquisition counts it at the line.
 TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
 {
     placer(zt::valueLines({250}, 400));
@@ -741,8 +718,7 @@ TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
     // An acquisition of a few series on the spectrometry screen: 184 pulses a
     // series, none past the end, the last one's channel that of the line.
     f->SPECTRO_Label_Click();
-    arreterApres(*f, 4);
-    f->STOCK_Label_Click();
+    mirtest::enregistrerPassages(*f, 4);
     ASSERT_GT(f->IMPULSIONS_L, 0);
     EXPECT_EQ(f->IMPULSIONS_L % 184, 0) << f->IMPULSIONS_L;
     EXPECT_EQ(f->NUMERO_I, 185);
