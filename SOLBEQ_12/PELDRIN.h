@@ -182,9 +182,12 @@ public:
     // Interval data file
     // ------------------------------------------------------------------
     // Finds and opens the file, makes the random start, sets FICHIER_T and
-    // shows or hides the error panel. A file that cannot serve (not a regular
-    // file, over 256 MB, fewer than 100 values, or no value above 0) is
-    // passed over.
+    // shows or hides the error panel. The search over the file's places
+    // (IntervalFile::openFirst) ends at the first one where the file exists
+    // and opens: should that file not serve (over 256 MB, fewer than 100
+    // values, or no value above 0), the search fails and the error panel
+    // shows. Only a place where the file is missing, cannot be opened or is
+    // no regular file moves the search on to the next one.
     void RECHERCHE_FICHIER();
     void DEPART_ALEATOIRE();
     // Reads the next value and leaves the interval in µs in A_S (value x 40
