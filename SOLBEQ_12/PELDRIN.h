@@ -199,10 +199,9 @@ public:
     // the loop's own variable, nothing done on failure (the run then calls
     // ECHEC_FICHIER). A call out of line at each read would make the loop
     // keep its state in memory: a 100 s count took 2.1 to 2.4 times its bare
-    // loop so, against 1.2 to 1.5 inline (3 times when first tried; bench
-    // WindowOverBare100s through LECTURE_INTERVALLE, three runs of five
-    // repetitions each way, in turn, load 9 to 13 on 8 cores, other builds
-    // running).
+    // loop so, against 1.2 to 1.5 inline (bench WindowOverBare100s through
+    // LECTURE_INTERVALLE, three runs of five repetitions each way, in turn,
+    // load 9 to 13 on 8 cores, other builds running).
     auto LECTEUR_INTERVALLES()
     {
         const float activ = static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);
