@@ -275,7 +275,7 @@ TEST_F(ChaineFenetre, CoefficientsStopWhereTheAmplitudeWrittenIsStillTrue)
     EXPECT_EQ(f->COEF_PZ_S, 1e6f);
 
     // Far above 32 bits, the amplitude written is the peak times the gain,
-    // to the mV (it stopped at 2 147 483 647 mV).
+    // to the mV, not held at 2 147 483 647 mV.
     f->COEF_P_G_A_S = 0.5f;
     f->COEF_PZ_S = 5000.0f;
     f->Label39_Click();
