@@ -221,7 +221,7 @@ struct Mesure
 // (the first local maximum), and the conversion: amplitude coef × P mV,
 // channel value amplitude × 4.096 / 10. The window is cut at sample 12000: an
 // acquisition measures only the pulses that `dernierDebutMesurable` lets it
-// measure whole. Whether the pulse counts, and where, is `verdict`'s.
+// measure whole. Whether the pulse is counted or rejected is `verdict`'s.
 Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, float coefGain);
 
 // ---------------------------------------------------------------------------
