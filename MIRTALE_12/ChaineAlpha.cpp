@@ -372,7 +372,7 @@ void poleZero(SignalLu integration, SignalLu derivation, float coef, Signal pole
 
 // ---------------------------------------------------------------------------
 
-bool rejetee(DatesLues dates, int k, int t)
+bool voisineAMoinsDe(DatesLues dates, int k, int t)
 {
     const int n = std::clamp<int>(dates[0], 0, DERNIER_INDICE);
     if (n <= 1 || k < 1 || k > n)
@@ -385,7 +385,7 @@ bool rejetee(DatesLues dates, int k, int t)
     return false;
 }
 
-bool empilee(DatesLues dates, int k, std::int16_t tm) { return tm != 0 && rejetee(dates, k, 5 * tm); }
+bool rejetee(DatesLues dates, int k, std::int16_t tm) { return tm != 0 && voisineAMoinsDe(dates, k, 5 * tm); }
 
 namespace {
 
@@ -433,18 +433,13 @@ float recherchePic(SignalLu pz, const FenetrePic &f, int &ou)
 
 } // namespace
 
-Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, std::int16_t tm,
-               float coefGain)
+Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, float coefGain)
 {
     Mesure m;
     const int k = std::clamp(numero, 1, DERNIER_INDICE);
     const int debut = dates[static_cast<std::size_t>(k)];
     m.I1_I = static_cast<std::int16_t>(debut);
-    if (empilee(dates, k, tm))
-        m.REJET_I = 1;
-
     const FenetrePic f = fenetrePic(debut, rcInt, rcDer);
-    m.fin = f.finEntiere;
     int ou = 0;
     const float p = recherchePic(pz, f, ou);
     m.P = p;
@@ -547,7 +542,7 @@ Verdict verdict(DatesLues dates, int k, std::int16_t tm, int dernier)
 {
     if (!observee(dates, k, dernier))
         return Verdict::HorsObservation;
-    return empilee(dates, k, tm) ? Verdict::Rejetee : Verdict::Acceptee;
+    return rejetee(dates, k, tm) ? Verdict::Rejetee : Verdict::Acceptee;
 }
 
 float plafond(float valeur) { return valeur > 15000.0f ? 15000.0f : valeur; }

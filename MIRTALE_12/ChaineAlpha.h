@@ -201,29 +201,28 @@ void poleZero(SignalLu integration, SignalLu derivation, float coef, Signal pole
 // ---------------------------------------------------------------------------
 // Pulse-height measurement.
 
-// Rejection rule: with more than one pulse, pulse k is rejected when a
-// neighbour lies less than T samples away. A gap of exactly T is accepted.
-bool rejetee(DatesLues dates, int k, int t);
-// Pile-up rejection as the A.D.C. applies it: rejection on (`tm`, the
-// rejection time in µs, not 0) and the rule above over 5 × tm samples.
-bool empilee(DatesLues dates, int k, std::int16_t tm);
+// Whether pulse k has a neighbour (the pulse before or after it) less than t
+// samples away; never for a lone pulse or a k outside the trace. A gap of
+// exactly t is no such neighbour.
+bool voisineAMoinsDe(DatesLues dates, int k, int t);
+// Pile-up rejection as the A.D.C. applies it: pulse k is rejected when
+// rejection is on (`tm`, the rejection time in µs, not 0) and a neighbour lies
+// less than 5 × tm samples away.
+bool rejetee(DatesLues dates, int k, std::int16_t tm);
 
 struct Mesure
 {
-    std::int16_t I1_I = 0;    // first sample of the pulse
-    std::int16_t REJET_I = 0; // 1 when rejected as piled up
-    float P = -1000.0f;       // peak of the pole-zero output
-    float VALEUR_S = 0;       // channel value before correction and cap
-    double fin = 0;           // end of the peak window before its cap at 12000
+    std::int16_t I1_I = 0; // first sample of the pulse
+    float P = -1000.0f;    // peak of the pole-zero output
+    float VALEUR_S = 0;    // channel value before correction and cap
 };
 
-// Rejection test (`empilee`), peak search from RC(I)/2 to (2 RC(I) + RC(D))/2
-// samples after the pulse (the first local maximum), and the conversion: amplitude
-// coef × P mV, channel value amplitude × 4.096 / 10. The window is cut at
-// sample 12000: an acquisition measures only the pulses that
-// `dernierDebutMesurable` lets it measure whole.
-Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, std::int16_t tm,
-               float coefGain);
+// Peak search from RC(I)/2 to (2 RC(I) + RC(D))/2 samples after the pulse
+// (the first local maximum), and the conversion: amplitude coef × P mV,
+// channel value amplitude × 4.096 / 10. The window is cut at sample 12000: an
+// acquisition measures only the pulses that `dernierDebutMesurable` lets it
+// measure whole. Whether the pulse is counted or rejected is `verdict`'s.
+Mesure mesurer(DatesLues dates, SignalLu pz, int numero, std::int16_t rcInt, std::int16_t rcDer, float coefGain);
 
 // ---------------------------------------------------------------------------
 // The end of a trace's observation.
@@ -261,7 +260,7 @@ int impulsionsMesurables(DatesLues dates, int dernier);
 // calls a pulse rejected exactly when the spectrum rejects it.
 enum class Verdict {
     Acceptee,       // measured and counted at its channel
-    Rejetee,        // measured and rejected as piled up (`empilee`)
+    Rejetee,        // measured and rejected as piled up (`rejetee`)
     HorsObservation // starts after `dernier` (or is no pulse of the trace):
                     // its top lies past the end of the trace, it is neither
                     // measured, counted nor rejected

@@ -385,7 +385,7 @@ void MIRTALE::CALCULS_ETALON()
         for (zc::Label *l : resultats(*this))
             l->setVisible(false);
     };
-    if (e.issue == spectro::Issue::AucunCouple) {
+    if (e.conclusion == spectro::Conclusion::AucunCouple) {
         cacherTout();
         ETALON_REUTIL->setVisible(false);
         for (int r = 0; r < rangs; ++r) {
@@ -396,13 +396,13 @@ void MIRTALE::CALCULS_ETALON()
         return;
     }
     COUPLES_UTILISABLES = true;
-    if (e.issue != spectro::Issue::Droite) {
+    if (e.conclusion != spectro::Conclusion::Droite) {
         // Refused: the line in use stays as it was.
-        const QString message = e.issue == spectro::Issue::CanauxEgaux      ? REFUS_CANAUX
-                                : e.issue == spectro::Issue::EnergiesEgales ? REFUS_ENERGIES
-                                : e.issue == spectro::Issue::PenteNulle     ? REFUS_PENTE_NULLE
-                                : e.issue == spectro::Issue::PenteNegative  ? REFUS_PENTE
-                                                                           : REFUS_SAISIE;
+        const QString message = e.conclusion == spectro::Conclusion::CanauxEgaux      ? REFUS_CANAUX
+                                : e.conclusion == spectro::Conclusion::EnergiesEgales ? REFUS_ENERGIES
+                                : e.conclusion == spectro::Conclusion::PenteNulle     ? REFUS_PENTE_NULLE
+                                : e.conclusion == spectro::Conclusion::PenteNegative  ? REFUS_PENTE
+                                                                                      : REFUS_SAISIE;
         spectre::refus(*this, message);
         cacherTout();
         return;

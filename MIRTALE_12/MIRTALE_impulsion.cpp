@@ -16,7 +16,7 @@ using zc::PALETTE_16;
 
 void MIRTALE::IMPULSION_AMPLITUDE()
 {
-    const mir::Mesure m = mir::mesurer(DATES_IMP_I, SIGNAL_PZ_S, NUMERO_I, RC_INT_I, RC_DER_I, TM_I, COEF_P_G_A_S);
+    const mir::Mesure m = mir::mesurer(DATES_IMP_I, SIGNAL_PZ_S, NUMERO_I, RC_INT_I, RC_DER_I, COEF_P_G_A_S);
     // The one verdict of the spectrum and of the single-pulse view: rejected
     // as piled up, accepted, or past the end of the trace's observation.
     const mir::Verdict verdict = mir::verdict(DATES_IMP_I, NUMERO_I, TM_I,
@@ -98,7 +98,7 @@ void MIRTALE::IMPULSIONS_REJET()
     const double bas = AXE_REJET_I + h;
     QList<QLineF> traits;
     for (int k = 1; k <= n; ++k) {
-        if (mir::empilee(DATES_IMP_I, k, TM_I))
+        if (mir::rejetee(DATES_IMP_I, k, TM_I))
             continue;
         const int debut = std::max<int>(DATES_IMP_I[k], 0);
         const int fin = k < n ? DATES_IMP_I[k + 1] - 1 : 11999;

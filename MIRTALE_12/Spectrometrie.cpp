@@ -185,12 +185,12 @@ Etalonnage ajuster(const std::vector<Couple> &couples)
     Etalonnage e;
     e.n = static_cast<int>(couples.size());
     if (e.n == 0) {
-        e.issue = Issue::AucunCouple;
+        e.conclusion = Conclusion::AucunCouple;
         return e;
     }
     for (const Couple &c : couples) {
         if (!(c.canal > 0) || !(c.energie > 0) || !std::isfinite(c.canal) || !std::isfinite(c.energie)) {
-            e.issue = Issue::ValeurInvalide;
+            e.conclusion = Conclusion::ValeurInvalide;
             return e;
         }
     }
@@ -210,11 +210,11 @@ Etalonnage ajuster(const std::vector<Couple> &couples)
             ymax = std::max(ymax, c.energie);
         }
         if (egaux(xmin, xmax)) {
-            e.issue = Issue::CanauxEgaux;
+            e.conclusion = Conclusion::CanauxEgaux;
             return e;
         }
         if (egaux(ymin, ymax)) {
-            e.issue = Issue::EnergiesEgales;
+            e.conclusion = Conclusion::EnergiesEgales;
             return e;
         }
         // Sums about the means: no cancellation between large squares.
@@ -230,11 +230,11 @@ Etalonnage ajuster(const std::vector<Couple> &couples)
         // A line that does not rise is refused; a flat one is told apart
         // (a slope of −0 is flat too).
         if (e.pente == 0) {
-            e.issue = Issue::PenteNulle;
+            e.conclusion = Conclusion::PenteNulle;
             return e;
         }
         if (!(e.pente > 0) || !std::isfinite(e.pente)) {
-            e.issue = Issue::PenteNegative;
+            e.conclusion = Conclusion::PenteNegative;
             return e;
         }
         e.origine = my - e.pente * mx;
@@ -251,7 +251,7 @@ Etalonnage ajuster(const std::vector<Couple> &couples)
         carres += g * g;
     }
     e.sigma = std::sqrt(carres / n);
-    e.issue = Issue::Droite;
+    e.conclusion = Conclusion::Droite;
     return e;
 }
 

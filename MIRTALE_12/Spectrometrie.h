@@ -130,7 +130,7 @@ struct Couple
     double energie = 0;
 };
 
-enum class Issue {
+enum class Conclusion {
     AucunCouple,    // nothing counted: no line, no message
     ValeurInvalide, // a counted channel or energy is not a positive number
     CanauxEgaux,    // n > 1 and every channel the same
@@ -142,7 +142,7 @@ enum class Issue {
 
 struct Etalonnage
 {
-    Issue issue = Issue::AucunCouple;
+    Conclusion conclusion = Conclusion::AucunCouple;
     int n = 0;
     double pente = 0;   // keV per channel
     double origine = 0; // keV (0 for a single pair: the line through the origin)

@@ -182,9 +182,12 @@ public:
     // Interval data file
     // ------------------------------------------------------------------
     // Finds and opens the file, makes the random start, sets FICHIER_T and
-    // shows or hides the error panel. A file that cannot serve (not a regular
-    // file, over 256 MB, fewer than 100 values, or no value above 0) is
-    // passed over.
+    // shows or hides the error panel. The search over the file's places
+    // (IntervalFile::openFirst) ends at the first one where the file exists
+    // and opens: should that file not serve (over 256 MB, fewer than 100
+    // values, or no value above 0), the search fails and the error panel
+    // shows. Only a place where the file is missing, cannot be opened or is
+    // no regular file moves the search on to the next one.
     void RECHERCHE_FICHIER();
     void DEPART_ALEATOIRE();
     // Reads the next value and leaves the interval in µs in A_S (value x 40
@@ -196,10 +199,9 @@ public:
     // the loop's own variable, nothing done on failure (the run then calls
     // ECHEC_FICHIER). A call out of line at each read would make the loop
     // keep its state in memory: a 100 s count took 2.1 to 2.4 times its bare
-    // loop so, against 1.2 to 1.5 inline (3 times when first tried; bench
-    // WindowOverBare100s through LECTURE_INTERVALLE, three runs of five
-    // repetitions each way, in turn, load 9 to 13 on 8 cores, other builds
-    // running).
+    // loop so, against 1.2 to 1.5 inline (bench WindowOverBare100s through
+    // LECTURE_INTERVALLE, three runs of five repetitions each way, in turn,
+    // load 9 to 13 on 8 cores, other builds running).
     auto LECTEUR_INTERVALLES()
     {
         const float activ = static_cast<float>(ACTIV_I > 0 ? ACTIV_I : 1);

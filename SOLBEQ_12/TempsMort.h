@@ -158,10 +158,9 @@ constexpr long LECTURES_MAX_FENETRE = 100000;
 //
 // The loop works on local copies, written back when the window ends: with
 // `c` and `l` themselves, a reader that may call out of line (at the end of
-// each run of the data file) made the compiler keep them in memory at every
-// pulse (a 100 s count of the window took 1.77 times its bare loop, 1.4
-// times with the copies, when they were made; with them and comptage below
-// inlined, 1.18 to 1.54 times now: see there).
+// each run of the data file) makes the compiler keep them in memory at every
+// pulse (with the copies and comptage below inlined, the window's 100 s
+// count takes 1.01 to 1.56 times its bare loop: see there).
 template <class Read>
 inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &l)
 {
@@ -199,10 +198,9 @@ inline bool fenetreComptage(Read &read, std::int16_t tm, Compteurs &c, Lecture &
 // Counts `fenetres` windows of 10 ms. False when a read failed. Always
 // inlined: the reader then stays the caller's own local, whose values the
 // compiler keeps in registers across the reader's rare calls out of line
-// (the window's 100 s count went from 1.36-1.57 to 1.22-1.30 times its bare
-// loop when it was made, bench/solbeq WindowOverBare100s; now 1.18 to 1.54
-// times, 1.22 to 1.50 in CPU time: seven runs of five repetitions, load 6
-// to 13 on 8 cores, other builds running).
+// (the window's 100 s count takes 1.01 to 1.56 times its bare loop, 1.15 to
+// 1.49 in CPU time: bench/solbeq WindowOverBare100s, seven runs of five
+// repetitions, load 7.4 to 9.7 on 8 cores, other builds running).
 template <class Read>
 [[gnu::always_inline]] inline bool comptage(Read &&read, long fenetres, std::int16_t tm, Compteurs &c, Lecture &l)
 {

@@ -14,14 +14,13 @@
 //   which take those page faults side by side: the first paint takes 19 to
 //   22 ms instead of 32 to 35 ms (medians of 31 starts; the whole start
 //   takes 0.90 to 1.02 of its time without them, near the noise). Later
-//   paints find that memory given and gain nothing from threads (a run that
-//   repaints at the screen's rate counted 1.07 to 1.21 times faster without
-//   them when they were taken out; with every repaint of a run written in
-//   bands all the same, it now counts 0.93 to 1.42 times as fast without
-//   them, median 1.01, within the noise: nine paired runs of bench/mirtale's
-//   acquisition `Fenetre`, load 3 to 7 on 8 cores, other builds running; its
-//   repaints, about 10 000 pixels each, are far below the size a first paint
-//   is written in bands from): they are painted by the plain code.
+//   paints find that memory given and gain nothing from threads: a run that
+//   repaints at the screen's rate, every repaint written in bands, counts
+//   0.93 to 1.42 times as fast with them taken out, median 1.01, within the
+//   noise (nine paired runs of bench/mirtale's acquisition `Fenetre`, load 3
+//   to 7 on 8 cores, other builds running; its repaints, about 10 000 pixels
+//   each, are far below the size a first paint is written in bands from).
+//   They are painted by the plain code.
 //
 // Neither ever makes a program fail where plain drawing would not: a mapping
 // the system refuses gives a plain picture, and a band whose thread the

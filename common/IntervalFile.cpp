@@ -203,20 +203,19 @@ bool IntervalFile::openFirst(const QStringList &candidates, bool (*usable)(Inter
 }
 
 // The parsed items of the whole file take 8 MB for a delivered file. Taken
-// from the heap piece by piece, that memory came in pages of 4 KB, each
-// zeroed on its first write: about 2000 page faults, which took from 0.44
-// to 0.69 of the time of parsing a file (29 to 85 ms for ORVANE_12.IVD on
-// the machine shared with the builds, where a fault is slow). A store
-// reserved at once, filled in the order the pieces are parsed and asked for
-// in pages of 2 MB, takes a handful: the first parse of the whole file in a
-// process takes 1.47 to 1.61 times a bare std::from_chars loop over the
-// text, against 2.7 to 3.4 times without the store (3.0 and 1.7 when the
-// store was made); later parses, whose heap pages are given already, 1.34
-// to 1.53 times without it (bench_interval_file FirstParseOverFromChars,
-// three runs of five repetitions each way, in turn, load 9 on 8 cores,
-// other builds running; with the store alone, three more runs at load 10 to
-// 15: medians 1.57 to 1.63). Where the system refuses the reservation, each
-// piece keeps its items itself.
+// from the heap piece by piece, that memory comes in pages of 4 KB, each
+// zeroed on its first write: about 2000 page faults while the process's heap
+// has not yet been given those pages. A store reserved at once, filled in
+// the order the pieces are parsed and asked for in pages of 2 MB, takes a
+// handful: a process's first ten parses of the whole file take 1.50 to 1.61
+// times a bare std::from_chars loop over the text, against 2.58 to 2.85
+// times without the store (its reservation refused); later parses take 1.45
+// to 1.61 times with it and 1.47 to 1.60 times without it, the heap's pages
+// given already (bench_interval_file FirstParseOverFromChars, three runs of
+// five repetitions of ten parses each way, in turn, a run's first repetition
+// its process's first ten parses; load 4.9 to 5.2 on 8 cores, other builds
+// running). Where the system refuses the reservation, each piece keeps its
+// items itself.
 void IntervalFile::reserveStore()
 {
     // Every piece at its most, and a few more for pieces parsed twice.

@@ -42,11 +42,12 @@
 //   build/bench/orvane/bench_orvane_comptage --benchmark_filter=PremierSurSuivant
 // (the "first/later" and "premier/suivant" counters, beside their CPU-time
 // ratios). On a machine busy with other work the thread competes for a core
-// and the ratios grow (1.37 and 1.74 were seen). SOLBEQ_12 parses ahead: its
-// 100 s counts at high rates read the whole file, and its first count gained
-// most. ORVANE_12 and MIRTALE_12 do not, for memory: the thread puts the
-// whole file's values in memory at start-up (about 6.5 MB more resident),
-// whatever the session reads.
+// and the ratios grow (SOLBEQ_12 at a load of 10 on 8 cores, other builds
+// running, one run: medians 1.10 parsing ahead, 3.59 without the thread).
+// SOLBEQ_12 parses ahead: its 100 s counts at high rates read the whole
+// file, and its first count gains most. ORVANE_12 and MIRTALE_12 do not, for
+// memory: the thread puts the whole file's values in memory at start-up
+// (about 6.5 MB more resident), whatever the session reads.
 //
 // A file is refused (open() fails and error() says why) when it is not a
 // regular file (a folder, a named pipe, a device: it is never read, and

@@ -69,9 +69,9 @@ struct Chaine
         mir::poleZero(integ, deriv, 0.0f, pz);
         const int n = mir::impulsionsMesurables(dates, mir::dernierDebutMesurable(30, 30, 500, 0.0f));
         for (int k = 1; k <= n; ++k) {
-            const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, 0, kGain);
+            const mir::Mesure m = mir::mesurer(dates, pz, k, 30, 30, kGain);
             std::int16_t c = mir::canal(mir::plafond(m.VALEUR_S));
-            mir::compter(spectre, c, m.REJET_I != 0);
+            mir::compter(spectre, c, mir::rejetee(dates, k, 0));
         }
         return n;
     }

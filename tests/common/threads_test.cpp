@@ -21,6 +21,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -74,6 +76,31 @@ bool drawsWhatQtSharesOut()
     const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
     return image.pixelColor(100, 540) == QColor(0, 0, 255) && image.pixelColor(1500, 540) == QColor(255, 0, 0) &&
            image.pixelColor(1915, 5) == QColor(255, 255, 255) && converted.pixelColor(1000, 1000) == QColor(0, 0, 255);
+}
+
+// The start of the message a program ends with where the system refuses a
+// thread it needs, as a death test's pattern.
+const std::string REFUSED = "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a "
+                            "besoin ";
+
+// Where `prepare` (in the child process of a death test: 0 where it made
+// its case, otherwise the status to end with) leaves no room, the program
+// ends before its window with its status and the message that says how
+// many threads it can start (`startable`) and names the limit to raise
+// (`limit`), both as patterns.
+void expectEndAtStart(const std::function<int()> &prepare, const char *startable, const char *limit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (const int status = prepare())
+                std::_Exit(status);
+            zc::setUpThreads("ESSAI_12");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
+        REFUSED + "\\(il peut en démarrer " + startable +
+            ", il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de processus de " + limit);
 }
 
 } // namespace
@@ -139,21 +166,16 @@ TEST(Threads, AProgramInAFullControlGroupNamesItsLimit)
     const zt::PidsGroup group(QStringLiteral("zelphia2-threads-test"));
     if (group.dir().isEmpty())
         GTEST_SKIP() << "no control group of the pids controller can be made here (needs root)";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
+    expectEndAtStart(
+        [&group] {
             if (!group.enterFull())
-                std::_Exit(2);
+                return 2;
             const zc::TaskRoom room = zc::taskRoom();
             if (!room.group || *room.group > 0 || room.groupFile != QFile::encodeName(group.dir() + "/pids.max"))
-                std::_Exit(3);
-            zc::setUpThreads("ESSAI_12");
-            std::_Exit(0);
+                return 3;
+            return 0;
         },
-        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
-        "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
-        "\\(il peut en démarrer 0, il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de "
-        "processus de son groupe de contrôle \\(/sys/fs/cgroup/[^)]*/pids\\.max\\)\\.");
+        "0", "son groupe de contrôle \\(/sys/fs/cgroup/[^)]*/pids\\.max\\)\\.");
 }
 
 // A user's limit near all the tasks the system runs is near.
@@ -209,18 +231,8 @@ TEST(Threads, NoneCountedWhereNoThreadCanStart)
 // message that tells why, naming the user's limit that was reached.
 TEST(Threads, AProgramEndsWithItsMessageWhereTheSystemRefusesItsThreads)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (!limitUserTasks(1) || !zt::refuseThreads() || !zt::threadsRefused())
-                std::_Exit(2);
-            zc::setUpThreads("ESSAI_12");
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
-        "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
-        "\\(il peut en démarrer [01], il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de "
-        "processus de l'utilisateur \\(ulimit -u\\)\\.\n");
+    expectEndAtStart([] { return limitUserTasks(1) && zt::refuseThreads() && zt::threadsRefused() ? 0 : 2; },
+                     "[01]", "l'utilisateur \\(ulimit -u\\)\\.\n");
 }
 
 // Set up first under a near limit, the pool keeps its threads: the drawing
@@ -259,8 +271,7 @@ TEST(Threads, AQtThreadRefusedLaterEndsTheProgramWithItsMessage)
             std::_Exit(0);
         },
         testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
-        "ESSAI_12 : le système refuse les fils d'exécution \\(threads\\) dont le programme a besoin "
-        "\\(QThread::start: Thread creation error");
+        REFUSED + "\\(QThread::start: Thread creation error");
 }
 
 // Qt's other messages are written as before.

@@ -1,5 +1,6 @@
 // The window of MIRTALE_12 built and started as the program does, with its
-// interval data file in a fresh folder that is its only place.
+// interval data file in a fresh folder that is its only place; runs driven
+// pass by pass.
 #pragma once
 
 #include "IntervalFile.h"
@@ -8,10 +9,14 @@
 #include "WindowFixture.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace mirtest {
 
@@ -43,6 +48,61 @@ inline void rangee(MIRTALE &f, int n)
 
 // Right edge of a label, in twips.
 inline double droite(const zc::Label *l) { return l->Left() + l->Width(); }
+
+// Runs `etape` at every yield of the run loop (once per series) until it
+// returns false, or until the object goes at the end of the test: a call
+// still posted then does nothing (the test's variables it refers to are gone).
+// Each call is posted afresh from the previous one, and an event posted while
+// the queue is being processed waits for the next yield.
+class AChaquePassage
+{
+public:
+    explicit AChaquePassage(std::function<bool()> etape) : etat_(std::make_shared<Etat>(std::move(etape)))
+    {
+        poster(etat_);
+    }
+    ~AChaquePassage() { etat_->fini = true; }
+    AChaquePassage(const AChaquePassage &) = delete;
+    AChaquePassage &operator=(const AChaquePassage &) = delete;
+
+private:
+    struct Etat
+    {
+        explicit Etat(std::function<bool()> e) : etape(std::move(e)) {}
+        std::function<bool()> etape;
+        bool fini = false;
+    };
+    static void poster(const std::shared_ptr<Etat> &etat)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [etat] {
+                if (!etat->fini && etat->etape())
+                    poster(etat);
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<Etat> etat_;
+};
+
+// A run started with " Enregistrer " and stopped with " Arrêter " at its
+// pass n (a pass: a yield of the run loop, once per series); `aChaque`,
+// given the pass's number from 1, runs at every pass, the last included,
+// before the stop.
+inline void enregistrerPassages(MIRTALE &w, int n, const std::function<void(int)> &aChaque = {})
+{
+    int passage = 0;
+    const AChaquePassage passages([&] {
+        ++passage;
+        if (aChaque)
+            aChaque(passage);
+        if (passage < n)
+            return true;
+        w.ARRET_Label_Click();
+        return false;
+    });
+    w.STOCK_Label_Click();
+}
 
 } // namespace mirtest
 

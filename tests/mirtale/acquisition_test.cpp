@@ -8,58 +8,21 @@
 #include "MIRTALE_spectre_outils.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QMetaObject>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using mirtest::AChaquePassage;
+using mirtest::enregistrerPassages;
 using mirtest::visible;
 
 namespace {
-
-// Runs `etape` at every yield of the run loop (once per series) until it
-// returns false, or until the object goes at the end of the test: a call
-// still posted then does nothing (the test's variables it refers to are gone).
-// Each call is posted afresh from the previous one, and an event posted while
-// the queue is being processed waits for the next yield.
-class AChaquePassage
-{
-public:
-    explicit AChaquePassage(std::function<bool()> etape) : etat_(std::make_shared<Etat>(std::move(etape)))
-    {
-        poster(etat_);
-    }
-    ~AChaquePassage() { etat_->fini = true; }
-    AChaquePassage(const AChaquePassage &) = delete;
-    AChaquePassage &operator=(const AChaquePassage &) = delete;
-
-private:
-    struct Etat
-    {
-        explicit Etat(std::function<bool()> e) : etape(std::move(e)) {}
-        std::function<bool()> etape;
-        bool fini = false;
-    };
-    static void poster(const std::shared_ptr<Etat> &etat)
-    {
-        QMetaObject::invokeMethod(
-            qApp,
-            [etat] {
-                if (!etat->fini && etat->etape())
-                    poster(etat);
-            },
-            Qt::QueuedConnection);
-    }
-    std::shared_ptr<Etat> etat_;
-};
 
 class Acquisition : public MirtaleTest
 {
@@ -70,25 +33,6 @@ protected:
         auto w = lancer(1024, 768);
         w->SPECTRO_Label_Click();
         return w;
-    }
-
-    // A run started with " Enregistrer " and stopped with " Arrêter " at its
-    // pass n (a pass: a yield of the run loop, once per series); `aChaque`,
-    // given the pass's number from 1, runs at every pass, the last included,
-    // before the stop.
-    static void enregistrerPassages(MIRTALE &w, int n, const std::function<void(int)> &aChaque = {})
-    {
-        int passage = 0;
-        const AChaquePassage passages([&] {
-            ++passage;
-            if (aChaque)
-                aChaque(passage);
-            if (passage < n)
-                return true;
-            w.ARRET_Label_Click();
-            return false;
-        });
-        w.STOCK_Label_Click();
     }
 
     // The last sample at which the window's settings let a pulse start and

@@ -359,7 +359,7 @@ TEST(MiseEnForme, StepPeaksAt_W1WD_MinusWD2Over4_AfterWPlusHalfWD)
         // The peak search finds it.
         c.dates[0] = 1;
         c.dates[1] = static_cast<std::int16_t>(s0);
-        EXPECT_DOUBLE_EQ(mesurer(c.dates, c.pz, 1, k.rcInt, k.rcDer, 0, 1.0f).P, pic);
+        EXPECT_DOUBLE_EQ(mesurer(c.dates, c.pz, 1, k.rcInt, k.rcDer, 1.0f).P, pic);
     }
 }
 
@@ -471,19 +471,23 @@ TEST(Mesure, PeakWindowAndFirstLocalMaximum)
         pz[static_cast<std::size_t>(t)] = static_cast<float>(t - 1010);
     pz[1021] = 3;
     pz[1030] = 500;
-    Mesure m = mesurer(d, pz, 1, 30, 30, 0, 1.0f);
+    Mesure m = mesurer(d, pz, 1, 30, 30, 1.0f);
     EXPECT_EQ(m.P, 10.0f);
     EXPECT_EQ(m.I1_I, 1000);
     // nothing before the window's start counts
     pz[1014] = 900;
-    EXPECT_EQ(mesurer(d, pz, 1, 30, 30, 0, 1.0f).P, 10.0f);
-    // a window past the trace's end: P stays −1000, the end tells it
+    EXPECT_EQ(mesurer(d, pz, 1, 30, 30, 1.0f).P, 10.0f);
+    // a window past the trace's end (11985 .. 12015) is cut at sample 12000:
+    // a top at 12000 is taken, one past it is not; a window that starts past
+    // the end finds nothing, P stays −1000
     d[1] = 11970;
-    m = mesurer(d, pz, 1, 30, 30, 0, 1.0f);
+    m = mesurer(d, pz, 1, 30, 30, 1.0f);
     EXPECT_EQ(m.P, 0.0f);
-    EXPECT_GT(m.fin, 12000.0);
+    pz[12000] = 7;
+    pz[12001] = 9;
+    EXPECT_EQ(mesurer(d, pz, 1, 30, 30, 1.0f).P, 7.0f);
     d[1] = 11995;
-    m = mesurer(d, pz, 1, 100, 30, 0, 1.0f);
+    m = mesurer(d, pz, 1, 100, 30, 1.0f);
     EXPECT_EQ(m.P, -1000.0f);
     EXPECT_EQ(canal(m.VALEUR_S), 1);
 }
@@ -499,7 +503,7 @@ Mesure impulsionSeule(int debut, std::int16_t rcInt, std::int16_t rcDer, std::in
     c.mettreEnForme(rcInt, rcDer, coef);
     c.dates[0] = 1;
     c.dates[1] = static_cast<std::int16_t>(debut);
-    return mesurer(c.dates, c.pz, 1, rcInt, rcDer, 0, 1.0f);
+    return mesurer(c.dates, c.pz, 1, rcInt, rcDer, 1.0f);
 }
 
 TEST(Mesure, APulseIsMeasuredWholeUpToTheLastSampleItsTopAllows)
@@ -560,15 +564,16 @@ TEST(Mesure, APulseCutByTheEndOfTheTraceIsNotPartOfTheRecording)
             continue;
         // RC(I) = 10 µs makes a pulse (51/16)² taller: a tenth of the gain
         const float gain = c.rcInt == 100 ? 0.0007f : 0.007f;
-        const Mesure premiere = mesurer(ch.dates, ch.pz, 1, c.rcInt, 30, 0, gain);
-        ASSERT_EQ(premiere.REJET_I, 0);
+        const Mesure premiere = mesurer(ch.dates, ch.pz, 1, c.rcInt, 30, gain);
+        ASSERT_NE(verdict(ch.dates, 1, 0, dernier), Verdict::Rejetee);
         const std::int16_t canalPremiere = canal(plafond(premiere.VALEUR_S));
         for (std::int16_t tm : {std::int16_t{0}, std::int16_t{9}}) {
-            const Mesure m = mesurer(ch.dates, ch.pz, 2, c.rcInt, 30, tm, gain);
-            EXPECT_EQ(m.REJET_I, 0) << c.x << " " << tm;
+            const Mesure m = mesurer(ch.dates, ch.pz, 2, c.rcInt, 30, gain);
+            const bool rejet = verdict(ch.dates, 2, tm, dernier) == Verdict::Rejetee;
+            EXPECT_FALSE(rejet) << c.x << " " << tm;
             std::vector<std::int32_t> spectre(4099, 0);
             std::int16_t k = canal(plafond(m.VALEUR_S));
-            compter(spectre, k, m.REJET_I != 0);
+            compter(spectre, k, rejet);
             EXPECT_EQ(k, canalPremiere) << c.x;
             EXPECT_EQ(spectre[static_cast<std::size_t>(canalPremiere)], 1) << c.x;
             EXPECT_EQ(spectre[1], 0) << c.x;
@@ -612,25 +617,25 @@ TEST(Mesure, NoGhostLinesFromTheEndsOfTheTraces)
         const int n = c.dates[0];
         const int mesurees = impulsionsMesurables(c.dates, dernier);
         for (int k = 1; k <= n; ++k) {
-            const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, 0, 0.007f);
+            const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, 0.007f);
             std::int16_t canalK = canal(plafond(m.VALEUR_S));
-            EXPECT_EQ(m.REJET_I, 0) << trace << " " << k;
+            EXPECT_FALSE(rejetee(c.dates, k, 0)) << trace << " " << k;
             if (k > mesurees) {
                 // Past the end of the observation: not counted. Measured all
                 // the same, a lone one would lie under the line.
                 ASSERT_GT(c.dates[static_cast<std::size_t>(k)], dernier);
                 ++passees;
-                if (ligne != 0 && !rejetee(c.dates, k, 45)) {
+                if (ligne != 0 && !voisineAMoinsDe(c.dates, k, 45)) {
                     ++passeesSeules;
                     faussesSiMesurees += canalK < ligne;
                 }
                 continue;
             }
-            compter(spectre, canalK, m.REJET_I != 0);
+            compter(spectre, canalK, rejetee(c.dates, k, 0));
             // the first pulse of the first trace has nothing before it
             if (ligne == 0)
                 ligne = canalK;
-            if (rejetee(c.dates, k, 45)) {
+            if (voisineAMoinsDe(c.dates, k, 45)) {
                 empileesSous += canalK > 1 && canalK < ligne;
                 continue;
             }
@@ -662,10 +667,9 @@ TEST(Mesure, RejectionOfNeighboursCloserThan9us)
         d[0] = static_cast<std::int16_t>(c.dates.size());
         for (std::size_t i = 0; i < c.dates.size(); ++i)
             d[i + 1] = static_cast<std::int16_t>(c.dates[i]);
-        EXPECT_EQ(rejetee(d, c.k, 45), c.rejete) << c.k;
-        TableSignal pz{};
-        EXPECT_EQ(mesurer(d, pz, c.k, 30, 30, 9, 1.0f).REJET_I, c.rejete ? 1 : 0);
-        EXPECT_EQ(mesurer(d, pz, c.k, 30, 30, 0, 1.0f).REJET_I, 0);
+        EXPECT_EQ(voisineAMoinsDe(d, c.k, 45), c.rejete) << c.k;
+        EXPECT_EQ(rejetee(d, c.k, 9), c.rejete) << c.k;
+        EXPECT_FALSE(rejetee(d, c.k, 0)) << c.k;
     }
 }
 
@@ -714,12 +718,12 @@ TEST(Mesure, OneVerdictForTheSpectrumAndTheSinglePulseView)
         const Verdict v = verdict(d, c.k, c.tm, D);
         EXPECT_STREQ(nom(v), nom(c.v)) << "pulse " << c.k << " of " << c.dates.size() << ", TM " << c.tm;
         // The acquisition measures the pulses up to the last start, and the
-        // measurement's rejection is the verdict's.
+        // oscilloscope's rejection band leaves out of them those the verdict
+        // rejects.
         const bool mesuree = c.k >= 1 && c.k <= impulsionsMesurables(d, D);
         EXPECT_EQ(mesuree, v != HorsObservation) << c.k;
         if (mesuree) {
-            TableSignal pz{};
-            EXPECT_EQ(mesurer(d, pz, c.k, 30, 30, c.tm, 1.0f).REJET_I, v == Rejetee ? 1 : 0) << c.k;
+            EXPECT_EQ(rejetee(d, c.k, c.tm), v == Rejetee) << c.k;
         }
     }
 }
@@ -763,7 +767,7 @@ TEST(Mesure, RejectedFractionWithExponentialIntervals)
         const int mesurees = impulsionsMesurables(c.dates, dernier);
         for (int k = 1; k <= mesurees; ++k) {
             ++impulsions;
-            rejetees += mesurer(c.dates, c.pz, k, 30, 30, 9, 1.0f).REJET_I;
+            rejetees += verdict(c.dates, k, 9, dernier) == Verdict::Rejetee;
         }
     }
     const double bas = 1 - std::exp(-2 * 4000.0 * 8e-6);
@@ -804,7 +808,7 @@ TEST(ChaineConstante, ChannelsAreWhatTheArithmeticGives)
         const int attendu = canalAttendu(coef);
         c.mettreEnForme(30, 30, coef);
         for (int k = 1; k <= 10; ++k) {
-            const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, 0, coefGain);
+            const Mesure m = mesurer(c.dates, c.pz, k, 30, 30, coefGain);
             const int ch = canal(plafond(m.VALEUR_S));
             if (coef != 0.0f || k == 1) {
                 EXPECT_EQ(ch, attendu) << coef << " " << k;

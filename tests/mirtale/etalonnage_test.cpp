@@ -258,7 +258,7 @@ TEST_F(Etalonnage, AFlatLineIsRefusedAsFlat)
         QString message; // empty: a line
     };
     const Cas cas[] = {
-        {"the issue's pairs", {{u"1"_s, u"9999999"_s}, {u"2"_s, u"1"_s}, {u"3"_s, u"9999999"_s}}, nulle},
+        {"flat about a low energy", {{u"1"_s, u"9999999"_s}, {u"2"_s, u"1"_s}, {u"3"_s, u"9999999"_s}}, nulle},
         {"flat about a high energy", {{u"10"_s, u"1"_s}, {u"20"_s, u"9999999"_s}, {u"30"_s, u"1"_s}}, nulle},
         {"rising by 1 keV over ten million channels",
          {{u"1"_s, u"999999"_s}, {u"5000000"_s, u"1"_s}, {u"9999999"_s, u"1000000"_s}},
@@ -497,7 +497,7 @@ TEST_F(Etalonnage, EveryResultShowsWholeInsideThePanel)
             SCOPED_TRACE(nom);
             // the captions as the fit writes them
             const spectro::Etalonnage e = spectro::ajuster(lus);
-            ASSERT_EQ(e.issue, spectro::Issue::Droite);
+            ASSERT_EQ(e.conclusion, spectro::Conclusion::Droite);
             struct Resultat
             {
                 zc::Label *l;

@@ -121,8 +121,9 @@ protected:
     std::unique_ptr<MIRTALE> f;
 };
 
-// The issue's own way: the P.Z. " Action - " greyed at 0 on the settings
-// panel of the oscilloscope.
+// The P.Z. " Action - " greyed at 0 on the settings panel of the
+// oscilloscope, reached as a user reaches it: no gesture on it closes the
+// panel or picks a pulse.
 TEST_F(Grise, PoleZeroMinusAtZeroClosesNothingAndPicksNoPulse)
 {
     reglagesOscillo();

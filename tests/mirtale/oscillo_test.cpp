@@ -8,11 +8,8 @@
 #include "ChaineAlpha.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -278,13 +275,12 @@ TEST_F(ChaineFenetre, CoefficientsStopWhereTheAmplitudeWrittenIsStillTrue)
     EXPECT_EQ(f->COEF_PZ_S, 1e6f);
 
     // Far above 32 bits, the amplitude written is the peak times the gain,
-    // to the mV (it stopped at 2 147 483 647 mV).
+    // to the mV, not held at 2 147 483 647 mV.
     f->COEF_P_G_A_S = 0.5f;
     f->COEF_PZ_S = 5000.0f;
     f->Label39_Click();
     ASSERT_EQ(f->NUMERO_I, 1);
-    const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, 1, f->RC_INT_I, f->RC_DER_I, f->TM_I,
-                                       f->COEF_P_G_A_S);
+    const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, 1, f->RC_INT_I, f->RC_DER_I, f->COEF_P_G_A_S);
     const double attendu = std::floor(static_cast<double>(0.5f * m.P));
     ASSERT_GT(attendu, 3e9);
     EXPECT_TRUE(ecrit(*f, 500 * f->ECHELLEX_S, f->AXE_ECRAN_I + f->MOT1->Height(),
@@ -684,31 +680,11 @@ TEST_F(ChaineFenetre, PulsesAroundTheLastMeasurableStartAreShownAsTheSpectrumCou
         EXPECT_GT(vus[l], 0) << nom(l);
 }
 
-namespace {
-
-// Stops the run after `series` passes of its loop, from its yield.
-void arreterApres(MIRTALE &f, int series)
-{
-    auto reste = std::make_shared<int>(series);
-    auto etape = std::make_shared<std::function<void()>>();
-    *etape = [&f, reste, etape] {
-        if (--*reste <= 0) {
-            f.ARRET_Label_Click();
-            *etape = nullptr;
-            return;
-        }
-        QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-    };
-    QMetaObject::invokeMethod(qApp, *etape, Qt::QueuedConnection);
-}
-
-} // namespace
-
-// The case: " Cycliques " at 75 000 int/s, " P.Z. et GAIN ", and
-// " Suivante " up to the last pulse, n° 184 at sample 11960. Its peak window
-// passes sample 12000, its top does not: it is shown with its amplitude,
-// that of the pulses before it, and every series of an acquisition counts it
-// at the line.
+// The periodic generator's last pulse: " Cycliques " at 75 000 int/s,
+// " P.Z. et GAIN ", and " Suivante " up to the last pulse, n° 184 at sample
+// 11960. Its peak window passes sample 12000, its top does not: it is shown
+// with its amplitude, that of the pulses before it, and every series of an
+// acquisition counts it at the line.
 TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
 {
     placer(zt::valueLines({250}, 400));
@@ -728,8 +704,8 @@ TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
     EXPECT_EQ(dernierDebut(*f), 11978);
     EXPECT_STREQ(nom(legende(*f, 184)), nom(Legende::Amplitude));
     auto amplitude = [&](int k) {
-        const mir::Mesure m = mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, k, f->RC_INT_I, f->RC_DER_I, f->TM_I,
-                                           f->COEF_P_G_A_S);
+        const mir::Mesure m =
+            mir::mesurer(f->DATES_IMP_I, f->SIGNAL_PZ_S, k, f->RC_INT_I, f->RC_DER_I, f->COEF_P_G_A_S);
         return mir::amplitudeMv(f->COEF_P_G_A_S, m.P);
     };
     EXPECT_EQ(amplitude(184), amplitude(183));
@@ -742,8 +718,7 @@ TEST_F(ChaineFenetre, TheGeneratorsLastPulseAt75000IsShownAndCountedAtTheLine)
     // An acquisition of a few series on the spectrometry screen: 184 pulses a
     // series, none past the end, the last one's channel that of the line.
     f->SPECTRO_Label_Click();
-    arreterApres(*f, 4);
-    f->STOCK_Label_Click();
+    mirtest::enregistrerPassages(*f, 4);
     ASSERT_GT(f->IMPULSIONS_L, 0);
     EXPECT_EQ(f->IMPULSIONS_L % 184, 0) << f->IMPULSIONS_L;
     EXPECT_EQ(f->NUMERO_I, 185);

@@ -56,7 +56,7 @@ std::vector<std::int32_t> spectreVide() { return std::vector<std::int32_t>(CELLU
 TEST(Etalonnage, SinglePairGoesThroughTheOrigin)
 {
     const Etalonnage e = ajuster({{2000, 5000}});
-    ASSERT_EQ(e.issue, Issue::Droite);
+    ASSERT_EQ(e.conclusion, Conclusion::Droite);
     EXPECT_DOUBLE_EQ(e.pente, 2.5);
     EXPECT_DOUBLE_EQ(e.origine, 0);
     ASSERT_EQ(e.calculeeMilli.size(), 1u);
@@ -68,7 +68,7 @@ TEST(Etalonnage, SinglePairGoesThroughTheOrigin)
 TEST(Etalonnage, TwoPairsGiveTheirLine)
 {
     const Etalonnage e = ajuster({{1000, 4000}, {2000, 6000}});
-    ASSERT_EQ(e.issue, Issue::Droite);
+    ASSERT_EQ(e.conclusion, Conclusion::Droite);
     EXPECT_NEAR(e.pente, 2, 1e-12);
     EXPECT_NEAR(e.origine, 2000, 1e-9);
     EXPECT_NEAR(e.r2, 1, 1e-12);
@@ -87,7 +87,7 @@ TEST(Etalonnage, AgreesWithTextbookLeastSquares)
     for (const auto &p : cas) {
         const Reference r = reference(p);
         const Etalonnage e = ajuster(p);
-        ASSERT_EQ(e.issue, Issue::Droite);
+        ASSERT_EQ(e.conclusion, Conclusion::Droite);
         EXPECT_NEAR(e.pente, (double)r.a, 1e-9 * std::fabs((double)r.a));
         EXPECT_NEAR(e.origine, (double)r.b, 1e-6 * (1 + std::fabs((double)r.b)));
         EXPECT_NEAR(e.r2, (double)r.r2, 1e-9);
@@ -104,7 +104,7 @@ TEST(Etalonnage, AgreesWithTextbookLeastSquares)
 TEST(Etalonnage, AComputedEnergyAboveTheStoredOneGivesAPositiveGap)
 {
     const Etalonnage e = ajuster({{1000, 4000}, {2000, 6100}, {3000, 7900}});
-    ASSERT_EQ(e.issue, Issue::Droite);
+    ASSERT_EQ(e.conclusion, Conclusion::Droite);
     // Line 1.95 x + 2100: at channel 1000 it gives 4050, 50 above.
     EXPECT_EQ(e.calculeeMilli[0], 4050000);
     EXPECT_EQ(e.ecartMilli[0], 50000);
@@ -117,27 +117,27 @@ TEST(Etalonnage, Refusals)
     struct Cas
     {
         std::vector<Couple> couples;
-        Issue issue;
+        Conclusion conclusion;
     };
     const std::vector<Cas> cas = {
-        {{}, Issue::AucunCouple},
-        {{{1000, 0}}, Issue::ValeurInvalide},
-        {{{0, 5000}}, Issue::ValeurInvalide},
-        {{{1000, 4000}, {-5, 3000}}, Issue::ValeurInvalide},
-        {{{1000, 4000}, {2000, NAN}}, Issue::ValeurInvalide},
-        {{{1000, 4000}, {1000, 6000}}, Issue::CanauxEgaux},
+        {{}, Conclusion::AucunCouple},
+        {{{1000, 0}}, Conclusion::ValeurInvalide},
+        {{{0, 5000}}, Conclusion::ValeurInvalide},
+        {{{1000, 4000}, {-5, 3000}}, Conclusion::ValeurInvalide},
+        {{{1000, 4000}, {2000, NAN}}, Conclusion::ValeurInvalide},
+        {{{1000, 4000}, {1000, 6000}}, Conclusion::CanauxEgaux},
         // Nearly equal: the difference is rounding, not a second channel.
-        {{{0.1 + 0.2, 4000}, {0.3, 6000}}, Issue::CanauxEgaux},
-        {{{3000.0000000001, 4000}, {3000, 5000}, {3000.0000000002, 6000}}, Issue::CanauxEgaux},
-        {{{1000, 4000}, {2000, 4000}}, Issue::EnergiesEgales},
-        {{{1000, 0.1 + 0.2}, {2000, 0.3}}, Issue::EnergiesEgales},
-        {{{1000, 6000}, {2000, 4000}}, Issue::PenteNegative},
+        {{{0.1 + 0.2, 4000}, {0.3, 6000}}, Conclusion::CanauxEgaux},
+        {{{3000.0000000001, 4000}, {3000, 5000}, {3000.0000000002, 6000}}, Conclusion::CanauxEgaux},
+        {{{1000, 4000}, {2000, 4000}}, Conclusion::EnergiesEgales},
+        {{{1000, 0.1 + 0.2}, {2000, 0.3}}, Conclusion::EnergiesEgales},
+        {{{1000, 6000}, {2000, 4000}}, Conclusion::PenteNegative},
         // Channels and energies that vary, but not together: slope 0.
-        {{{1000, 4000}, {2000, 5000}, {3000, 4000}}, Issue::PenteNulle},
+        {{{1000, 4000}, {2000, 5000}, {3000, 4000}}, Conclusion::PenteNulle},
     };
     for (const Cas &c : cas) {
         const Etalonnage e = ajuster(c.couples);
-        EXPECT_EQ(e.issue, c.issue) << c.couples.size();
+        EXPECT_EQ(e.conclusion, c.conclusion) << c.couples.size();
         EXPECT_TRUE(e.calculeeMilli.empty());
     }
 }
@@ -151,28 +151,28 @@ TEST(Etalonnage, AFlatLineIsToldFromAFallingOne)
     {
         const char *nom;
         std::vector<Couple> couples;
-        Issue issue;
+        Conclusion conclusion;
     };
     const std::vector<Cas> cas = {
-        {"seven-digit energies about a low one", {{1, 9999999}, {2, 1}, {3, 9999999}}, Issue::PenteNulle},
-        {"flat about a high one", {{1, 1}, {2, 9999999}, {3, 1}}, Issue::PenteNulle},
-        {"one step higher at the end", {{1, haut}, {2, 1}, {3, plusHaut}}, Issue::Droite},
-        {"one step lower at the end", {{1, haut}, {2, 1}, {3, moinsHaut}}, Issue::PenteNegative},
+        {"seven-digit energies about a low one", {{1, 9999999}, {2, 1}, {3, 9999999}}, Conclusion::PenteNulle},
+        {"flat about a high one", {{1, 1}, {2, 9999999}, {3, 1}}, Conclusion::PenteNulle},
+        {"one step higher at the end", {{1, haut}, {2, 1}, {3, plusHaut}}, Conclusion::Droite},
+        {"one step lower at the end", {{1, haut}, {2, 1}, {3, moinsHaut}}, Conclusion::PenteNegative},
         {"a tenth of a ten-millionth of keV per channel",
-         {{1, 999999}, {5000000, 1}, {9999999, 1000000}}, Issue::Droite},
-        {"the same, falling", {{1, 1000000}, {5000000, 1}, {9999999, 999999}}, Issue::PenteNegative},
+         {{1, 999999}, {5000000, 1}, {9999999, 1000000}}, Conclusion::Droite},
+        {"the same, falling", {{1, 1000000}, {5000000, 1}, {9999999, 999999}}, Conclusion::PenteNegative},
     };
     for (const Cas &c : cas) {
         const Etalonnage e = ajuster(c.couples);
-        EXPECT_EQ(e.issue, c.issue) << c.nom << ": slope " << e.pente;
-        if (c.issue == Issue::PenteNulle) {
+        EXPECT_EQ(e.conclusion, c.conclusion) << c.nom << ": slope " << e.pente;
+        if (c.conclusion == Conclusion::PenteNulle) {
             EXPECT_EQ(e.pente, 0.0) << c.nom;
         }
-        if (c.issue == Issue::Droite) {
+        if (c.conclusion == Conclusion::Droite) {
             EXPECT_GT(e.pente, 0.0) << c.nom;
             EXPECT_LT(e.pente, 1e-6) << c.nom;
         }
-        if (c.issue == Issue::PenteNegative) {
+        if (c.conclusion == Conclusion::PenteNegative) {
             EXPECT_LT(e.pente, 0.0) << c.nom;
             EXPECT_GT(e.pente, -1e-6) << c.nom;
         }
@@ -184,7 +184,7 @@ TEST(Etalonnage, ValuesTooLargeForThousandthsIn32BitsStayExact)
     // One pair of a seven-digit energy at channel 1: the line gives
     // 9 999 999 keV, 9 999 999 000 thousandths.
     const Etalonnage e = ajuster({{1, 9999999}});
-    ASSERT_EQ(e.issue, Issue::Droite);
+    ASSERT_EQ(e.conclusion, Conclusion::Droite);
     EXPECT_EQ(e.calculeeMilli[0], 9999999000LL);
     EXPECT_EQ(e.ecartMilli[0], 0);
 }
