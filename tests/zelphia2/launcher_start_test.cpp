@@ -154,14 +154,14 @@ protected:
         return started();
     }
 
-    // Runs the launcher's event loop until `done` or 10 s; whether done.
+    // Runs the launcher's event loop until `done` or `ms`; whether done.
     template <class Done>
-    static bool runUntil(Done done)
+    static bool runUntil(Done done, qint64 ms = 10000)
     {
         QElapsedTimer t;
         t.start();
         while (!done()) {
-            if (t.elapsed() > 10000)
+            if (t.elapsed() > ms)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
@@ -524,7 +524,8 @@ TEST_F(LauncherStart, ARealSimulatorSaysItsWindowIsUp)
     const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
     struct stat st{};
     EXPECT_EQ(::lstat(word.constData(), &st), 0);
-    ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; })) << "no word";
+    // A whole program's start: slow in the sanitizers' build on a loaded machine.
+    ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; }, 60000)) << "no word";
     QElapsedTimer t;
     t.start();
     runUntil([&] { return t.elapsed() > 200; });
@@ -675,10 +676,15 @@ TEST_F(LauncherStart, AStartRefusedForFilesOrMemoryNamesWhatIsShort)
 #endif
         // Under the limit, a click; what the line shows, on the standard error.
         const auto clickUnderLimit = [&] {
+            // The sanitizers check a call's object on its first call of a
+            // kind, with a pipe of their own: made before the limit.
+            form->starts->passOnNow();
             if (files) {
-                // Every descriptor from 3 on refused.
-                const rlimit three{3, 3};
-                if (::setrlimit(RLIMIT_NOFILE, &three) != 0)
+                // Two descriptors left: one pipe, where a start takes two.
+                const int lowestFree = ::dup(STDIN_FILENO);
+                ::close(lowestFree);
+                const rlimit two{static_cast<rlim_t>(lowestFree) + 2, static_cast<rlim_t>(lowestFree) + 2};
+                if (lowestFree < 0 || ::setrlimit(RLIMIT_NOFILE, &two) != 0)
                     std::_Exit(2);
             } else {
                 // What the click needs from the heap is there already; the
