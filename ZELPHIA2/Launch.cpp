@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 using namespace zelphia2;
 
@@ -57,7 +56,7 @@ QString refusalAdvice(int error)
     case EAGAIN:
         return zc::raiseLimitAdvice(zc::taskRoom());
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return QString::fromUtf8(TEXTE_ERREUR_SYSTEME).arg(error);
     }
 }
 

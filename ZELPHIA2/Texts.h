@@ -17,8 +17,10 @@ inline constexpr char TEXTE_ARRET_SIGNAL[] = "%1 s'est arrêté dès son démarr
 // What the refusal is about where it is not a limit on tasks (%2 of
 // TEXTE_REFUS): the launcher's own limit of open files, the system's, memory.
 inline constexpr char TEXTE_LIMITE_FICHIERS[] = "relevez la limite de fichiers ouverts du lanceur (ulimit -n)";
-inline constexpr char TEXTE_FICHIERS_SYSTEME[] = "le système n'ouvre plus de fichiers (/proc/sys/fs/file-max)";
+inline constexpr char TEXTE_FICHIERS_SYSTEME[] = "la limite de fichiers ouverts du système est atteinte (/proc/sys/fs/file-max)";
 inline constexpr char TEXTE_MEMOIRE[] = "la mémoire manque";
+// Any other refusal (%1 the system's error number).
+inline constexpr char TEXTE_ERREUR_SYSTEME[] = "erreur %1 du système (errno)";
 // Told on the standard error where what waited for it had to be dropped
 // (%1 the bytes dropped).
 inline constexpr char TEXTE_PERDUS[] = "ZELPHIA2 : la sortie d'erreur ne prenait plus rien, %1 octets de messages perdus.";
