@@ -11,6 +11,7 @@
 #include "Threads.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -42,14 +43,52 @@ bool fileError(int error)
     }
 }
 
+// What to do about a start the system refused with `error`, for TEXTE_REFUS.
+QString refusalAdvice(int error)
+{
+    switch (error) {
+    case EMFILE:
+        return QString::fromUtf8(TEXTE_LIMITE_FICHIERS);
+    case ENFILE:
+        return QString::fromUtf8(TEXTE_FICHIERS_SYSTEME);
+    case ENOMEM:
+        return QString::fromUtf8(TEXTE_MEMOIRE);
+    case EAGAIN:
+        return zc::raiseLimitAdvice(zc::taskRoom());
+    default:
+        return QString::fromUtf8(TEXTE_ERREUR_SYSTEME).arg(error);
+    }
+}
+
 // `text` in lines no wider than `width` twips as `label` measures them, cut
-// at blanks (a word wider than a line, such as a long path, at any letter).
+// at blanks but not within a short text in brackets (a command, a file:
+// "(ulimit -u)"), which stays whole where it fits a line; a word wider than
+// a line, such as a long path, is cut at any letter.
 QStringList wrapped(const zc::Label *label, const QString &text, double width)
 {
     QStringList lines;
     QString line;
     const auto fits = [&](const QString &l) { return label->measureWidth(l) <= width; };
-    for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    QStringList words;
+    const QStringList blankSeparated = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < blankSeparated.size(); ++i) {
+        QString word = blankSeparated[i];
+        if (word.startsWith(QLatin1Char('(')) && !word.contains(QLatin1Char(')'))) {
+            QString group = word;
+            for (qsizetype j = i + 1; j < blankSeparated.size(); ++j) {
+                group += QLatin1Char(' ') + blankSeparated[j];
+                if (blankSeparated[j].contains(QLatin1Char(')'))) {
+                    if (fits(group)) {
+                        word = group;
+                        i = j;
+                    }
+                    break;
+                }
+            }
+        }
+        words << word;
+    }
+    for (QString word : words) {
         const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
         if (fits(joined)) {
             line = joined;
@@ -143,9 +182,9 @@ void ZELPHIA2_form::UTILISER()
             if (started)
                 lastStartedPid = start.pid;
             else if (!fileError(start.error)) {
-                // 4. The system refuses the process (a limit on tasks reached).
-                showFailure(QString::fromUtf8(TEXTE_REFUS)
-                                .arg(shownName(LOGICIEL_T), zc::raiseLimitAdvice(zc::taskRoom())));
+                // 4. The system refuses the process: a limit on tasks
+                // reached, on open files, or memory short.
+                showFailure(QString::fromUtf8(TEXTE_REFUS).arg(shownName(LOGICIEL_T), refusalAdvice(start.error)));
                 return;
             }
         }
@@ -190,6 +229,14 @@ void ZELPHIA2_form::showFailure(const QString &text)
 
 void ZELPHIA2_form::FIN_Click()
 {
-    // The simulators already started are separate processes and keep running.
+    // The simulators already started are separate processes and keep running;
+    // what they wrote goes out as far as the standard error takes it now.
+    starts->passOnNow();
     zc::endProgram();
+}
+
+void ZELPHIA2_form::closeEvent(QCloseEvent *event)
+{
+    starts->passOnNow();
+    zc::Form::closeEvent(event);
 }

@@ -1,13 +1,14 @@
 // The simulators the launcher starts (see Starts.h).
 //
 // A simulator is started with posix_spawn, with the write end of a pipe as
-// its standard error; the launcher reads the other end from its event loop
-// (a socket notifier) and writes what comes on its own standard error, so
-// nothing is lost of what a simulator writes. The simulator is not a
+// its standard error and that of another as descriptor zc::UP_FD, for the
+// word that its window is up; the launcher reads the other ends from its
+// event loop (socket notifiers). What a simulator writes is read as it
+// comes, whatever becomes of the launcher's own standard error, so that the
+// simulator never waits on a full pipe, and passed on there (ErrorOutput:
+// kept, up to a bound, while that takes nothing). The simulator is not a
 // QProcess (which ends its process when it is destroyed): " Quitter " ends the
-// launcher and leaves the simulators running. A light timer reaps each
-// simulator that ends (no zombie left behind): every 50 ms while one is in
-// its start-up, then every second.
+// launcher and leaves the simulators running.
 //
 // SIGPIPE is ignored by the launcher, and so by the simulators, which inherit
 // an ignored signal across exec: once the launcher has ended, the pipe has
@@ -15,15 +16,19 @@
 // with EPIPE at once (full pipe or not), instead of ending the simulator.
 // The launcher, too, may write on a standard error whose reader has gone (a
 // closed terminal, a pager that quit): the write fails there, harmlessly.
+// A light timer reaps each simulator that ends (no zombie left behind):
+// every 50 ms while one is in its start-up, then every second.
 #include "Starts.h"
 
-#include <QElapsedTimer>
+#include "UpWord.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,17 +45,49 @@ namespace {
 // for the reason it gives: the last line, at the end of what it wrote.
 constexpr qsizetype KEPT_TEXT = 16 * 1024;
 
-void writeAll(int fd, const char *data, qsizetype size)
+// The lowest descriptor a pipe's write end is moved to before the start: the
+// child's dup2 onto its standard error and zc::UP_FD then never overwrite
+// one another's source.
+constexpr int ABOVE_CHILD_FDS = 10;
+
+// Closes a pipe's two ends.
+void closeBoth(const int fds[2])
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // a standard error that takes nothing more: dropped
-        data += n;
-        size -= n;
-    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+// Moves `fd` to a descriptor from ABOVE_CHILD_FDS on (closed on exec);
+// false, with errno, where the system refuses.
+bool moveUp(int &fd)
+{
+    if (fd >= ABOVE_CHILD_FDS)
+        return true;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, ABOVE_CHILD_FDS);
+    if (moved < 0)
+        return false;
+    ::close(fd);
+    fd = moved;
+    return true;
+}
+
+// Reads what is there from a non-blocking descriptor into `buffer`: the
+// count, 0 at its end, -1 where nothing is there yet (or a failure, errno
+// other than EAGAIN).
+ssize_t readSome(int fd, char *buffer, size_t size)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// Stops a notifier from within its own signal: deleted once back in the loop.
+void dropNotifier(std::unique_ptr<QSocketNotifier> &notifier)
+{
+    notifier->setEnabled(false);
+    notifier.release()->deleteLater();
 }
 
 // The last line with something on it.
@@ -69,14 +106,15 @@ struct Starts::Child
 {
     qint64 pid = 0;
     QString name;
-    QElapsedTimer since;
-    int startUpMs = START_UP_MS;
     int fd = -1; // the read end of its standard error; -1 once closed
     std::unique_ptr<QSocketNotifier> notifier;
+    int upFd = -1; // the read end of the pipe of its word; -1 once closed
+    std::unique_ptr<QSocketNotifier> upNotifier;
     QByteArray text; // what it wrote within its start-up (its end)
+    bool up = false; // it said that its window is up
     bool ended = false;
 
-    bool inStartUp() const { return since.elapsed() < startUpMs; }
+    bool inStartUp() const { return !up; }
 };
 
 Starts::Starts(QObject *parent) : QObject(parent)
@@ -90,26 +128,51 @@ Starts::~Starts()
     // The simulators keep running; their pipes lose their reader.
     for (const auto &child : children_) {
         child->notifier.reset();
+        child->upNotifier.reset();
         if (child->fd >= 0)
             ::close(child->fd);
+        if (child->upFd >= 0)
+            ::close(child->upFd);
     }
 }
 
 Start Starts::start(const QString &program, const QString &folder, const QString &name)
 {
-    int fds[2];
+    int fds[2], up[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return {0, errno};
+    if (::pipe2(up, O_CLOEXEC) != 0) {
+        const int error = errno;
+        closeBoth(fds);
+        return {0, error};
+    }
+    if (!moveUp(fds[1]) || !moveUp(up[1])) {
+        const int error = errno;
+        closeBoth(fds);
+        closeBoth(up);
+        return {0, error};
+    }
 
     const QByteArray path = QFile::encodeName(program);
     const QByteArray dir = QFile::encodeName(folder);
+    // The launcher's environment, with the descriptor of the word named.
+    const QByteArray upEntry = QByteArray(zc::UP_FD_VARIABLE) + '=' + QByteArray::number(zc::UP_FD);
+    std::vector<char *> environment;
+    for (char **entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, upEntry.constData(), std::strlen(zc::UP_FD_VARIABLE) + 1) != 0)
+            environment.push_back(*entry);
+    environment.push_back(const_cast<char *>(upEntry.constData()));
+    environment.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawnattr_init(&attributes);
-    // Its standard error: the pipe's write end (the only end it keeps); its
-    // folder: the suite's root, where it finds its interval data file first.
+    // Its standard error and its word: the pipes' write ends (the only ends
+    // it keeps); its folder: the suite's root, where it finds its interval
+    // data file first.
     ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, up[1], zc::UP_FD);
     ::posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
     // A session of its own, as a detached process: the end of the
     // launcher's terminal does not end it. No signal blocked.
@@ -119,28 +182,40 @@ Start Starts::start(const QString &program, const QString &folder, const QString
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
     char *argv[] = {const_cast<char *>(path.constData()), nullptr};
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
+    const int error = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environment.data());
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
     ::close(fds[1]);
+    ::close(up[1]);
     if (error != 0) {
         ::close(fds[0]);
+        ::close(up[0]);
         return {0, error};
     }
 
     auto child = std::make_unique<Child>();
     child->pid = pid;
     child->name = name;
-    child->since.start();
-    child->startUpMs = startUpMs;
     child->fd = fds[0];
-    ::fcntl(child->fd, F_SETFL, ::fcntl(child->fd, F_GETFL) | O_NONBLOCK);
-    child->notifier = std::make_unique<QSocketNotifier>(child->fd, QSocketNotifier::Read);
+    child->upFd = up[0];
     Child *c = child.get();
+    for (const int fd : {child->fd, child->upFd})
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    child->notifier = std::make_unique<QSocketNotifier>(child->fd, QSocketNotifier::Read);
     connect(child->notifier.get(), &QSocketNotifier::activated, this, [this, c] { readFrom(*c); });
+    child->upNotifier = std::make_unique<QSocketNotifier>(child->upFd, QSocketNotifier::Read);
+    connect(child->upNotifier.get(), &QSocketNotifier::activated, this, [this, c] { readUp(*c); });
     children_.push_back(std::move(child));
     timer_.start(50);
     return {pid, 0};
+}
+
+void Starts::passOnNow()
+{
+    for (const auto &child : children_)
+        if (child->fd >= 0)
+            readFrom(*child);
+    out_.flush();
 }
 
 // Passes on what the child wrote, keeping it while in its start-up; closes
@@ -149,20 +224,16 @@ void Starts::readFrom(Child &child)
 {
     char buffer[4096];
     while (child.fd >= 0) {
-        const ssize_t n = ::read(child.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = readSome(child.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EAGAIN)
             return;
         if (n <= 0) {
-            // Within the notifier's own signal: deleted once back in the loop.
-            child.notifier->setEnabled(false);
-            child.notifier.release()->deleteLater();
+            dropNotifier(child.notifier);
             ::close(child.fd);
             child.fd = -1;
             break;
         }
-        writeAll(STDERR_FILENO, buffer, n);
+        out_.write(buffer, n);
         if (child.inStartUp() || child.ended) {
             child.text.append(buffer, n);
             if (child.text.size() > KEPT_TEXT)
@@ -171,6 +242,26 @@ void Starts::readFrom(Child &child)
     }
     if (child.ended && child.fd < 0)
         QTimer::singleShot(0, this, [this] { poll(); }); // nothing more to watch: let it go
+}
+
+// Takes the word that the child's window is up, or the end of its pipe
+// without it (the child ended, or started by hand a program that does not
+// say it).
+void Starts::readUp(Child &child)
+{
+    if (child.upFd < 0)
+        return;
+    char word[16];
+    const ssize_t n = readSome(child.upFd, word, sizeof word);
+    if (n < 0 && errno == EAGAIN)
+        return;
+    if (n > 0) {
+        child.up = true;
+        child.text.clear();
+    }
+    dropNotifier(child.upNotifier);
+    ::close(child.upFd);
+    child.upFd = -1;
 }
 
 void Starts::poll()
@@ -183,9 +274,16 @@ void Starts::poll()
         const pid_t got = ::waitpid(static_cast<pid_t>(child->pid), &status, WNOHANG);
         if (got == 0)
             continue;
+        // All it wrote is in the pipes now: its word, then its reason.
+        readUp(*child);
+        if (child->upFd >= 0) {
+            // Held open by what it started: no word is awaited any more.
+            child->upNotifier.reset();
+            ::close(child->upFd);
+            child->upFd = -1;
+        }
         const bool inStartUp = child->inStartUp();
         child->ended = true;
-        // All it wrote is in the pipe now: read before the reason is taken.
         if (child->fd >= 0)
             readFrom(*child);
         if (got < 0 || !inStartUp)
@@ -203,8 +301,6 @@ void Starts::poll()
             running = true;
             starting = starting || child->inStartUp();
         }
-        if (!child->inStartUp())
-            child->text.clear();
     }
     if (!running)
         timer_.stop();

@@ -3,7 +3,15 @@
 // watched only through its start-up: what it writes on its standard error is
 // passed on to the launcher's, and an end with a non-zero status within its
 // start-up is reported with the last line it wrote (the reason it gives).
+//
+// A simulator's start-up lasts until it says that its window is up (its
+// first paint done, common/UpWord.h) or until it ends, however long that
+// takes: a simulator that the system refuses threads ends before its window,
+// or within its first paint (Qt's own threads). Later, a non-zero end
+// belongs to a simulator that was used, and is not reported.
 #pragma once
+
+#include "ErrorOutput.h"
 
 #include <QObject>
 #include <QString>
@@ -13,16 +21,6 @@
 #include <vector>
 
 namespace zelphia2 {
-
-// How long a simulator's start-up lasts, for the launcher, in ms. A
-// simulator that the system refuses threads ends before its window, in
-// tens of ms (0.2 s at most measured under Xvfb); one whose Qt thread is
-// refused with its first window (the X server's event reader, the D-Bus
-// connection that accessibility opens with the first label) ends within its
-// first paint, well within a second on an ordinary machine, a few seconds on
-// a loaded one. Later, a non-zero end belongs to a simulator that was used,
-// and is not reported.
-inline constexpr int START_UP_MS = 5000;
 
 // How a start went: the process id where the program started, otherwise the
 // system's error (errno).
@@ -50,22 +48,29 @@ public:
 
     // Starts `program` with no arguments in `folder`, directly (no shell),
     // in a session of its own, with the launcher's environment, standard
-    // input and output; its standard error comes to the launcher.
+    // input and output; its standard error comes to the launcher, and the
+    // word that its window is up on descriptor zc::UP_FD.
     Start start(const QString &program, const QString &folder, const QString &name);
+
+    // Passes on what the simulators have written so far, as far as the
+    // launcher's standard error takes it now: before the launcher ends.
+    void passOnNow();
+
+    // The launcher's standard error, where what they write goes.
+    ErrorOutput &errorOutput() { return out_; }
 
     // Called from the event loop for each simulator that ends within its
     // start-up with a non-zero status.
     std::function<void(const EarlyEnd &)> onEarlyEnd;
 
-    // The start-up of the simulators started from now on, in ms.
-    int startUpMs = START_UP_MS;
-
 private:
     struct Child;
     std::vector<std::unique_ptr<Child>> children_;
     QTimer timer_;
+    ErrorOutput out_;
 
     void readFrom(Child &child);
+    void readUp(Child &child);
     void poll();
 };
 

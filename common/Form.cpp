@@ -2,6 +2,7 @@
 
 #include "Program.h"
 #include "Twips.h"
+#include "UpWord.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -43,6 +44,10 @@ void Form::paintEvent(QPaintEvent *e)
         QTimer::singleShot(0, this, [this, path = std::exchange(iconPicture_, QString())] {
             setWindowIcon(QIcon(path));
         });
+    // The window is up once its first paint is on the screen: the launcher
+    // that started the program is told on the next turn of the event loop.
+    if (launcherAwaitsUp())
+        QTimer::singleShot(0, [] { tellLauncherUp(); });
 }
 
 void Form::closeEvent(QCloseEvent *e)

@@ -21,7 +21,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <signal.h>
@@ -152,14 +154,14 @@ protected:
         return started();
     }
 
-    // Runs the launcher's event loop until `done` or 10 s; whether done.
+    // Runs the launcher's event loop until `done` or `ms`; whether done.
     template <class Done>
-    static bool runUntil(Done done)
+    static bool runUntil(Done done, qint64 ms = 10000)
     {
         QElapsedTimer t;
         t.start();
         while (!done()) {
-            if (t.elapsed() > 10000)
+            if (t.elapsed() > ms)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
@@ -459,17 +461,17 @@ TEST_F(LauncherStart, ASimulatorEndedAtItsStartUpIsShownWithItsReason)
     EXPECT_FALSE(form->ECHEC->isVisible());
 }
 
-// A simulator that ends with status 0, or with another status after its
-// start-up, or runs on, is not reported; the launcher waits for the ended.
+// A simulator that ends with status 0, or with another status once it has
+// said that its window is up, or runs on, is not reported; the launcher
+// waits for the ended.
 TEST_F(LauncherStart, ASimulatorThatWorksIsNotReported)
 {
-    form->starts->startUpMs = 300;
     struct Case {
         const char *name;
         QByteArray body;
     } cases[] = {
         {"ORVANE", "echo 'un avertissement' >&2\nexit 0\n"},
-        {"SOLBEQ", "sleep 1\necho 'une erreur plus tard' >&2\nexit 1\n"},
+        {"SOLBEQ", "printf 1 >&3\nexec 3>&-\nsleep 1\necho 'une erreur plus tard' >&2\nexit 1\n"},
         {"MIRTALE", "exec sleep 60\n"},
     };
     StandardError launcherStderr;
@@ -491,6 +493,86 @@ TEST_F(LauncherStart, ASimulatorThatWorksIsNotReported)
     // What they wrote went on to the launcher's standard error all the same.
     EXPECT_TRUE(launcherStderr.text().contains("un avertissement\nune erreur plus tard\n"))
         << launcherStderr.text().toStdString();
+}
+
+// A start-up lasts until the simulator says that its window is up, however
+// long: one that fails after 6 s (a slow disk, a cold cache) is shown.
+TEST_F(LauncherStart, ASlowStartThatFailsIsShown)
+{
+    StandardError launcherStderr;
+    const qint64 pid = startScript("ORVANE", "sleep 6\necho 'ORVANE_12 : une raison' >&2\nexit 1\n");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(runUntil([&] { return reaped(pid); }));
+    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }));
+    EXPECT_EQ(shownText(form->ECHEC),
+              QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 1. ORVANE_12 : une raison"));
+    EXPECT_TRUE(launcherStderr.text().contains("ORVANE_12 : une raison\n"));
+}
+
+// A real simulator says that its window is up once painted, and closes the
+// descriptor of its word: ended after that, it is not reported.
+TEST_F(LauncherStart, ARealSimulatorSaysItsWindowIsUp)
+{
+    StandardError launcherStderr;
+    const QString suite = QFileInfo(zt::suiteFile("ZELPHIA2")).path();
+    ASSERT_TRUE(QFileInfo(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").isExecutable()) << suite.toStdString();
+    form->suiteRootSource = [suite] { return suite; };
+    form->ORVANE_Image_Click();
+    const qint64 pid = started();
+    ASSERT_GT(pid, 0);
+    // Its descriptor of the word, open from its start, closed once told.
+    const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
+    struct stat st{};
+    EXPECT_EQ(::lstat(word.constData(), &st), 0);
+    // A whole program's start: slow in the sanitizers' build on a loaded machine.
+    ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; }, 60000)) << "no word";
+    QElapsedTimer t;
+    t.start();
+    runUntil([&] { return t.elapsed() > 200; });
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    EXPECT_TRUE(runUntil([&] { return reaped(pid); })) << "not waited for";
+    t.restart();
+    runUntil([&] { return t.elapsed() > 200; });
+    EXPECT_FALSE(form->ECHEC->isVisible()) << form->ECHEC->Caption().toStdString();
+}
+
+// The launcher's standard error a pipe that nobody reads: a simulator that
+// writes 300 KB there goes on, the launcher answers, " Quitter " ends it;
+// once the pipe is read, all of it comes out, in order.
+TEST_F(LauncherStart, AnUnreadStandardErrorHoldsNothingUp)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::alarm(60); // a launcher held up ends the test program
+    const qint64 pid = startScript("ORVANE", "seq 1 50000 >&2\ntouch written\nexec sleep 60\n");
+    const bool written = runUntil([&] { return QFile::exists(root + "/written"); });
+    form->MIRTALE_label_Click();
+    const bool answered = form->ERREUR->isVisible();
+    zt::click(form->FIN);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    QByteArray got;
+    runUntil([&] {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            got.append(buffer, n);
+        return got.endsWith("\n50000\n");
+    });
+    ::alarm(0);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(written) << "the simulator was held up";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(zt::endRequests(), 1);
+    QByteArray expected;
+    for (int i = 1; i <= 50000; ++i)
+        expected += QByteArray::number(i) + '\n';
+    EXPECT_TRUE(got == expected) << got.size() << " bytes of " << expected.size();
 }
 
 // Once the launcher has ended, a simulator's standard error has no reader:
@@ -566,6 +648,106 @@ TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
                 std::_Exit(form->ECHEC->isVisible() ? 0 : 3);
             },
             testing::ExitedWithCode(0), c.shown);
+    }
+}
+
+// A start refused for want of open files or of memory says so, not a limit
+// on tasks: the launcher at its own limit of open files, then at the edge of
+// the memory it may map.
+TEST_F(LauncherStart, AStartRefusedForFilesOrMemoryNamesWhatIsShort)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *limit;
+        const char *shown;
+    } cases[] = {
+        {"files", "Le système refuse de démarrer ORVANE : relevez la limite de fichiers ouverts du lanceur "
+                  "\\(ulimit -n\\)\\.\\] ERREUR hidden"},
+        {"memory", "Le système refuse de démarrer ORVANE : la mémoire manque\\.\\] ERREUR hidden"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.limit);
+        const bool files = QByteArray(c.limit) == "files";
+#if defined(__SANITIZE_ADDRESS__)
+        if (!files) {
+            std::printf("[ SKIPPED  ] the memory case: the sanitizer maps memory of its own\n");
+            continue;
+        }
+#endif
+        // Under the limit, a click; what the line shows, on the standard error.
+        const auto clickUnderLimit = [&] {
+            // The sanitizers check a call's object on its first call of a
+            // kind, with a pipe of their own: made before the limit.
+            form->starts->passOnNow();
+            if (files) {
+                // Two descriptors left: one pipe, where a start takes two.
+                const int lowestFree = ::dup(STDIN_FILENO);
+                ::close(lowestFree);
+                const rlimit two{static_cast<rlim_t>(lowestFree) + 2, static_cast<rlim_t>(lowestFree) + 2};
+                if (lowestFree < 0 || ::setrlimit(RLIMIT_NOFILE, &two) != 0)
+                    std::_Exit(2);
+            } else {
+                // What the click needs from the heap is there already; the
+                // new process's stack is not.
+                ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+                ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
+                std::free(std::malloc(8 << 20));
+                QFile statm("/proc/self/statm");
+                if (!statm.open(QIODevice::ReadOnly))
+                    std::_Exit(2);
+                const rlim_t mapped = statm.readAll().split(' ').value(0).toULongLong() * ::getpagesize();
+                const rlimit edge{mapped + 4096, RLIM_INFINITY};
+                if (::setrlimit(RLIMIT_AS, &edge) != 0)
+                    std::_Exit(2);
+            }
+            form->ORVANE_Image_Click();
+            std::fprintf(stderr, "[%s] ERREUR %s pid %lld\n", shownText(form->ECHEC).toUtf8().constData(),
+                         form->ERREUR->isVisible() ? "shown" : "hidden", static_cast<long long>(form->lastStartedPid));
+            std::_Exit(form->ECHEC->isVisible() ? 0 : 3);
+        };
+        EXPECT_EXIT(clickUnderLimit(),
+            testing::ExitedWithCode(0), c.shown);
+    }
+}
+
+// The line of a refused or failed start never breaks a command or a file
+// name in brackets ("(ulimit -u)"), on any of the screens the launcher is
+// laid out for, and every line fits the window.
+TEST_F(LauncherStart, TheFailureLineKeepsWhatIsInBracketsOnOneLine)
+{
+    const char *advices[] = {
+        "relevez la limite de processus de l'utilisateur (ulimit -u)",
+        "relevez la limite de processus de son groupe de contrôle (/sys/fs/cgroup/user.slice/user-1000.slice/"
+        "session-2.scope/pids.max)",
+        "ni la limite de processus de l'utilisateur (ulimit -u) ni celle de son groupe de contrôle (pids.max) n'est "
+        "près d'être atteinte : voyez celle du système (/proc/sys/kernel/threads-max)",
+        "relevez la limite de fichiers ouverts du lanceur (ulimit -n)",
+    };
+    const struct {
+        int w, h;
+    } screens[] = {{1024, 768}, {800, 600}, {1920, 1080}, {1280, 1024}};
+    for (const auto &screen : screens) {
+        zt::setScreen(screen.w, screen.h);
+        ZELPHIA2_form f;
+        f.show();
+        QStringList texts;
+        for (const char *advice : advices)
+            for (const char *name : {"ORVANE", "PELDRIN", "MIRTALE"})
+                texts << QStringLiteral("Le système refuse de démarrer %1 : %2.").arg(name, QString::fromUtf8(advice));
+        for (const char *name : {"ORVANE", "PELDRIN", "MIRTALE"})
+            texts << QString::fromUtf8("%1 s'est arrêté dès son démarrage, avec le statut 1. %1_12 : ")
+                         .arg(name) + QString::fromUtf8(kRefusedThreads);
+        for (const QString &text : texts) {
+            SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h << " " << text.toStdString());
+            f.showFailure(text);
+            EXPECT_EQ(shownText(f.ECHEC), text);
+            const QStringList lines = f.ECHEC->Caption().split('\n');
+            for (const QString &line : lines) {
+                EXPECT_EQ(line.count('('), line.count(')')) << line.toStdString();
+                EXPECT_LE(f.ECHEC->measureWidth(line), f.Width()) << line.toStdString();
+            }
+            EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+        }
     }
 }
 

@@ -1,0 +1,73 @@
+// The word a simulator sends the launcher once its window is up (UpWord.h).
+#include "UpWord.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zc {
+
+namespace {
+
+// The descriptor to write the word on; -1 where there is none (any more).
+std::atomic<int> g_fd{-1};
+
+// Taken before main(), while the program runs one thread: the environment
+// is changed before anything else reads it.
+int takeDescriptor()
+{
+    const char *value = std::getenv(UP_FD_VARIABLE);
+    if (!value)
+        return -1;
+    const bool named = std::strcmp(value, "3") == 0;
+    ::unsetenv(UP_FD_VARIABLE);
+    struct stat st{};
+    if (!named || ::fstat(UP_FD, &st) != 0 || !S_ISFIFO(st.st_mode) ||
+        (::fcntl(UP_FD, F_GETFL) & O_ACCMODE) != O_WRONLY)
+        return -1;
+    ::fcntl(UP_FD, F_SETFD, FD_CLOEXEC);
+    return UP_FD;
+}
+
+[[maybe_unused]] const bool g_taken = [] {
+    g_fd = takeDescriptor();
+    return true;
+}();
+
+} // namespace
+
+bool launcherAwaitsUp() { return g_fd.load() >= 0; }
+
+void tellLauncherUp()
+{
+    const int fd = g_fd.exchange(-1);
+    if (fd < 0)
+        return;
+    // A launcher that has ended leaves the pipe without a reader: the write
+    // then fails, and the signal it raises is taken here, not left to end
+    // the program.
+    sigset_t pipe, before;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &before);
+    ssize_t n;
+    do
+        n = ::write(fd, "1", 1);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == EPIPE) {
+        const timespec now{0, 0};
+        ::sigtimedwait(&pipe, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::close(fd);
+}
+
+} // namespace zc
