@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -272,6 +273,34 @@ TEST(Threads, AQtThreadRefusedLaterEndsTheProgramWithItsMessage)
         },
         testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS),
         REFUSED + "\\(QThread::start: Thread creation error");
+}
+
+// The same end where the standard error is a pipe nobody reads, full: the
+// program ends all the same, with its status, its message left unwritten.
+TEST(Threads, AThreadRefusedEndsTheProgramWhenItsStandardErrorIsFull)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    EXPECT_EXIT(
+        {
+            zc::setUpThreads("ESSAI_12");
+            if (!zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            // fill the pipe, then make it the standard error, blocking as inherited
+            ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+            const std::string bloc(4096, 'x');
+            while (::write(fds[1], bloc.data(), bloc.size()) > 0) {
+            }
+            ::fcntl(fds[1], F_SETFL, 0);
+            ::dup2(fds[1], STDERR_FILENO);
+            QThread *t = QThread::create([] {});
+            t->start();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS), "");
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 // Qt's other messages are written as before.
