@@ -50,8 +50,13 @@ bool hasUpperHalves() { return AVX; }
 
 void putUpperHalvesInUse()
 {
-    if (AVX)
-        asm volatile("vcmpps $15, %%ymm8, %%ymm8, %%ymm8" ::: "xmm8");
+    if (!AVX)
+        return;
+#if defined(__x86_64__)
+    asm volatile("vcmpps $15, %%ymm8, %%ymm8, %%ymm8" ::: "xmm8");
+#else
+    asm volatile("vcmpps $15, %%ymm7, %%ymm7, %%ymm7" ::: "xmm7");
+#endif
 }
 
 long long vectorStateInUse()

@@ -60,8 +60,8 @@ inline constexpr long long UPPER_HALVES = (1LL << 2) | (1LL << 6);
 // True where the processor and the system have the 256-bit registers.
 bool hasUpperHalves();
 
-// Puts the upper half of ymm8 in use, as a drawing routine of the toolkit
-// leaves those of its registers: one 256-bit instruction the compiler does
+// Puts the upper half of ymm8 (ymm7 on 32-bit x86) in use, as a drawing
+// routine of the toolkit leaves those of its registers: one 256-bit instruction the compiler does
 // not know of, so that no clearing follows it. For benches and tests; does
 // nothing where hasUpperHalves is false.
 void putUpperHalvesInUse();
