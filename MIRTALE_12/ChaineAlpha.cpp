@@ -1,6 +1,6 @@
 #include "ChaineAlpha.h"
 
-#include "RegistresVectoriels.h"
+#include "VectorRegisters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +222,7 @@ double decroissance(std::int32_t derive, int k)
 EtatPreampli signalPreampli(IntervallesLus intervalles, float energie, std::int32_t derive, TireurEnergie &tireur,
                             Signal signal, Dates dates)
 {
-    viderMoitiesHautes();
+    zc::clearUpperHalves();
     EtatPreampli e;
     std::fill(dates.begin(), dates.begin() + DERNIER_FILTRE + 1, std::int16_t(0));
     const int n = std::clamp<int>(intervalles[0], 0, MAX_INTERACTIONS);
@@ -303,7 +303,7 @@ inline void ranger(float *p, V4 v) { std::memcpy(p, &v, sizeof v); }
 
 void sommeGlissante(SignalLu entree, float w, Signal sortie)
 {
-    viderMoitiesHautes();
+    zc::clearUpperHalves();
     const int wi = enEchantillons(w);
     const float *in = entree.data();
     float *out = sortie.data();
@@ -343,7 +343,7 @@ void integration(SignalLu preampli, std::int16_t rcInt, Signal intermediaire, Si
 
 void derivation(SignalLu integration, std::int16_t rcDer, Signal derivation)
 {
-    viderMoitiesHautes();
+    zc::clearUpperHalves();
     const int wd = enEchantillons(largeurDerivation(rcDer));
     const float *in = integration.data();
     float *out = derivation.data();
@@ -358,7 +358,7 @@ void derivation(SignalLu integration, std::int16_t rcDer, Signal derivation)
 
 void poleZero(SignalLu integration, SignalLu derivation, float coef, Signal poleZero)
 {
-    viderMoitiesHautes();
+    zc::clearUpperHalves();
     const float *in = integration.data();
     const float *d = derivation.data();
     float *out = poleZero.data();

@@ -167,9 +167,12 @@ void ORV::COMPTER()
     surface.Cls();
     TEMPS_I = 0;
 
-    // The loop yields to the event queue at most every few milliseconds:
-    // yielding at every interaction would cost far more than the simulation,
-    // and the stop command still takes effect at once for the user.
+    // The loop yields to the event queue at its first pass, before any
+    // step, then at most every few milliseconds; each yield leaves the wide
+    // registers' upper halves clear, which the screen's clearing just above
+    // leaves in use (VectorRegisters.h). Yielding at every interaction would
+    // cost far more than the simulation, and the stop command still takes
+    // effect at once for the user.
     using horloge = std::chrono::steady_clock;
     constexpr auto PAS_CEDER = std::chrono::milliseconds(4);
     auto dernierCede = horloge::now();

@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "Physique.h"
 #include "Program.h"
+#include "VectorRegisters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,8 +77,12 @@ void oscillo(ORV &w, bool logique)
     w.TEMPS_I = 0;
     w.OSCILLO_I = 1;
     for (;;) {
+        // Each pass draws: the step of the next pass starts with the wide
+        // registers' upper halves clear, yield or not (VectorRegisters.h).
         if (w.N_L > 2)
             zc::doEvents();
+        else
+            zc::clearUpperHalves();
         if (w.OSCILLO_I == 0)
             return;
         if (w.FICHIER_T.isEmpty()) {

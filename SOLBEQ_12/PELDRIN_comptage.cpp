@@ -5,6 +5,7 @@
 #include "TempsMort.h"
 
 #include "Numbers.h"
+#include "VectorRegisters.h"
 
 #include <array>
 
@@ -55,6 +56,9 @@ void PELDRIN::COMPTEURS()
 
     solbeq::Compteurs c{NVRAI_L, CNTMFIX_L, CNTMREC_L};
     solbeq::Lecture l{A_S, B_S, TEMPS_S};
+    // The title just drawn may leave the wide registers' upper halves in
+    // use, and the count does not yield (VectorRegisters.h).
+    zc::clearUpperHalves();
     const bool fini = solbeq::comptage(LECTEUR_INTERVALLES(), static_cast<long>(TEMPS_COMPTAGE) * 100, TM_I, c, l);
     RESULTATS_COMPTAGE(c, l, CNTMFIX_L, CNTMREC_L);
     if (!fini) {
@@ -111,6 +115,7 @@ void PELDRIN::COMPTEURS_TEST()
     solbeq::Lecture l{A_S, B_S, TEMPS_S};
     // A failed file leaves the counts reached; a file of vanishing intervals
     // is given up as a failed one.
+    zc::clearUpperHalves();
     const bool fini = solbeq::comptage(LECTEUR_INTERVALLES(), 100, TM_I, c, l);
     RESULTATS_COMPTAGE(c, l, CNTMFIX_L, CNTMREC_L);
     if (!fini)

@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "VectorRegisters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,13 @@ std::uint64_t g_seed = 1;
 double g_waitScale = 1.0;
 } // namespace
 
-void doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void doEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // What the events drew may leave the wide registers' upper halves in use
+    // (VectorRegisters.h): the run goes on with them clear.
+    clearUpperHalves();
+}
 
 void endProgram()
 {

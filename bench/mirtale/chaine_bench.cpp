@@ -26,6 +26,7 @@
 #include "MIRTALE.h"
 #include "Paire.h"
 #include "Program.h"
+#include "Registres.h"
 #include "Twips.h"
 
 #include <benchmark/benchmark.h>
@@ -365,22 +366,9 @@ BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(z
 // them before its loops, shows what is left of that cost. Ratios left in use
 // ÷ clear, of wall time and of CPU time.
 #if defined(__x86_64__)
-const bool AVX = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-
-__attribute__((noinline)) void moitiesHautesEnUsage()
-{
-    // A 256-bit instruction the compiler does not know of: no clearing
-    // follows it.
-    if (AVX)
-        asm volatile("vcmpps $15, %%ymm8, %%ymm8, %%ymm8" ::: "xmm8");
-}
-
 void MoitiesHautes(benchmark::State &state)
 {
-    if (!AVX) {
+    if (!zbench::avx()) {
         // Nothing to measure here, which is no failure.
         state.SetLabel("no 256-bit registers");
         for (auto _ : state) {
@@ -403,7 +391,7 @@ void MoitiesHautes(benchmark::State &state)
             t[qui][enUsage] += zbench::chrono([&] {
                 for (int k = 0; k < BLOC; ++k) {
                     if (enUsage)
-                        moitiesHautesEnUsage();
+                        zbench::moitiesHautesEnUsage();
                     qui == 0 ? nue->passe() : chaine->passe();
                 }
             });

@@ -11,8 +11,10 @@
 #include "Paire.h"
 #include "Physique.h"
 #include "Program.h"
+#include "Registres.h"
 #include "Twips.h"
 #include "Valeurs.h"
+#include "VectorRegisters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +127,51 @@ void FenetreSurNue(benchmark::State &state)
     paire.rapporter(state, "fenetre", "nue");
 }
 BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
+
+// The same pair with the upper halves of the wide registers put in use just
+// before each count (sali = 1), as a drawing routine of the toolkit leaves
+// them, or not (0), and the run's clearing of them on (garde = 1) or off
+// (0); the bare loop always starts with them clear. Where the processor
+// pays for them (VectorRegisters.h), garde = 0, sali = 1 shows the cost and
+// garde = 1 shows it gone.
+void FenetreSurNueRegistres(benchmark::State &state)
+{
+    const bool garde = state.range(0) != 0, sali = state.range(1) != 0;
+    if (!zbench::avx()) {
+        // Nothing to measure here, which is no failure.
+        state.SetLabel("no 256-bit registers");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::vector<float> v = zbench::valeursDansLOrdre(kFichier);
+    auto f = fenetreComptage();
+    if (v.empty() || f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("counting screen not ready");
+        return;
+    }
+    Nue nue(v);
+    zbench::Paire paire;
+    zc::setUpperHalvesClearing(garde);
+    for (auto _ : state)
+        paire.mesurer(
+            [&] {
+                if (sali)
+                    zbench::moitiesHautesEnUsage();
+                f->PRE_TEMPS_List->clickRow(kLigne100s);
+            },
+            [&] {
+                zbench::moitiesHautesVidees();
+                nue();
+            });
+    zc::setUpperHalvesClearing(true);
+    paire.rapporter(state, "fenetre", "nue");
+}
+BENCHMARK(FenetreSurNueRegistres)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"garde", "sali"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zbench::fois(10));
 
 // The first count of a session (a new window, its start-up, half a second
 // for the user's clicks) beside the next one (first ÷ later). ORVANE_12

@@ -13,9 +13,11 @@
 #include "PELDRIN.h"
 #include "Paire.h"
 #include "Program.h"
+#include "Registres.h"
 #include "TempsMort.h"
 #include "Twips.h"
 #include "Valeurs.h"
+#include "VectorRegisters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +133,49 @@ void WindowOverBare100s(benchmark::State &state)
     paire.rapporter(state, "window", "bare");
 }
 BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
+
+// The same pair with the upper halves of the wide registers put in use just
+// before each count (dirty = 1), as a drawing routine of the toolkit leaves
+// them, or not (0), and the window's clearing of them on (guard = 1) or off
+// (0); the bare loop always starts with them clear (VectorRegisters.h).
+void WindowOverBare100sRegisters(benchmark::State &state)
+{
+    const bool guard = state.range(0) != 0, dirty = state.range(1) != 0;
+    if (!zbench::avx()) {
+        // Nothing to measure here, which is no failure.
+        state.SetLabel("no 256-bit registers");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::vector<float> v = valeurs();
+    auto f = fenetreComptage();
+    if (v.empty() || f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    Nue nue{v};
+    zbench::Paire paire;
+    zc::setUpperHalvesClearing(guard);
+    for (auto _ : state)
+        paire.mesurer(
+            [&] {
+                if (dirty)
+                    zbench::moitiesHautesEnUsage();
+                compter(*f);
+            },
+            [&] {
+                zbench::moitiesHautesVidees();
+                nue();
+            });
+    zc::setUpperHalvesClearing(true);
+    paire.rapporter(state, "window", "bare");
+}
+BENCHMARK(WindowOverBare100sRegisters)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"guard", "dirty"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zbench::fois(10));
 
 // The first count of a session beside the next one, each timed alone
 // (first ÷ later); with the file parsed ahead on its thread (1), and without

@@ -8,6 +8,7 @@
 #include "Physique.h"
 #include "Program.h"
 #include "Twips.h"
+#include "VectorRegisters.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,9 @@ protected:
     // Counts one after the other in the same window, on the file delivered with
     // the program, at 32000 interactions per second: `nombre` pre-time counts of
     // the row `ligne` of the list, whose time line reads `temps`.
-    std::vector<double> comptesAuTauxMaximal(int ligne, const QString &temps, int nombre)
+    // `avant` runs before each count.
+    std::vector<double> comptesAuTauxMaximal(int ligne, const QString &temps, int nombre,
+                                             const std::function<void()> &avant = {})
     {
         zc::IntervalFile::setCandidateFolders({QFileInfo(zt::suiteFile(orvtest::NOM_FICHIER)).absolutePath()});
         zc::setTimeOfDay([] { return 40000.0; });
@@ -69,6 +72,8 @@ protected:
         std::vector<double> comptes;
         for (int k = 0; k < nombre; ++k) {
             zt::hover(f->PRE_TEMPS);
+            if (avant)
+                avant();
             f->PRE_TEMPS_List->clickRow(ligne);
             EXPECT_EQ(f->TEXTE_TEMPS_COMPTAGE(), temps);
             comptes.push_back(f->COMPTAGE_L);
@@ -313,6 +318,28 @@ TEST_F(Comptage, ConsecutiveLongCountsAtTheTopRateAreIndependent)
 // reads and reads on from where the count before stopped, so it counts what
 // it would have counted without the page, to the last bit of its time, and
 // the values read after it are the same, in the same order.
+// Clearing the wide registers' upper halves at the run's yields changes how
+// fast a count runs, never what it counts: the same file from the same place
+// gives the same counts with the clearing and without it, the upper halves
+// put in use before each count.
+TEST_F(Comptage, CountsAreTheSameWithAndWithoutTheRegistersCleared)
+{
+    std::vector<double> comptes[2];
+    for (int avecGarde : {0, 1}) {
+        zc::setUpperHalvesClearing(avecGarde != 0);
+        comptes[avecGarde] = comptesAuTauxMaximal(3, u"Temps du comptage = 10 s"_s, 3, zc::putUpperHalvesInUse);
+        zc::setUpperHalvesClearing(true);
+    }
+    EXPECT_EQ(comptes[0], comptes[1]);
+    ASSERT_EQ(comptes[1].size(), 3u);
+    // Consecutive counts read on through the file: three different counts
+    // near the dead-time law's 10 s at 32000 int/s.
+    EXPECT_NE(comptes[1][0], comptes[1][1]);
+    const Loi loi = loiTempsMort(32000, 10);
+    for (double c : comptes[1])
+        EXPECT_NEAR(c, loi.attendu, 5 * loi.sigma);
+}
+
 TEST_F(Comptage, ACountAfterAPageReadsOnFromWhereTheCountBeforeStopped)
 {
     // 100 000 values: eight pieces of parsed text, all of them read by a 10 s

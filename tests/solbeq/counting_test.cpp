@@ -8,9 +8,12 @@
 #include "Numbers.h"
 #include "Program.h"
 #include "TempsMort.h"
+#include "VectorRegisters.h"
 
 #include <QFile>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,29 @@ TEST_F(Counting, EachDurationCountsItsOwnTime)
         EXPECT_EQ(p.TEMPS_COMPTAGE_L, c.secondes); // two runs of 10 s: 10 each time
         autourDe(p.NVRAI_L, 4000.0 * c.secondes);
     }
+}
+
+// Clearing the wide registers' upper halves before a count changes how fast
+// it runs, never what it counts: the same file from the same place gives the
+// same three totals with the clearing and without it, the upper halves put
+// in use before each count.
+TEST_F(Counting, CountsAreTheSameWithAndWithoutTheRegistersCleared)
+{
+    std::vector<std::int32_t> totaux[2];
+    for (int avecGarde : {0, 1}) {
+        zc::setUpperHalvesClearing(avecGarde != 0);
+        PELDRIN &p = demarrer();
+        for (int ligne : {3, 3, 4}) {
+            zc::putUpperHalvesInUse();
+            compter(ligne);
+            totaux[avecGarde].insert(totaux[avecGarde].end(), {p.NVRAI_L, p.CNTMFIX_L, p.CNTMREC_L});
+        }
+        zc::setUpperHalvesClearing(true);
+    }
+    EXPECT_EQ(totaux[0], totaux[1]);
+    ASSERT_EQ(totaux[1].size(), 9u);
+    autourDe(totaux[1][0], 40000);
+    EXPECT_NE(totaux[1][0], totaux[1][3]);
 }
 
 TEST_F(Counting, RatesAndResolvingTimesFollowThePhysics)
