@@ -24,7 +24,6 @@
 // other builds running).
 #include "Controls.h"
 #include "ControlsInternal.h"
-#include "LargePages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +33,8 @@
 #include <cstddef>
 
 #include <sys/mman.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zc {
 
@@ -46,6 +47,7 @@ Image::~Image() = default;
 
 void Image::forget()
 {
+    refusedAt_ = QSize();
     pending_.clear();
     source_.clear();
     svg_.clear();
@@ -119,49 +121,47 @@ struct Mapping
 {
     void *pixels;
     std::size_t bytes;
-    bool large; // in large pages
 };
 
 void unmapPixels(void *info)
 {
     auto *m = static_cast<Mapping *>(info);
-    if (m->large)
-        unmapLargePages(m->pixels, m->bytes);
-    else
-        ::munmap(m->pixels, m->bytes);
+    ::munmap(m->pixels, m->bytes);
     delete m;
 }
 
 // A 32-bit picture with an alpha channel; one of a page's size in a mapping
-// of its own, unmapped as the picture is freed (a plain picture where the
-// system refuses the mapping). From 2 MB the mapping is asked for in large
-// pages: drawn into fresh memory in pages of 4 KB, reopening took 1.7 to 4.4
-// times as long (22 to 60 ms for the avalanche picture; bench_picture,
-// medians of five, three runs each beside one in large pages, load 9 to 11
-// on 8 cores, other builds running).
+// of its own, in ordinary pages, unmapped as the picture is freed. A null
+// picture when the system has no memory for it.
 QImage pictureOfItsOwn(const QSize &px)
 {
     const std::size_t line = static_cast<std::size_t>(px.width()) * 4;
     const std::size_t bytes = line * static_cast<std::size_t>(px.height());
     if (bytes < OWN_MAPPING_FROM)
         return QImage(px, QImage::Format_ARGB32_Premultiplied);
-    const bool large = bytes >= LARGE_PAGE_BYTES;
-    void *pixels = large ? mapLargePages(bytes)
-                         : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (!pixels || pixels == MAP_FAILED)
-        return QImage(px, QImage::Format_ARGB32_Premultiplied);
+    void *pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
+        return {};
     return QImage(static_cast<uchar *>(pixels), px.width(), px.height(), static_cast<qsizetype>(line),
-                  QImage::Format_ARGB32_Premultiplied, unmapPixels, new Mapping{pixels, bytes, large});
+                  QImage::Format_ARGB32_Premultiplied, unmapPixels, new Mapping{pixels, bytes});
 }
 
+} // namespace
+
 // A drawing read and drawn at a size in pixels, on a transparent ground; a
-// null picture if it cannot be read.
-QImage drawSvg(const QString &path, const QSize &size, qreal ratio)
+// null picture if it cannot be read or has no memory to be drawn into (then
+// noted, so that it is not tried again at every paint of that size).
+QImage Image::drawSvg(const QSize &size) const
 {
-    QSvgRenderer svg(path);
+    QSvgRenderer svg(svg_);
     if (!svg.isValid() || size.isEmpty())
         return {};
+    const qreal ratio = devicePixelRatioF();
     QImage img = pictureOfItsOwn(size * ratio);
+    if (img.isNull()) {
+        refusedAt_ = size;
+        return {};
+    }
     img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -170,13 +170,13 @@ QImage drawSvg(const QString &path, const QSize &size, qreal ratio)
     svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     return img;
 }
-} // namespace
 
 void Image::hideEvent(QHideEvent *)
 {
     // A closed page keeps no drawing; a picture read from a file is read
     // again when shown.
     drawn_ = QImage();
+    refusedAt_ = QSize();
     if (!source_.isEmpty() && svg_.isEmpty() && !image_.isNull()) {
         image_ = QImage();
         pending_ = source_;
@@ -188,12 +188,18 @@ void Image::paintEvent(QPaintEvent *)
     const QRect at = pictureRect();
     QPainter p(this);
     if (!at.isEmpty() && !svg_.isEmpty()) {
-        if (drawn_.deviceIndependentSize() != QSizeF(at.size())) {
+        if (drawn_.deviceIndependentSize() != QSizeF(at.size()) && refusedAt_ != at.size()) {
             drawn_ = QImage(); // the drawing of the old size goes first
-            drawn_ = drawSvg(svg_, at.size(), devicePixelRatioF());
+            drawn_ = drawSvg(at.size());
         }
-        if (!drawn_.isNull())
+        if (!drawn_.isNull()) {
             p.drawImage(at.topLeft(), drawn_);
+        } else if (refusedAt_ == at.size()) {
+            // No memory for the drawing: a line says so in its place.
+            p.fillRect(at, Qt::white);
+            p.setPen(Qt::black);
+            p.drawText(at, Qt::AlignCenter | Qt::TextWordWrap, u"Mémoire insuffisante pour afficher l'image"_s);
+        }
     } else if (!at.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(at, image_);
