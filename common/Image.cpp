@@ -5,23 +5,23 @@
 // paints and drawn again when the control's size changes; it is freed when
 // the control is hidden (a page closed), and drawn again when shown.
 //
-// A drawing of a page's size (3 MB for the avalanche picture of ORVANE_12 at
-// 1920 x 1080, 3.5 to 5 MB for MIRTALE_12's synoptic view and amplifier
-// schematic) lies in a mapping of its own, given back to the system when the
-// page closes. From the heap it would often stay with the program: glibc
-// gives a block of that size a mapping of its own only while its threshold
-// for mappings lies below it, and raises that threshold to the size of every
-// such block freed, so that after a larger picture (or any large block of
-// the toolkit's) a drawing comes from the heap and, freed, stays there (up
-// to 3.9 MB after the avalanche picture, as much after the schematic: a run
-// after the pages then went over 60 MB). Opened again, it is drawn into
-// fresh memory, in large pages: reopening the avalanche picture at 1245 x 644
-// took 9.7 to 12.2 ms, the schematic at 1920 x 768 11.5 to 13.7 ms, against
-// 8.8 to 11.5 ms and 10.6 to 14.2 ms drawn into the heap's kept memory
-// (build/bench/bench_picture, medians of 5 rounds, three runs each, on a
-// machine shared with builds, when the mapping was made); 8.1 to 15.9 ms and
-// 9.3 to 17.3 ms now (the same medians, six runs, load 9 to 12 on 8 cores,
+// A drawing of a page's size (at 1920 x 1080, 3.1 MB for the avalanche
+// picture of ORVANE_12, 5.2 and 5.9 MB for MIRTALE_12's synoptic view and
+// amplifier schematic) lies in a mapping of its own, in ordinary pages of 4 KB, so
+// that it holds what its pixels need and no more, and is given back to the
+// system when the page closes. From the heap it would often stay with the
+// program: glibc gives a block of that size a mapping of its own only while
+// its threshold for mappings lies below it, and raises that threshold to the
+// size of every such block freed, so that after a larger picture (or any
+// large block of the toolkit's) a drawing comes from the heap and, freed,
+// stays there. Opened again, it is drawn into fresh memory: reopening the
+// avalanche picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768
+// 36.2 ms (build/bench/bench_picture, medians of 5, load 13 on 8 cores,
 // other builds running).
+//
+// Where the system gives no memory for a drawing, one line says so in its
+// place, once (the drawing is not tried again at that size until the page
+// is shown again), and nothing is drawn into a picture that is not there.
 #include "Controls.h"
 #include "ControlsInternal.h"
 

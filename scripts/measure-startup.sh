@@ -15,8 +15,13 @@
 # page (bench/startup/probe_*.cpp; long counts at the highest rate among
 # them; each program with pages runs once more after its pages and
 # pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s),
-# then gives its peak resident memory (VmHWM, kB); the suite's target is
-# under 60 000 kB at 1920x1080 for every program. A program takes more under
+# while the script reads its resident memory every 50 ms (Rss of
+# /proc/PID/smaps_rollup, exact; the kernel's VmHWM can read below a peak
+# reached) and keeps the peak; the suite's target is under 60 000 kB at
+# 1920x1080 for every program. MIRTALE_12 then runs its long session
+# (probe_mirtale session), held to under 59 000 kB and to at most 64 kB of
+# growth from after round 5 to after round 25. Ends with status 1 when a
+# figure misses its target. A program takes more under
 # X than offscreen (the X connection, the window's buffers): on the offscreen
 # platform, when Xvfb is installed, the tours also run on an X server of the
 # same size started for them (96 dpi, as offscreen), in a column of their own,
@@ -93,7 +98,8 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
 # more than 64 kB of growth from after round 5 to after round 25.
 def watched(n, env=None, walk="tour"):
     """The probe's output and its peak Rss (kB), read every 50 ms."""
-    proc = subprocess.Popen([f"{probes}/probe_{n}", walk], stdout=subprocess.PIPE, text=True, env=env)
+    proc = subprocess.Popen([f"{probes}/probe_{n}", walk], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            text=True, env=env)
     peak = 0
     while proc.poll() is None:
         try:
