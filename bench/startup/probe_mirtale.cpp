@@ -18,6 +18,7 @@
 // process's mappings and the heap's state after each round).
 #include "Probe.h"
 
+#include "Heap.h"
 #include "IntervalFile.h"
 #include "MIRTALE.h"
 #include "Program.h"
@@ -114,6 +115,7 @@ void session(MIRTALE &f, const std::function<void()> &montrer)
 int main(int argc, char **argv)
 {
     zc::setUpThreads("MIRTALE_12");
+    zc::setUpHeap();
     MIRTALE *f = nullptr;
     return probe::run(
         argc, argv,
