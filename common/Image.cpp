@@ -5,19 +5,20 @@
 // paints and drawn again when the control's size changes; it is freed when
 // the control is hidden (a page closed), and drawn again when shown.
 //
-// A drawing of a page's size (at 1920 x 1080, 3.1 MB for the avalanche
-// picture of ORVANE_12, 5.2 and 5.9 MB for MIRTALE_12's synoptic view and
-// amplifier schematic) lies in a mapping of its own, in ordinary pages of 4 KB, so
-// that it holds what its pixels need and no more, and is given back to the
-// system when the page closes. From the heap it would often stay with the
-// program: glibc gives a block of that size a mapping of its own only while
-// its threshold for mappings lies below it, and raises that threshold to the
-// size of every such block freed, so that after a larger picture (or any
-// large block of the toolkit's) a drawing comes from the heap and, freed,
-// stays there. Opened again, it is drawn into fresh memory: reopening the
-// avalanche picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768
-// 36.2 ms (build/bench/bench_picture, medians of 5, load 13 on 8 cores,
-// other builds running).
+// A drawing of a page's size (at 1920 x 1080, 3.1 MB for the avalanche picture
+// of ORVANE_12, 5.2 and 5.9 MB for MIRTALE_12's synoptic view and amplifier
+// schematic) lies in a mapping of its own, in ordinary pages of 4 KB, so that
+// it holds what its pixels need and no more, and is given back to the system
+// when the page closes. From the heap it would often stay with the program:
+// glibc gives a block of that size a mapping of its own only while its
+// threshold for mappings lies below it, and raises that threshold to the size
+// of every such block freed, so that after a larger picture (or any large
+// block of the toolkit's) a drawing comes from the heap and, freed, stays
+// there (the programs fix that threshold, Heap.cpp; a picture does not count
+// on it). Opened again, it is drawn into fresh memory: reopening the avalanche
+// picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768 36.2 ms
+// (build/bench/bench_picture, medians of 5, load 13 on 8 cores, other builds
+// running).
 //
 // Where the system gives no memory for a drawing, one line says so in its
 // place, once (the drawing is not tried again at that size until the page
