@@ -1,16 +1,19 @@
 // glibc's allocator, left as it comes, raises its threshold for giving a
-// block a mapping of its own to the size of every such block freed (a
-// picture, a buffer of the toolkit's), and its threshold for giving the
-// heap's free top back with it. From then on the transient blocks of a
-// page's drawing (the painter's and the drawing's own, some of hundreds of
-// KB) come from the heap, and what is kept between them spreads the heap a
-// little further at each opening: in a session of MIRTALE_12 at 20 000
-// int/s under Xvfb at 1920 x 1080 (probe_mirtale session: every page and a
-// recording of 200 000 pulses a round), the resident memory grew by 76 to
-// 88 kB from round 5 to round 12. With both thresholds fixed at 64 KB and no
-// extra top kept, it grew by -44 kB (that is, not at all) and the session's
-// peak was 58 592 kB instead of 59 104 kB (one run each, exact readings of
-// smaps_rollup, load 9 to 12 on 8 cores, other builds running).
+// block a mapping of its own, and with it its threshold for giving the
+// heap's free top back, to the size of every such block freed (a picture,
+// a buffer of the toolkit's). MIRTALE_12's resident memory then grew at each
+// round of a long session (a recording of 1 000 000 pulses at 20 000 int/s,
+// then rounds of every page and a recording of 200 000 pulses): in the heap,
+// and only in rounds that drew the synoptic view and the amplifier
+// schematic (not with the text pages or the recordings alone, nor with
+// those drawings parsed but not drawn), while the blocks in use at the end
+// stayed the same (heaptrack, 2 rounds against 6): the heap spread. With
+// both thresholds fixed at 64 KB and no extra top kept, from after round 5
+// to after round 25 it grows by 60 kB under Xvfb at 1920 x 1080 instead of
+// 156 kB, 56 kB offscreen instead of 140 kB, and the session's peak is
+// 58 552 kB instead of 58 908 kB under Xvfb (scripts/measure-startup.sh:
+// exact readings, Rss of smaps_rollup every 50 ms; one run each way, load
+// 9 to 15 on 8 cores, other builds running).
 #include "Heap.h"
 
 #include <malloc.h>
