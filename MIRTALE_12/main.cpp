@@ -1,6 +1,7 @@
 // MIRTALE_12: the alpha spectrometry chain simulator of the ZELPHIA2 suite.
 #include "MIRTALE.h"
 
+#include "Heap.h"
 #include "Threads.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     zc::setUpThreads("MIRTALE_12");
+    zc::setUpHeap();
     QApplication app(argc, argv);
     // The window holds the signal traces and the spectrum: kept off the stack.
     auto fenetre = std::make_unique<MIRTALE>();

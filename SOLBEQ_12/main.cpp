@@ -1,6 +1,7 @@
 // SOLBEQ_12: the resolving-time simulator of the ZELPHIA2 suite.
 #include "PELDRIN.h"
 
+#include "Heap.h"
 #include "Threads.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     zc::setUpThreads("SOLBEQ_12");
+    zc::setUpHeap();
     QApplication app(argc, argv);
     PELDRIN fenetre;
     fenetre.Form_Load();

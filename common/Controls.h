@@ -294,12 +294,14 @@ private:
     void load() const;
     // The picture's own size, whose shape it is shown at (empty without one).
     QSizeF naturalSize() const;
+    QImage drawSvg(const QSize &size) const;
 
     QString source_;          // the resource the picture comes from
     mutable QString pending_; // a resource not read yet
     mutable QString svg_;     // a drawing, drawn at the control's size
     mutable std::optional<QSizeF> svgSize_; // its view box; empty if unreadable
     mutable QImage drawn_;    // svg_ drawn at pictureRect()'s size
+    mutable QSize refusedAt_; // the size the drawing found no memory at
     mutable QImage image_;
     bool border_ = false;
     bool stretched_ = false;

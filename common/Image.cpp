@@ -5,26 +5,26 @@
 // paints and drawn again when the control's size changes; it is freed when
 // the control is hidden (a page closed), and drawn again when shown.
 //
-// A drawing of a page's size (3 MB for the avalanche picture of ORVANE_12 at
-// 1920 x 1080, 3.5 to 5 MB for MIRTALE_12's synoptic view and amplifier
-// schematic) lies in a mapping of its own, given back to the system when the
-// page closes. From the heap it would often stay with the program: glibc
-// gives a block of that size a mapping of its own only while its threshold
-// for mappings lies below it, and raises that threshold to the size of every
-// such block freed, so that after a larger picture (or any large block of
-// the toolkit's) a drawing comes from the heap and, freed, stays there (up
-// to 3.9 MB after the avalanche picture, as much after the schematic: a run
-// after the pages then went over 60 MB). Opened again, it is drawn into
-// fresh memory, in large pages: reopening the avalanche picture at 1245 x 644
-// took 9.7 to 12.2 ms, the schematic at 1920 x 768 11.5 to 13.7 ms, against
-// 8.8 to 11.5 ms and 10.6 to 14.2 ms drawn into the heap's kept memory
-// (build/bench/bench_picture, medians of 5 rounds, three runs each, on a
-// machine shared with builds, when the mapping was made); 8.1 to 15.9 ms and
-// 9.3 to 17.3 ms now (the same medians, six runs, load 9 to 12 on 8 cores,
-// other builds running).
+// A drawing of a page's size (at 1920 x 1080, 3.1 MB for the avalanche picture
+// of ORVANE_12, 5.2 and 5.9 MB for MIRTALE_12's synoptic view and amplifier
+// schematic) lies in a mapping of its own, in ordinary pages of 4 KB, so that
+// it holds what its pixels need and no more, and is given back to the system
+// when the page closes. From the heap it would often stay with the program:
+// glibc gives a block of that size a mapping of its own only while its
+// threshold for mappings lies below it, and raises that threshold to the size
+// of every such block freed, so that after a larger picture (or any large
+// block of the toolkit's) a drawing comes from the heap and, freed, stays
+// there (the programs fix that threshold, Heap.cpp; a picture does not count
+// on it). Opened again, it is drawn into fresh memory: reopening the avalanche
+// picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768 36.2 ms
+// (build/bench/bench_picture, medians of 5, load 13 on 8 cores, other builds
+// running).
+//
+// Where the system gives no memory for a drawing, one line says so in its
+// place, once (the drawing is not tried again at that size until the page
+// is shown again), and nothing is drawn into a picture that is not there.
 #include "Controls.h"
 #include "ControlsInternal.h"
-#include "LargePages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +34,8 @@
 #include <cstddef>
 
 #include <sys/mman.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zc {
 
@@ -46,6 +48,7 @@ Image::~Image() = default;
 
 void Image::forget()
 {
+    refusedAt_ = QSize();
     pending_.clear();
     source_.clear();
     svg_.clear();
@@ -119,49 +122,47 @@ struct Mapping
 {
     void *pixels;
     std::size_t bytes;
-    bool large; // in large pages
 };
 
 void unmapPixels(void *info)
 {
     auto *m = static_cast<Mapping *>(info);
-    if (m->large)
-        unmapLargePages(m->pixels, m->bytes);
-    else
-        ::munmap(m->pixels, m->bytes);
+    ::munmap(m->pixels, m->bytes);
     delete m;
 }
 
 // A 32-bit picture with an alpha channel; one of a page's size in a mapping
-// of its own, unmapped as the picture is freed (a plain picture where the
-// system refuses the mapping). From 2 MB the mapping is asked for in large
-// pages: drawn into fresh memory in pages of 4 KB, reopening took 1.7 to 4.4
-// times as long (22 to 60 ms for the avalanche picture; bench_picture,
-// medians of five, three runs each beside one in large pages, load 9 to 11
-// on 8 cores, other builds running).
+// of its own, in ordinary pages, unmapped as the picture is freed. A null
+// picture when the system has no memory for it.
 QImage pictureOfItsOwn(const QSize &px)
 {
     const std::size_t line = static_cast<std::size_t>(px.width()) * 4;
     const std::size_t bytes = line * static_cast<std::size_t>(px.height());
     if (bytes < OWN_MAPPING_FROM)
         return QImage(px, QImage::Format_ARGB32_Premultiplied);
-    const bool large = bytes >= LARGE_PAGE_BYTES;
-    void *pixels = large ? mapLargePages(bytes)
-                         : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (!pixels || pixels == MAP_FAILED)
-        return QImage(px, QImage::Format_ARGB32_Premultiplied);
+    void *pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
+        return {};
     return QImage(static_cast<uchar *>(pixels), px.width(), px.height(), static_cast<qsizetype>(line),
-                  QImage::Format_ARGB32_Premultiplied, unmapPixels, new Mapping{pixels, bytes, large});
+                  QImage::Format_ARGB32_Premultiplied, unmapPixels, new Mapping{pixels, bytes});
 }
 
+} // namespace
+
 // A drawing read and drawn at a size in pixels, on a transparent ground; a
-// null picture if it cannot be read.
-QImage drawSvg(const QString &path, const QSize &size, qreal ratio)
+// null picture if it cannot be read or has no memory to be drawn into (then
+// noted, so that it is not tried again at every paint of that size).
+QImage Image::drawSvg(const QSize &size) const
 {
-    QSvgRenderer svg(path);
+    QSvgRenderer svg(svg_);
     if (!svg.isValid() || size.isEmpty())
         return {};
+    const qreal ratio = devicePixelRatioF();
     QImage img = pictureOfItsOwn(size * ratio);
+    if (img.isNull()) {
+        refusedAt_ = size;
+        return {};
+    }
     img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -170,13 +171,13 @@ QImage drawSvg(const QString &path, const QSize &size, qreal ratio)
     svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     return img;
 }
-} // namespace
 
 void Image::hideEvent(QHideEvent *)
 {
     // A closed page keeps no drawing; a picture read from a file is read
     // again when shown.
     drawn_ = QImage();
+    refusedAt_ = QSize();
     if (!source_.isEmpty() && svg_.isEmpty() && !image_.isNull()) {
         image_ = QImage();
         pending_ = source_;
@@ -188,12 +189,18 @@ void Image::paintEvent(QPaintEvent *)
     const QRect at = pictureRect();
     QPainter p(this);
     if (!at.isEmpty() && !svg_.isEmpty()) {
-        if (drawn_.deviceIndependentSize() != QSizeF(at.size())) {
+        if (drawn_.deviceIndependentSize() != QSizeF(at.size()) && refusedAt_ != at.size()) {
             drawn_ = QImage(); // the drawing of the old size goes first
-            drawn_ = drawSvg(svg_, at.size(), devicePixelRatioF());
+            drawn_ = drawSvg(at.size());
         }
-        if (!drawn_.isNull())
+        if (!drawn_.isNull()) {
             p.drawImage(at.topLeft(), drawn_);
+        } else if (refusedAt_ == at.size()) {
+            // No memory for the drawing: a line says so in its place.
+            p.fillRect(at, Qt::white);
+            p.setPen(Qt::black);
+            p.drawText(at, Qt::AlignCenter | Qt::TextWordWrap, u"Mémoire insuffisante pour afficher l'image"_s);
+        }
     } else if (!at.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(at, image_);

@@ -1,9 +1,9 @@
 // Memory asked for in large pages where the system offers them: a large
 // block that is written soon after it is mapped then costs a handful of page
-// faults instead of one for every small page of 4 KB. Used for the drawing
-// surface's screen-sized picture (FirstPaint.cpp), for the parsed values of
-// the interval data file (IntervalFile.cpp) and for a page's drawings
-// (Image.cpp), each with its measured gain.
+// faults instead of one for every small page of 4 KB, but a mapping is
+// resident in whole large pages. Used for the drawing surface's screen-sized
+// picture (FirstPaint.cpp) and for the parsed values of the interval data
+// file (IntervalFile.cpp), each with its measured gain.
 #pragma once
 
 #include <cstddef>

@@ -15,8 +15,13 @@
 # page (bench/startup/probe_*.cpp; long counts at the highest rate among
 # them; each program with pages runs once more after its pages and
 # pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s),
-# then gives its peak resident memory (VmHWM, kB); the suite's target is
-# under 60 000 kB at 1920x1080 for every program. A program takes more under
+# while the script reads its resident memory every 50 ms (Rss of
+# /proc/PID/smaps_rollup, exact; the kernel's VmHWM can read below a peak
+# reached) and keeps the peak; the suite's target is under 60 000 kB at
+# 1920x1080 for every program. MIRTALE_12 then runs its long session
+# (probe_mirtale session), held to under 59 000 kB and to at most 64 kB of
+# growth from after round 5 to after round 25. Ends with status 1 when a
+# figure misses its target. A program takes more under
 # X than offscreen (the X connection, the window's buffers): on the offscreen
 # platform, when Xvfb is installed, the tours also run on an X server of the
 # same size started for them (96 dpi, as offscreen), in a column of their own,
@@ -83,18 +88,42 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
 # least: on a shared machine it tells the programs' own cost best), and the
 # median of each round's ratio to the minimal program run just before it
 # (a load that comes and goes then hits both alike); then the peak resident
-# memory after the program's tour (VmHWM, kB), against the 60 000 kB target,
-# and the same under Xvfb when the script started one. The tours take about
-# ten minutes (MIRTALE_12's acquisitions last their real time).
+# memory of the program's tour, against the 60 000 kB target, and the same
+# under Xvfb when the script started one. The peak is read from outside:
+# `Rss` of /proc/PID/smaps_rollup (an exact walk of the pages; VmHWM, the
+# kernel's counter, can read below a peak VmRSS reached) every 50 ms while
+# the probe runs. Then MIRTALE_12's long session (probe_mirtale session: a
+# recording of 1 000 000 pulses, then 25 rounds of every page and a
+# recording of 200 000 pulses), held to a peak under 59 000 kB and to no
+# more than 64 kB of growth from after round 5 to after round 25.
+def watched(n, env=None, walk="tour"):
+    """The probe's output and its peak Rss (kB), read every 50 ms."""
+    proc = subprocess.Popen([f"{probes}/probe_{n}", walk], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            text=True, env=env)
+    peak = 0
+    while proc.poll() is None:
+        try:
+            with open(f"/proc/{proc.pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Rss:"):
+                        peak = max(peak, int(line.split()[1]))
+                        break
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.05)
+    out = proc.stdout.read()
+    if proc.wait() != 0:
+        raise SystemExit(f"probe_{n} {walk} failed ({proc.returncode})")
+    return out, peak
+
 def tour(n, env=None):
-    out = subprocess.run([f"{probes}/probe_{n}", "tour"], check=True, capture_output=True, text=True, env=env).stdout
-    return int(out.split("peak_rss_kb")[1].split()[0])
+    return watched(n, env)[1]
 
 xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xdisplay) if xdisplay else None
 ref = statistics.median(times["minimal"])
 ref_min = min(times["minimal"])
 head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak kB':>13}"
-print(head + (f" {'under Xvfb kB':>14}" if xenv else ""))
+print(head + (f" {'under Xvfb kB':>14}" if xenv else ""), flush=True)
 over = []
 for n in names:
     kb = tour(n)
@@ -105,6 +134,23 @@ for n in names:
     low = min(times[n])
     paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
     line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kb:13d}"
-    print(line + (f" {xkb:14d}" if xkb is not None else ""))
+    print(line + (f" {xkb:14d}" if xkb is not None else ""), flush=True)
 print("memory: every program under 60 000 kB" if not over else "memory: at 60 000 kB or over: " + ", ".join(over))
+
+if "mirtale" in names:
+    bad = []
+    for where, env in [("offscreen", None)] + ([("Xvfb", xenv)] if xenv else []):
+        t0 = time.perf_counter()
+        out, peak = watched("mirtale", env, "session")
+        rounds = {int(l.split()[1]): int(l.split()[3]) for l in out.splitlines() if l.startswith("round ")}
+        growth = rounds[max(rounds)] - rounds[5] if 5 in rounds else 0
+        print(f"MIRTALE_12 long session, {where}: peak {peak} kB, after round 5 {rounds.get(5)} kB, "
+              f"after round {max(rounds)} {rounds[max(rounds)]} kB ({growth:+d} kB), "
+              f"{time.perf_counter() - t0:.0f} s", flush=True)
+        if peak >= 59000 or growth > 64:
+            bad.append(where)
+    print("long session: peak under 59 000 kB, growth within 64 kB" if not bad
+          else "long session: over 59 000 kB or growing: " + ", ".join(bad))
+    over += bad
+sys.exit(1 if over else 0)
 PY

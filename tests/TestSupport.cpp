@@ -22,11 +22,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <system_error>
 #include <thread>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -216,6 +220,82 @@ void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void(
     EXPECT_TRUE(sameImage(image->grab().toImage(), first));
     close();
     EXPECT_FALSE(image->holdsDrawing());
+}
+
+namespace {
+// The warnings the toolkit writes while a test step runs, counted.
+int warningsSeen = 0;
+void countWarning(QtMsgType, const QMessageLogContext &, const QString &) { ++warningsSeen; }
+
+long addressSpaceKilobytes()
+{
+    long kb = -1;
+    if (std::FILE *s = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, s))
+            if (std::strncmp(line, "VmSize:", 7) == 0)
+                kb = std::strtol(line + 7, nullptr, 10);
+        std::fclose(s);
+    }
+    return kb;
+}
+} // namespace
+
+void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void()> &open,
+                                      const std::function<void()> &close)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    (void)image, (void)open, (void)close;
+    GTEST_SKIP() << "AddressSanitizer's own mappings need the address space";
+#else
+    warningsSeen = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countWarning);
+    open();
+    EXPECT_FALSE(image->holdsDrawing()) << "drawn before its first paint";
+    // The heap's free memory at its top given back, then no more than 1 MB
+    // of address space: the drawing's place is nowhere, not in the heap.
+    ::malloc_trim(0);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    const long size = addressSpaceKilobytes();
+    ASSERT_GT(size, 0);
+    rlimit tight = before;
+    tight.rlim_cur = static_cast<rlim_t>(size + 1024) * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    image->repaint();
+    ::setrlimit(RLIMIT_AS, &before);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(image->holdsDrawing());
+    EXPECT_EQ(warningsSeen, 0) << "warnings written while the picture was opened without memory";
+
+    // Where the picture would be (inside a border it may have): white, and
+    // one line of black text in its middle.
+    const QRect at = image->pictureRect().adjusted(1, 1, -1, -1);
+    ASSERT_FALSE(at.isEmpty());
+    const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(at);
+    EXPECT_FALSE(image->holdsDrawing()) << "tried again at every paint";
+    int white = 0, top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c == QColor(Qt::white)) {
+                ++white;
+            } else if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    EXPECT_GT(white, shown.width() * shown.height() * 9 / 10) << "the picture's place is not white";
+    ASSERT_GE(bottom, top) << "no text in the picture's place";
+    EXPECT_LT(bottom - top, 3 * image->fontMetrics().height()) << "more than a line";
+    EXPECT_NEAR((top + bottom) / 2, shown.height() / 2, image->fontMetrics().height());
+
+    close();
+    open();
+    image->repaint();
+    EXPECT_TRUE(image->holdsDrawing());
+    close();
+#endif
 }
 
 PidsGroup::PidsGroup(const QString &name)

@@ -79,6 +79,15 @@ void freeALargeBlock();
 void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void()> &open,
                                      const std::function<void()> &close, const std::function<bool()> &pageShown);
 
+// A picture as large as a page, opened by `open` while the process may take
+// only 1 MB more of address space (its drawing then finds no memory): in its
+// place a short line says so, once, in black on white, and nothing floods
+// the error output (no warning from the drawing); closed by `close` and
+// opened again with memory, it shows its drawing. Skipped under
+// AddressSanitizer, whose own mappings need the address space.
+void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void()> &open,
+                                      const std::function<void()> &close);
+
 // A control group of the pids controller made for a test under `name`, and
 // removed after it: its folder, empty where this machine gives none (not
 // root, no pids controller, a cgroup v2 hierarchy that does not delegate it).

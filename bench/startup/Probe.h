@@ -4,10 +4,15 @@
 //   probe_<name> start   exits as soon as the window has been painted once:
 //                        the process's wall time is the start-up time;
 //   probe_<name> tour    after the first paint, goes through the program's
-//                        screens, runs and pages, then prints its peak
-//                        resident memory (VmHWM, kB) and exits.
+//                        screens, runs and pages, then prints the system's
+//                        own peak resident memory (VmHWM, kB) and exits;
+//   probe_mirtale session  MIRTALE_12's long session (probe_mirtale.cpp),
+//                        with its resident memory after each round.
 //
-// scripts/measure-startup.sh runs them side by side.
+// scripts/measure-startup.sh runs them side by side. VmHWM is the kernel's
+// approximate counter (it may read below a peak VmRSS had reached): the
+// script takes the peak by reading `Rss` in /proc/PID/smaps_rollup, an exact
+// walk of the pages, every 50 ms while a tour runs.
 #pragma once
 
 #include <QApplication>
@@ -20,9 +25,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace probe {
+
+// The walk asked for on the command line ("start", "tour", ...).
+inline const char *&walk()
+{
+    static const char *w = "start";
+    return w;
+}
 
 // A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"), -1 without it.
 inline long statusKilobytes(const char *field)
@@ -39,7 +52,23 @@ inline long statusKilobytes(const char *field)
     return kb;
 }
 
-// The peak resident memory (kB): the system's high-water mark, VmHWM.
+// The resident memory now (kB), exact: `Rss` of /proc/self/smaps_rollup
+// (the page tables walked; VmRSS is a counter that lags), -1 without it.
+inline long exactKilobytes()
+{
+    long kb = -1;
+    if (std::FILE *s = std::fopen("/proc/self/smaps_rollup", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, s))
+            if (std::strncmp(line, "Rss:", 4) == 0)
+                kb = std::strtol(line + 4, nullptr, 10);
+        std::fclose(s);
+    }
+    return kb;
+}
+
+// The system's high-water mark of resident memory (kB), VmHWM: an
+// approximate counter.
 inline long peakKilobytes()
 {
     const long hwm = statusKilobytes("VmHWM:");
@@ -50,14 +79,42 @@ inline long peakKilobytes()
     return u.ru_maxrss;
 }
 
-// With PROBE_TRACE set, writes the resident memory and its peak so far
-// (kB, from /proc/self/status) after a step of the tour, on the error output.
+// With PROBE_TRACE set, writes the resident memory (exact, and the system's
+// counter) and the counter's peak so far (kB) after a step of the tour, on
+// the error output.
 inline void step(const char *what)
 {
     static const bool trace = std::getenv("PROBE_TRACE") != nullptr;
     if (trace)
-        std::fprintf(stderr, "%-40s VmRSS %6ld kB  VmHWM %6ld kB\n", what, statusKilobytes("VmRSS:"),
-                     statusKilobytes("VmHWM:"));
+        std::fprintf(stderr, "%-40s Rss %6ld kB  VmRSS %6ld kB  VmHWM %6ld kB\n", what, exactKilobytes(),
+                     statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"));
+}
+
+// With PROBE_DUMP set to a folder, copies /proc/self/smaps there as
+// smaps.N and the heap's state (malloc_info) as malloc.N: the mappings
+// compared from one round of a walk to the next show where memory goes.
+inline void dump(int n)
+{
+    const char *folder = std::getenv("PROBE_DUMP");
+    if (!folder)
+        return;
+    char name[512];
+    std::snprintf(name, sizeof name, "%s/smaps.%d", folder, n);
+    if (std::FILE *in = std::fopen("/proc/self/smaps", "r")) {
+        if (std::FILE *out = std::fopen(name, "w")) {
+            char buf[4096];
+            std::size_t k;
+            while ((k = std::fread(buf, 1, sizeof buf, in)) > 0)
+                std::fwrite(buf, 1, k, out);
+            std::fclose(out);
+        }
+        std::fclose(in);
+    }
+    std::snprintf(name, sizeof name, "%s/malloc.%d", folder, n);
+    if (std::FILE *out = std::fopen(name, "w")) {
+        malloc_info(0, out);
+        std::fclose(out);
+    }
 }
 
 // The duration of a timed step of a tour (an acquisition stopped after so
@@ -105,11 +162,13 @@ private:
 };
 
 // Runs the probe: `make` builds and shows the window as main() does, `tour`
-// goes through its screens.
+// goes through its screens (the tour, or another walk a probe names).
 inline int run(int argc, char **argv, const std::function<QWidget *()> &make,
                const std::function<void(QWidget *)> &tour)
 {
-    const bool touring = argc > 1 && std::strcmp(argv[1], "tour") == 0;
+    const bool touring = argc > 1 && std::strcmp(argv[1], "start") != 0;
+    if (argc > 1)
+        walk() = argv[1];
     QApplication app(argc, argv);
     QWidget *w = nullptr;
     FirstPaint watch([&] {

@@ -10,6 +10,7 @@
 // time; only the scopes' pauses between passes are skipped.
 #include "Probe.h"
 
+#include "Heap.h"
 #include "IntervalFile.h"
 #include "ORV.h"
 #include "ORV_listes.h"
@@ -21,6 +22,7 @@
 int main(int argc, char **argv)
 {
     zc::setUpThreads("ORVANE_12");
+    zc::setUpHeap();
     ORV *f = nullptr;
     return probe::run(
         argc, argv,

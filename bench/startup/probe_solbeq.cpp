@@ -5,6 +5,7 @@
 // a count after the pages must fit beside what they leave behind.
 #include "Probe.h"
 
+#include "Heap.h"
 #include "IntervalFile.h"
 #include "PELDRIN.h"
 #include "Program.h"
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     zc::setUpThreads("SOLBEQ_12");
+    zc::setUpHeap();
     PELDRIN *f = nullptr;
     return probe::run(
         argc, argv,

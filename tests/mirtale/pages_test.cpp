@@ -8,6 +8,8 @@
 
 #include <QSvgRenderer>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 TEST_F(PagesTest, TheTopicListHoldsTheEightTopics)
 {
@@ -520,6 +522,36 @@ TEST_F(PagesTest, ThePointerOpensTheMenuOnEveryScreenAndAClickClosesThePage)
 
 // ---------------------------------------------------------------- pictures closed
 
+namespace {
+
+// The pictures as large as a page: the synoptic view and the amplifier
+// schematic, each with how it is opened and closed.
+struct Vue {
+    const char *nom;
+    zc::Image *MIRTALE::*image;
+    std::function<void()> ouvrir, fermer;
+};
+
+// `sujet` opens a topic of " Informations ".
+std::vector<Vue> vuesDessinees(MIRTALE *f, const std::function<void(int)> &sujet)
+{
+    return {
+        {"synoptique", &MIRTALE::SYNOPTIQUE_Image, [sujet] { sujet(1); },
+         [f] { zt::click(f->SYNOPTIQUE_Image); }},
+        {"schéma de l'amplificateur", &MIRTALE::AMPLI_Image,
+         [f, sujet] {
+             sujet(4);
+             zt::click(f->Label20);
+         },
+         [f] {
+             zt::click(f->AMPLI_Image); // back to its page
+             f->BLANCS_Click();         // the page closed
+         }},
+    };
+}
+
+} // namespace
+
 // The synoptic view and the amplifier schematic lie, while shown, in memory
 // of their own, and closing them gives that memory back to the system, even
 // after a larger block of the heap was freed (from then on the allocator
@@ -527,31 +559,27 @@ TEST_F(PagesTest, ThePointerOpensTheMenuOnEveryScreenAndAClickClosesThePage)
 // the same.
 TEST_F(PagesTest, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
 {
-    struct Vue {
-        const char *nom;
-        zc::Image *MIRTALE::*image;
-        std::function<void()> ouvrir, fermer;
-    };
-    const Vue vues[] = {
-        {"synoptique", &MIRTALE::SYNOPTIQUE_Image, [this] { sujet(1); },
-         [this] { zt::click(f->SYNOPTIQUE_Image); }},
-        {"schéma de l'amplificateur", &MIRTALE::AMPLI_Image,
-         [this] {
-             sujet(4);
-             zt::click(f->Label20);
-         },
-         [this] {
-             zt::click(f->AMPLI_Image); // back to its page
-             f->BLANCS_Click();         // the page closed
-         }},
-    };
     demarrer(1920, 1080);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     zt::freeALargeBlock();
-    for (const Vue &v : vues) {
+    for (const Vue &v : vuesDessinees(f.get(), [this](int n) { sujet(n); })) {
         SCOPED_TRACE(v.nom);
         zt::expectPictureGivesItsMemoryBack((*f).*v.image, v.ouvrir, v.fermer,
                                             [this] { return visible(f->Picture2); });
+    }
+}
+
+// Opened when the system gives no memory for its drawing, the synoptic view
+// or the schematic says so in one line in its place instead of leaving an
+// empty (blue) page, with no flood of warnings; with memory again, it shows.
+TEST_F(PagesTest, APictureWithoutMemorySaysSo)
+{
+    demarrer(1920, 1080);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    for (const Vue &v : vuesDessinees(f.get(), [this](int n) { sujet(n); })) {
+        SCOPED_TRACE(v.nom);
+        zt::expectPictureWithoutMemorySaysSo((*f).*v.image, v.ouvrir, v.fermer);
     }
 }

@@ -709,38 +709,56 @@ TEST_F(Pages, ExactTextsOfThePages)
 
 // ---------------------------------------------------------------- pictures closed
 
+// The pictures as large as a page: the avalanche picture and the synoptic
+// view, each with how it is opened and closed.
+struct Vue {
+    const char *nom;
+    zc::Image *ORV::*image;
+    std::function<void(ORV &)> ouvrir, fermer;
+};
+const Vue VUES_DESSINEES[] = {
+    {"avalanche", &ORV::AVALANCHE_Image,
+     [](ORV &w) {
+         w.INFOS_List->clickRow(3);
+         zt::click(w.Label19);
+     },
+     [](ORV &w) {
+         zt::click(w.AVALANCHE_Image); // back to its page
+         zt::click(w.Label2);          // the page closed
+     }},
+    {"synoptique", &ORV::SYNOPTIQUE_Image, [](ORV &w) { w.INFOS_List->clickRow(1); },
+     [](ORV &w) { zt::click(w.SYNOPTIQUE_Image); }},
+};
+
 // A picture as large as a page lies, while shown, in memory of its own, and
 // closing it gives that memory back to the system, even after a larger block
 // of the heap was freed (from then on the allocator would keep a drawing of
 // this size in its heap); opened again, it shows the same.
 TEST_F(Pages, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
 {
-    struct Vue {
-        const char *nom;
-        zc::Image *ORV::*image;
-        std::function<void(ORV &)> ouvrir, fermer;
-    };
-    const Vue vues[] = {
-        {"avalanche", &ORV::AVALANCHE_Image,
-         [](ORV &w) {
-             w.INFOS_List->clickRow(3);
-             zt::click(w.Label19);
-         },
-         [](ORV &w) {
-             zt::click(w.AVALANCHE_Image); // back to its page
-             zt::click(w.Label2);          // the page closed
-         }},
-        {"synoptique", &ORV::SYNOPTIQUE_Image, [](ORV &w) { w.INFOS_List->clickRow(1); },
-         [](ORV &w) { zt::click(w.SYNOPTIQUE_Image); }},
-    };
     auto w = demarrer(1920, 1080);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->COMPTAGE_Click();
     zt::freeALargeBlock();
-    for (const Vue &v : vues) {
+    for (const Vue &v : VUES_DESSINEES) {
         SCOPED_TRACE(v.nom);
         zt::expectPictureGivesItsMemoryBack(
             (*w).*v.image, [&] { v.ouvrir(*w); }, [&] { v.fermer(*w); }, [&] { return w->Picture2->Visible(); });
+    }
+}
+
+// Opened when the system gives no memory for its drawing, the avalanche
+// picture or the synoptic view says so in one line in its place instead of
+// leaving an empty box, with no flood of warnings; with memory again, it
+// shows.
+TEST_F(Pages, APictureWithoutMemorySaysSo)
+{
+    auto w = demarrer(1920, 1080);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->COMPTAGE_Click();
+    for (const Vue &v : VUES_DESSINEES) {
+        SCOPED_TRACE(v.nom);
+        zt::expectPictureWithoutMemorySaysSo((*w).*v.image, [&] { v.ouvrir(*w); }, [&] { v.fermer(*w); });
     }
 }
 

@@ -1,0 +1,31 @@
+// glibc's allocator, left as it comes, raises its threshold for giving a
+// block a mapping of its own, and with it its threshold for giving the
+// heap's free top back, to the size of every such block freed (a picture,
+// a buffer of the toolkit's). MIRTALE_12's resident memory then grew at each
+// round of a long session (a recording of 1 000 000 pulses at 20 000 int/s,
+// then rounds of every page and a recording of 200 000 pulses): in the heap,
+// and only in rounds that drew the synoptic view and the amplifier
+// schematic (not with the text pages or the recordings alone, nor with
+// those drawings parsed but not drawn), while the blocks in use at the end
+// stayed the same (heaptrack, 2 rounds against 6): the heap spread. With
+// both thresholds fixed at 64 KB and no extra top kept, from after round 5
+// to after round 25 it grows by 60 kB under Xvfb at 1920 x 1080 instead of
+// 156 kB, 56 kB offscreen instead of 140 kB, and the session's peak is
+// 58 552 kB instead of 58 908 kB under Xvfb (scripts/measure-startup.sh:
+// exact readings, Rss of smaps_rollup every 50 ms; one run each way, load
+// 9 to 15 on 8 cores, other builds running).
+#include "Heap.h"
+
+#include <malloc.h>
+
+namespace zc {
+
+void setUpHeap()
+{
+    constexpr int THRESHOLD = 64 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, THRESHOLD);
+    ::mallopt(M_TRIM_THRESHOLD, THRESHOLD);
+    ::mallopt(M_TOP_PAD, 0);
+}
+
+} // namespace zc
