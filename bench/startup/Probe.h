@@ -37,12 +37,13 @@ inline const char *&walk()
     return w;
 }
 
-// A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"), -1 without it.
-inline long statusKilobytes(const char *field)
+// The figure in kB of a line of a /proc file of the process (`field` as
+// "VmHWM:"), -1 without it.
+inline long procKilobytes(const char *file, const char *field)
 {
     long kb = -1;
     const std::size_t n = std::strlen(field);
-    if (std::FILE *s = std::fopen("/proc/self/status", "r")) {
+    if (std::FILE *s = std::fopen(file, "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, s))
             if (std::strncmp(line, field, n) == 0)
@@ -52,20 +53,12 @@ inline long statusKilobytes(const char *field)
     return kb;
 }
 
+// A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"), -1 without it.
+inline long statusKilobytes(const char *field) { return procKilobytes("/proc/self/status", field); }
+
 // The resident memory now (kB), exact: `Rss` of /proc/self/smaps_rollup
 // (the page tables walked; VmRSS is a counter that lags), -1 without it.
-inline long exactKilobytes()
-{
-    long kb = -1;
-    if (std::FILE *s = std::fopen("/proc/self/smaps_rollup", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, s))
-            if (std::strncmp(line, "Rss:", 4) == 0)
-                kb = std::strtol(line + 4, nullptr, 10);
-        std::fclose(s);
-    }
-    return kb;
-}
+inline long exactKilobytes() { return procKilobytes("/proc/self/smaps_rollup", "Rss:"); }
 
 // The system's high-water mark of resident memory (kB), VmHWM: an
 // approximate counter.
