@@ -13,7 +13,13 @@
 // 156 kB, 56 kB offscreen instead of 140 kB, and the session's peak is
 // 58 552 kB instead of 58 908 kB under Xvfb (scripts/measure-startup.sh:
 // exact readings, Rss of smaps_rollup every 50 ms; one run each way, load
-// 9 to 15 on 8 cores, other builds running).
+// 9 to 15 on 8 cores, other builds running). At 256 KB the same session
+// grew by 104 kB under Xvfb (32 kB at 64 KB in the same run, load 2 to 4).
+// The cost: a repaint of the acquisition screen (bench_mirtale_acquisition_bench
+// Repeinture, the thresholds set by GLIBC_TUNABLES) takes 1.15 to 1.45 ms
+// against 1.15 to 1.16 ms with the allocator as it comes (three runs each
+// way, in turn, load 1.6 to 6 on 8 cores); the runs' own ratios (Rapport)
+// stay within their spread.
 #include "Heap.h"
 
 #include <malloc.h>
