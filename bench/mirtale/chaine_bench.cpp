@@ -368,13 +368,8 @@ BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(z
 #if defined(__x86_64__)
 void MoitiesHautes(benchmark::State &state)
 {
-    if (!zbench::avx()) {
-        // Nothing to measure here, which is no failure.
-        state.SetLabel("no 256-bit registers");
-        for (auto _ : state) {
-        }
+    if (zbench::sansRegistres(state))
         return;
-    }
     auto nue = std::make_unique<PassesNues>();
     auto chaine = std::make_unique<PassesChaine>();
     if (!nue->ouvrir() || !chaine->ouvrir()) {

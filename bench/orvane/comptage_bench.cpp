@@ -110,10 +110,11 @@ void CompteurFenetre(benchmark::State &state)
 }
 BENCHMARK(CompteurFenetre)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(3));
 
-// The two in turn, ten times: the medians and the ratio window ÷ bare
-// (target: at most 1.5).
-void FenetreSurNue(benchmark::State &state)
+// The window's count and the bare loop in turn (zbench::compteSurNue).
+void fenetreSurNue(benchmark::State &state, bool registres)
 {
+    if (registres && zbench::sansRegistres(state))
+        return;
     const std::vector<float> v = zbench::valeursDansLOrdre(kFichier);
     auto f = fenetreComptage();
     if (v.empty() || f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
@@ -121,11 +122,13 @@ void FenetreSurNue(benchmark::State &state)
         return;
     }
     Nue nue(v);
-    zbench::Paire paire;
-    for (auto _ : state)
-        paire.mesurer([&] { f->PRE_TEMPS_List->clickRow(kLigne100s); }, nue);
-    paire.rapporter(state, "fenetre", "nue");
+    zbench::compteSurNue(
+        state, registres, [&] { f->PRE_TEMPS_List->clickRow(kLigne100s); }, nue, "fenetre", "nue");
 }
+
+// The two in turn, ten times: the medians and the ratio window ÷ bare
+// (target: at most 1.5).
+void FenetreSurNue(benchmark::State &state) { fenetreSurNue(state, false); }
 BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // The same pair with the upper halves of the wide registers put in use just
@@ -134,39 +137,7 @@ BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois
 // (0); the bare loop always starts with them clear. Where the processor
 // pays for them (VectorRegisters.h), garde = 0, sali = 1 shows the cost and
 // garde = 1 shows it gone.
-void FenetreSurNueRegistres(benchmark::State &state)
-{
-    const bool garde = state.range(0) != 0, sali = state.range(1) != 0;
-    if (!zbench::avx()) {
-        // Nothing to measure here, which is no failure.
-        state.SetLabel("no 256-bit registers");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    const std::vector<float> v = zbench::valeursDansLOrdre(kFichier);
-    auto f = fenetreComptage();
-    if (v.empty() || f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
-        state.SkipWithError("counting screen not ready");
-        return;
-    }
-    Nue nue(v);
-    zbench::Paire paire;
-    zc::setUpperHalvesClearing(garde);
-    for (auto _ : state)
-        paire.mesurer(
-            [&] {
-                if (sali)
-                    zbench::moitiesHautesEnUsage();
-                f->PRE_TEMPS_List->clickRow(kLigne100s);
-            },
-            [&] {
-                zbench::moitiesHautesVidees();
-                nue();
-            });
-    zc::setUpperHalvesClearing(true);
-    paire.rapporter(state, "fenetre", "nue");
-}
+void FenetreSurNueRegistres(benchmark::State &state) { fenetreSurNue(state, true); }
 BENCHMARK(FenetreSurNueRegistres)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"garde", "sali"})

@@ -116,10 +116,11 @@ void BareLoop100s(benchmark::State &state)
 }
 BENCHMARK(BareLoop100s)->Unit(benchmark::kMillisecond);
 
-// The two in turn, ten times: the medians and the ratio window ÷ bare
-// (target: at most 1.5).
-void WindowOverBare100s(benchmark::State &state)
+// The window's count and the bare loop in turn (zbench::compteSurNue).
+void windowOverBare(benchmark::State &state, bool registers)
 {
+    if (registers && zbench::sansRegistres(state))
+        return;
     const std::vector<float> v = valeurs();
     auto f = fenetreComptage();
     if (v.empty() || f->FICHIER_T.isEmpty()) {
@@ -127,50 +128,19 @@ void WindowOverBare100s(benchmark::State &state)
         return;
     }
     Nue nue{v};
-    zbench::Paire paire;
-    for (auto _ : state)
-        paire.mesurer([&] { compter(*f); }, nue);
-    paire.rapporter(state, "window", "bare");
+    zbench::compteSurNue(state, registers, [&] { compter(*f); }, nue, "window", "bare");
 }
+
+// The two in turn, ten times: the medians and the ratio window ÷ bare
+// (target: at most 1.5).
+void WindowOverBare100s(benchmark::State &state) { windowOverBare(state, false); }
 BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // The same pair with the upper halves of the wide registers put in use just
 // before each count (dirty = 1), as a drawing routine of the toolkit leaves
 // them, or not (0), and the window's clearing of them on (guard = 1) or off
 // (0); the bare loop always starts with them clear (VectorRegisters.h).
-void WindowOverBare100sRegisters(benchmark::State &state)
-{
-    const bool guard = state.range(0) != 0, dirty = state.range(1) != 0;
-    if (!zbench::avx()) {
-        // Nothing to measure here, which is no failure.
-        state.SetLabel("no 256-bit registers");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    const std::vector<float> v = valeurs();
-    auto f = fenetreComptage();
-    if (v.empty() || f->FICHIER_T.isEmpty()) {
-        state.SkipWithError("no data file");
-        return;
-    }
-    Nue nue{v};
-    zbench::Paire paire;
-    zc::setUpperHalvesClearing(guard);
-    for (auto _ : state)
-        paire.mesurer(
-            [&] {
-                if (dirty)
-                    zbench::moitiesHautesEnUsage();
-                compter(*f);
-            },
-            [&] {
-                zbench::moitiesHautesVidees();
-                nue();
-            });
-    zc::setUpperHalvesClearing(true);
-    paire.rapporter(state, "window", "bare");
-}
+void WindowOverBare100sRegisters(benchmark::State &state) { windowOverBare(state, true); }
 BENCHMARK(WindowOverBare100sRegisters)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"guard", "dirty"})
