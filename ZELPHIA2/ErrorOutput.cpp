@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <climits>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,8 +31,20 @@ namespace {
 constexpr qsizetype POLLED_PIPE = PIPE_BUF;
 constexpr qsizetype POLLED_TERMINAL = 256;
 
-// Written text past which the buffer is moved down.
+// Written or dropped text past which the buffer is moved down.
 constexpr qsizetype COMPACT_FROM = 64 * 1024;
+
+// How far past what must be dropped a line's end is looked for.
+constexpr qsizetype LINE_END_WITHIN = 4096;
+
+// The note of `lost` bytes lost, on a line of its own.
+QByteArray lossNote(qsizetype lost, bool atLineStart)
+{
+    QByteArray note = QString::fromUtf8(TEXTE_PERDUS).arg(lost).toLocal8Bit() + '\n';
+    if (!atLineStart)
+        note.prepend('\n');
+    return note;
+}
 
 // The ErrorOutput of the standard error that takes Qt's messages, and Qt's
 // own handler, for the messages of a time when none lives.
@@ -132,26 +145,16 @@ void ErrorOutput::flush()
 
 // Drops the oldest waiting text, at least `bytes` of it, up to the end of a
 // line where one ends soon after, so that the text goes on at a line's start.
-// A note of loss begun on the standard error is finished first.
 void ErrorOutput::drop(qsizetype bytes)
 {
-    if (note_ > 0 && !noteBegun_) {
-        // Told again, with the new count, when the text goes on.
-        head_ += note_;
-        note_ = 0;
+    qsizetype end = std::min(pending_.size(), head_ + bytes);
+    if (end < pending_.size() && end > head_ && pending_.at(end - 1) != '\n') {
+        const qsizetype within = std::min<qsizetype>(LINE_END_WITHIN, pending_.size() - end);
+        if (const void *line = std::memchr(pending_.constData() + end, '\n', static_cast<size_t>(within)))
+            end = static_cast<const char *>(line) - pending_.constData() + 1;
     }
-    const qsizetype from = head_ + note_;
-    qsizetype end = std::min(pending_.size(), from + bytes);
-    if (end < pending_.size() && end > from && pending_.at(end - 1) != '\n') {
-        const qsizetype line = pending_.indexOf('\n', end);
-        if (line >= 0 && line - end < 4096)
-            end = line + 1;
-    }
-    lost_ += end - from;
-    if (from == head_)
-        head_ = end;
-    else
-        pending_.remove(from, end - from);
+    lost_ += end - head_;
+    head_ = end;
 }
 
 // The file on the descriptor now, and the way to write it: a test, or a
@@ -212,38 +215,41 @@ ssize_t ErrorOutput::writeSome(const char *data, qsizetype size)
     return -1;
 }
 
-// Writes what the descriptor takes; the descriptor to wait on where text is
-// left, -1 otherwise.
+// Writes what the descriptor takes: the rest of a note of loss begun, then
+// a note of the loss not told yet, then the text waiting. The descriptor to
+// wait on where something is left, -1 otherwise.
 int ErrorOutput::writeLocked()
 {
-    if (head_ == pending_.size() && lost_ == 0) {
+    if (head_ == pending_.size() && lost_ == 0 && note_.isEmpty()) {
         pending_.clear();
         head_ = 0;
         return -1;
     }
     follow();
-    while (head_ < pending_.size() || lost_ > 0) {
-        if (lost_ > 0 && note_ == 0) {
-            // The loss told where the text was dropped: here, at the head.
-            QByteArray note = QString::fromUtf8(TEXTE_PERDUS).arg(lost_).toLocal8Bit() + '\n';
-            if (!atLineStart_)
-                note.prepend('\n');
-            pending_.insert(head_, note);
-            note_ = note.size();
+    for (;;) {
+        // A note not begun is made with the count of the moment and written
+        // alone: a pipe takes it whole or not at all, and the losses until
+        // it goes out are told in one.
+        const QByteArray made = note_.isEmpty() && lost_ > 0 ? lossNote(lost_, atLineStart_) : QByteArray();
+        const QByteArray &note = made.isEmpty() ? note_ : made;
+        const char *data = note.isEmpty() ? pending_.constData() + head_ : note.constData();
+        const qsizetype size = note.isEmpty() ? pending_.size() - head_ : note.size();
+        if (size == 0) {
+            pending_.clear();
+            head_ = 0;
+            return -1;
         }
-        // A note not begun is written alone: a pipe takes it whole or not at
-        // all, so that the losses until it goes out are told in one.
-        const qsizetype size = note_ > 0 && !noteBegun_ ? note_ : pending_.size() - head_;
-        const ssize_t n = writeSome(pending_.constData() + head_, size);
+        const ssize_t n = writeSome(data, size);
         if (n > 0) {
-            head_ += n;
-            atLineStart_ = pending_.at(head_ - 1) == '\n';
-            if (note_ > 0) {
-                if (!noteBegun_)
-                    lost_ = 0; // told
-                note_ -= std::min<qsizetype>(n, note_);
-                noteBegun_ = note_ > 0;
+            atLineStart_ = data[n - 1] == '\n';
+            if (!made.isEmpty()) {
+                lost_ = 0; // told
+                note_ = made;
             }
+            if (note.isEmpty())
+                head_ += n;
+            else
+                note_.remove(0, n);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -257,14 +263,12 @@ int ErrorOutput::writeLocked()
         }
         // A standard error that takes nothing more (its reader gone, closed):
         // what waits is dropped, with no one to tell.
-        break;
+        pending_.clear();
+        head_ = 0;
+        note_.clear();
+        lost_ = 0;
+        return -1;
     }
-    pending_.clear();
-    head_ = 0;
-    note_ = 0;
-    noteBegun_ = false;
-    lost_ = 0;
-    return -1;
 }
 
 // Waits for room on `fd` from the event loop (-1: nothing to wait for).

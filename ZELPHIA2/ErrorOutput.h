@@ -62,11 +62,13 @@ private:
     mutable std::mutex mutex_;
     const int fd_;
     QByteArray pending_;
-    qsizetype head_ = 0;      // what of pending_ is written already
+    qsizetype head_ = 0; // what of pending_ is written or dropped already
     qsizetype bound_ = DEFAULT_BOUND;
-    qsizetype lost_ = 0;      // dropped, not told yet
-    qsizetype note_ = 0;      // the note of a loss at the head, not written yet
-    bool noteBegun_ = false;  // some of it written: finished before anything is dropped
+
+    // A loss: the bytes dropped and not told yet, and the rest of a note of
+    // loss begun and not finished (it goes out before any other text).
+    qsizetype lost_ = 0;
+    QByteArray note_;
     bool atLineStart_ = true; // the last byte written ended a line
 
     // Where the text goes: the descriptor's file, the way it is written.
