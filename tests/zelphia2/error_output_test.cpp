@@ -1,5 +1,6 @@
 // The launcher's standard error: on a pipe, a FIFO, a terminal, a socket or
-// a file that nobody reads, writing never holds the launcher up and never
+// a file that nobody reads, and on a pipe, a FIFO or a terminal that the
+// launcher cannot open again, writing never holds the launcher up and never
 // changes the flags that the file's other writers share; what waits goes out
 // in order once the reader reads again; past the bound the oldest text is
 // dropped and the loss told once; Qt's messages take the same way.
@@ -17,11 +18,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,6 +113,54 @@ std::unique_ptr<Unread> makeUnread(const std::string &kind)
     return u;
 }
 
+// The writers' file made one that the launcher cannot open again (another
+// user's pipe or terminal): read-only to its owner and, for root, without
+// the power to override that in this thread (CAP_DAC_OVERRIDE, given back
+// at the end).
+class Refused
+{
+public:
+    explicit Refused(const Unread &u) : fd_(u.fd)
+    {
+        EXPECT_EQ(::fchmod(fd_, 0400), 0);
+        if (::syscall(SYS_capget, &header_, kept_) == 0) {
+            __user_cap_data_struct less[2] = {kept_[0], kept_[1]};
+            less[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+            dropped_ = ::syscall(SYS_capset, &header_, less) == 0;
+        }
+    }
+    ~Refused()
+    {
+        if (dropped_)
+            ::syscall(SYS_capset, &header_, kept_);
+    }
+    // Whether an open of the file again for writing is refused.
+    bool refused() const
+    {
+        const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd_);
+        const int again = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (again < 0)
+            return errno == EACCES;
+        ::close(again);
+        return false;
+    }
+
+private:
+    int fd_;
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct kept_[2]{};
+    bool dropped_ = false;
+};
+
+// The kinds of file a test writes on, and whether it makes the file one the
+// launcher cannot open again.
+struct Kind {
+    std::string name;
+    bool refused = false;
+};
+
+std::string describe(const Kind &kind) { return kind.name + (kind.refused ? ", not to be opened again" : ""); }
+
 // Reads until `expected` bytes have come, the event loop running (the
 // writer's notifier), at most 20 s.
 QByteArray readAll(Unread &u, qsizetype expected)
@@ -126,23 +178,31 @@ QByteArray readAll(Unread &u, qsizetype expected)
 
 // 300 KB written while nobody reads: every call returns, the writers' shared
 // flags are left as they were, and all of it comes out in order once the
-// reader reads.
+// reader reads; on a file that cannot be opened again as well, which is
+// written a piece at a time when it has room.
 TEST(ErrorOutput, NothingReadHoldsNothingUpAndLosesNothing)
 {
     const QByteArray text = numberedLines(1, 50000);
     ASSERT_GT(text.size(), 280000);
-    for (const std::string kind : {"pipe", "fifo", "terminal", "socket", "file"}) {
-        SCOPED_TRACE(kind);
-        const auto u = makeUnread(kind);
+    const Kind kinds[] = {{"pipe"},         {"fifo"},         {"terminal"},       {"socket"},
+                          {"file"},         {"pipe", true},   {"fifo", true},     {"terminal", true}};
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(describe(kind));
+        const auto u = makeUnread(kind.name);
         const int flags = ::fcntl(u->fd, F_GETFL);
         ASSERT_EQ(flags & O_NONBLOCK, 0);
+        std::optional<Refused> refused;
+        if (kind.refused) {
+            refused.emplace(*u);
+            ASSERT_TRUE(refused->refused()) << "the file opens again: the test tries nothing";
+        }
         {
             const Watchdog watchdog;
             ErrorOutput out(u->fd);
             for (qsizetype at = 0; at < text.size(); at += 4096)
                 out.write(text.constData() + at, std::min<qsizetype>(4096, text.size() - at));
             EXPECT_EQ(::fcntl(u->fd, F_GETFL), flags) << "the shared flags were changed";
-            if (kind != "file") {
+            if (kind.name != "file") {
                 EXPECT_GT(out.waiting(), 0) << "all of it taken at once: the test reads nothing";
             }
             const QByteArray got = readAll(*u, text.size());
@@ -159,9 +219,15 @@ TEST(ErrorOutput, NothingReadHoldsNothingUpAndLosesNothing)
 TEST(ErrorOutput, PastItsBoundTheOldestTextIsDroppedAndTheLossTold)
 {
     const QByteArray text = numberedLines(1, 60000);
-    for (const std::string kind : {"pipe", "terminal"}) {
-        SCOPED_TRACE(kind);
-        const auto u = makeUnread(kind);
+    const Kind kinds[] = {{"pipe"}, {"terminal"}, {"pipe", true}, {"terminal", true}};
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(describe(kind));
+        const auto u = makeUnread(kind.name);
+        std::optional<Refused> refused;
+        if (kind.refused) {
+            refused.emplace(*u);
+            ASSERT_TRUE(refused->refused()) << "the file opens again: the test tries nothing";
+        }
         const Watchdog watchdog;
         ErrorOutput out(u->fd);
         out.setBound(64 * 1024);
@@ -190,19 +256,25 @@ TEST(ErrorOutput, PastItsBoundTheOldestTextIsDroppedAndTheLossTold)
             ++notes;
         }
         ASSERT_GT(notes, 0) << shown.right(200).toStdString();
-        if (kind == "pipe") {
+        if (kind.name == "pipe") {
             EXPECT_EQ(notes, 1);
         }
-        // On a line of its own: after a line cut short, it starts one.
-        QByteArray before = got.left(first);
+        // On a line of its own: after a line cut short, the note starts one
+        // with a newline of its own. Where the text went on with a newline
+        // just where the writing stopped, what comes out cannot tell that
+        // newline from the note's; either reading is the note's promise,
+        // and the count told must be what is missing in one of them.
+        const QByteArray before = got.left(first);
         ASSERT_TRUE(before.endsWith('\n'));
-        if (!text.startsWith(before))
-            before.chop(1);
+        const QByteArray cut = before.chopped(1); // the newline the note's own
+        const bool textsNewline = text.startsWith(before);
         const QByteArray after = got.mid(last);
-        EXPECT_TRUE(text.startsWith(before));
+        EXPECT_TRUE(text.startsWith(cut));
         EXPECT_TRUE(text.endsWith(after));
         EXPECT_TRUE(after.isEmpty() || text.contains('\n' + after)) << "the text goes on within a line";
-        EXPECT_EQ(toldLost, text.size() - before.size() - after.size());
+        const qsizetype missing = text.size() - cut.size() - after.size();
+        EXPECT_TRUE(toldLost == missing || (textsNewline && toldLost == missing - 1))
+            << "told " << toldLost << " bytes lost, " << missing << " missing after " << cut.right(12).toStdString();
         EXPECT_GE(after.size(), 60 * 1024);
     }
 }
