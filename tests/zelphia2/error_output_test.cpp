@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <fcntl.h>
@@ -213,9 +214,73 @@ TEST(ErrorOutput, NothingReadHoldsNothingUpAndLosesNothing)
     }
 }
 
+// What came out of a standard error past its bound, read against the text
+// written: parts of the text, in order, each gap told by notes of loss where
+// it is, on a line of their own, with the exact count of what is missing,
+// the text going on from a line's start. An empty string where it is so,
+// what is wrong otherwise; `notes` and `lastPart` (the text after the last
+// note) for the caller.
+//
+// After a line cut short a note starts with a newline of its own. Where the
+// writing stopped just before one of the text's own newlines, what came out
+// cannot tell that newline from the note's: both readings are followed, and
+// the count told must make one of them go on with the text. Where the caller
+// read what came out before the first note was written (`before` bytes, -1
+// where it could not), that note has one reading only.
+std::string readAgainst(const QByteArray &text, const QByteArray &got, qsizetype before, int &notes,
+                        QByteArray &lastPart)
+{
+    const QRegularExpression told(QStringLiteral("ZELPHIA2 : la sortie d'erreur ne prenait plus rien, "
+                                                 "(\\d+) octets de messages perdus\\.\n"));
+    const QString shown = QString::fromLatin1(got); // one character a byte
+    std::set<qsizetype> at{0};                      // where in the text the part goes on
+    qsizetype from = 0;
+    notes = 0;
+    for (QRegularExpressionMatchIterator i = told.globalMatch(shown); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        const QByteArray part = got.mid(from, m.capturedStart() - from);
+        const qsizetype lost = m.captured(1).toLongLong();
+        from = m.capturedEnd();
+        ++notes;
+        if (!part.isEmpty() && !part.endsWith('\n'))
+            return "note " + std::to_string(notes) + " within a line";
+        bool textsNewline = true, notesNewline = true;
+        if (notes == 1 && before >= 0) {
+            const QByteArray written = got.left(before);
+            textsNewline = written.isEmpty() || written.endsWith('\n');
+            notesNewline = !textsNewline;
+            if (part != (textsNewline ? written : written + '\n'))
+                return "note 1 not right after the text written before it, on a line of its own";
+        }
+        std::set<qsizetype> next;
+        for (const qsizetype p : at) {
+            if (textsNewline && text.mid(p, part.size()) == part)
+                next.insert(p + part.size() + lost);
+            const QByteArray cut = part.chopped(std::min<qsizetype>(1, part.size()));
+            if (notesNewline && !cut.isEmpty() && !cut.endsWith('\n') && text.mid(p, cut.size()) == cut)
+                next.insert(p + cut.size() + lost);
+        }
+        at.clear();
+        for (const qsizetype q : next)
+            if (q <= text.size() && text.at(q - 1) == '\n') // the text goes on from a line's start
+                at.insert(q);
+        if (at.empty())
+            return "before note " + std::to_string(notes) + " (" + std::to_string(lost)
+                   + " bytes lost), not the text, or not the count of what is missing";
+    }
+    lastPart = got.mid(from);
+    for (const qsizetype p : at)
+        if (text.mid(p) == lastPart)
+            return {};
+    return "after the last note, not the end of the text";
+}
+
 // Past the bound, the oldest waiting text goes: what comes out is what the
-// reader already had room for, the loss told once on a line of its own,
-// then the newest text from a line's start; the count told is what is missing.
+// reader had room for, the loss told on a line of its own where the text
+// was dropped, then the newest text from a line's start; the count told is
+// what is missing. A pipe that took nothing meanwhile has one note; a
+// terminal, whose room comes back while its reader sleeps, may take text
+// between two drops, each told where it is.
 TEST(ErrorOutput, PastItsBoundTheOldestTextIsDroppedAndTheLossTold)
 {
     const QByteArray text = numberedLines(1, 60000);
@@ -235,47 +300,29 @@ TEST(ErrorOutput, PastItsBoundTheOldestTextIsDroppedAndTheLossTold)
         for (qsizetype at = 0; at < text.size(); at += 1000)
             out.write(text.constData() + at, std::min<qsizetype>(1000, text.size() - at));
         EXPECT_LE(out.waiting(), 64 * 1024);
+        // A pipe's room does not come back unread: what it holds now is all
+        // the text written before the first note, which waits for room.
         QByteArray got;
+        qsizetype before = -1;
+        if (kind.name == "pipe") {
+            for (QByteArray more = u->read(); !more.isEmpty(); more = u->read())
+                got += more;
+            before = got.size();
+        }
         QElapsedTimer t;
         t.start();
         while (!got.endsWith(text.right(20)) && t.elapsed() < 20000) {
             got += u->read();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
-        // The notes of loss, one after the other where the text was dropped.
-        const QRegularExpression told(QStringLiteral("ZELPHIA2 : la sortie d'erreur ne prenait plus rien, "
-                                                     "(\\d+) octets de messages perdus\\.\n"));
-        const QString shown = QString::fromLatin1(got);
-        qsizetype first = -1, last = -1, toldLost = 0, notes = 0;
-        for (QRegularExpressionMatchIterator i = told.globalMatch(shown); i.hasNext();) {
-            const QRegularExpressionMatch m = i.next();
-            EXPECT_TRUE(last < 0 || m.capturedStart() == last) << "text between two notes";
-            first = first < 0 ? m.capturedStart() : first;
-            last = m.capturedEnd();
-            toldLost += m.captured(1).toLongLong();
-            ++notes;
-        }
-        ASSERT_GT(notes, 0) << shown.right(200).toStdString();
+        int notes = 0;
+        QByteArray lastPart;
+        EXPECT_EQ(readAgainst(text, got, before, notes, lastPart), "");
+        ASSERT_GT(notes, 0) << got.right(200).toStdString();
         if (kind.name == "pipe") {
             EXPECT_EQ(notes, 1);
         }
-        // On a line of its own: after a line cut short, the note starts one
-        // with a newline of its own. Where the text went on with a newline
-        // just where the writing stopped, what comes out cannot tell that
-        // newline from the note's; either reading is the note's promise,
-        // and the count told must be what is missing in one of them.
-        const QByteArray before = got.left(first);
-        ASSERT_TRUE(before.endsWith('\n'));
-        const QByteArray cut = before.chopped(1); // the newline the note's own
-        const bool textsNewline = text.startsWith(before);
-        const QByteArray after = got.mid(last);
-        EXPECT_TRUE(text.startsWith(cut));
-        EXPECT_TRUE(text.endsWith(after));
-        EXPECT_TRUE(after.isEmpty() || text.contains('\n' + after)) << "the text goes on within a line";
-        const qsizetype missing = text.size() - cut.size() - after.size();
-        EXPECT_TRUE(toldLost == missing || (textsNewline && toldLost == missing - 1))
-            << "told " << toldLost << " bytes lost, " << missing << " missing after " << cut.right(12).toStdString();
-        EXPECT_GE(after.size(), 60 * 1024);
+        EXPECT_GE(lastPart.size(), 60 * 1024);
     }
 }
 
