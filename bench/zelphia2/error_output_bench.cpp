@@ -4,6 +4,13 @@
 // told) and within a bound that holds it all.
 //
 //   build/bench/zelphia2/bench_zelphia2_sortie
+//
+// Today (RelWithDebInfo, load average 23.47 to 24.68 on 8 cores, 2 runs
+// of 5 iterations), the writing thread's CPU per 100 MB: past its bound
+// 389 and 437 ms, within it 1975 and 1910 ms. Within its bound the buffer
+// takes 100 MB of fresh pages, and their first touch is most of its cost
+// (a first memset of 100 MB: 540 to 647 ms of CPU in 3 runs, load average
+// 23.40); past it, the 4 MiB buffer's pages are used again.
 #include "Bref.h"
 #include "ErrorOutput.h"
 
