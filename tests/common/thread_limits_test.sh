@@ -28,6 +28,7 @@
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
 # (scripts/install-deps.sh installs them).
 set -uo pipefail
+source "$(dirname "$0")/xserver.sh"
 
 SUITE=${1:?usage: thread_limits_test.sh SUITE_DIR [N ...]}
 shift
@@ -40,7 +41,7 @@ MESSAGE="le système refuse les fils d'exécution"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own under a thread limit"
-for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent; do
+for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
@@ -165,26 +166,11 @@ await_end() {
 
 click() { DISPLAY=:$1 xdotool mousemove "$2" "$3" click 1; }
 
-# Starts an X server of 1024 x 768 on a free display, far from the usual
-# numbers; sets d and xvfb (its process). No reset when its last client
-# leaves: a program connecting then would be refused.
+# The lane's X server: one of its own (xserver.sh), its process id noted
+# for the cleanup.
 start_xvfb() {
-    local try
-    for try in $(seq 20); do
-        d=$((400 + RANDOM % 500))
-        [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
-        Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset >/dev/null 2>&1 &
-        xvfb=$!
-        echo "$xvfb" >"$WORK/xvfb.$name"
-        for _ in $(seq 100); do
-            [ -S "/tmp/.X11-unix/X$d" ] && xwd -root -silent -display ":$d" >/dev/null 2>&1 && return 0
-            kill -0 "$xvfb" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null
-    done
-    return 1
+    start_own_xvfb "$WORK/display.$name" || return 1
+    echo "$xvfb" >"$WORK/xvfb.$name"
 }
 
 # The lane's folder for user $1 and its own X server: sets home, d, xvfb and
@@ -291,7 +277,13 @@ lane() {
         fi
         # The user id runs nothing more before the next limit.
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
+        # A verdict read on the lane's own screen only.
+        if ! xvfb_ours "$xvfb" "$d"; then
+            verdict=FAIL
+            outcome="$outcome (but the lane's X server :$d ended meanwhile)"
+        fi
         echo "${n/none/999999999} $n $name $verdict $outcome" >>"$out"
+        [ "$verdict" = ok ] || xvfb_ours "$xvfb" "$d" || return
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
@@ -386,6 +378,10 @@ launcher_lane() {
             { wait "$pid"; } 2>/dev/null
         fi
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
+        if ! xvfb_ours "$xvfb" "$d"; then
+            echo "${n/none/999999999} $n ZELPHIA2>all FAIL the lane's X server :$d ended: its verdicts do not hold" >>"$out"
+            return
+        fi
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
