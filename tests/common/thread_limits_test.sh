@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The four programs under a per-user limit of threads, on an X server.
+# The four programs under a per-user limit of threads, of open files or of
+# address space, on an X server.
 #
-#   bash tests/common/thread_limits_test.sh SUITE_DIR [N ...]
+#   bash tests/common/thread_limits_test.sh SUITE_DIR [N | files=N | vmem=N ...]
 #
-# For each limit N of the table (prlimit --nproc=N: RLIMIT_NPROC counts every
-# thread of a real user id; "none" leaves the test's own), each staged program is started on an Xvfb screen
+# For each limit of the table (N: prlimit --nproc=N, RLIMIT_NPROC counting
+# every thread of a real user id; files=N: prlimit --nofile=N, `ulimit -n`;
+# vmem=N: prlimit --as of N KiB, `ulimit -v`; "none" leaves the test's own),
+# each staged program is started on an Xvfb screen
 # of its own, as a user id that runs nothing else, and must either
 #   - work: its window comes up painted, a click on one of its commands
 #     changes the screen (the simulators: another screen; the launcher has
 #     none, its first paint is the check), and " Quitter " ends it with
 #     status 0 (MIRTALE_12 asks once more: the second click ends it);
-#   - or end at once with a non-zero status and the message that the system
-#     refuses the threads it needs, without a window.
+#   - or end at once with a non-zero status and the message that names the
+#     limit (the threads the system refuses, ulimit -n, ulimit -v), without
+#     a window.
 # Then the launcher once more, as a user id of its own, clicks the caption of
 # each simulator in turn under the same limit, and each must either
 #   - start: the simulator's window comes up and " Quitter " ends it;
@@ -37,7 +41,24 @@ LIMITS=("$@")
 # stays as it comes).
 [ ${#LIMITS[@]} -gt 0 ] || LIMITS=(1 2 3 4 6 8 10 16 none)
 DEADLINE=${THREAD_TEST_DEADLINE:-20}
-MESSAGE="le système refuse les fils d'exécution"
+# The message a program ends with under the limit $1 (a basic regular
+# expression, after "PROGRAM : ").
+message() {
+    case $1 in
+    files=*) echo "le système ne laisse pas au programme les fichiers ouverts .*(ulimit -n)" ;;
+    vmem=*) echo ".*(ulimit -v)" ;;
+    *) echo "le système refuse les fils d'exécution" ;;
+    esac
+}
+# Where the limit $1 sorts in the table.
+key() {
+    case $1 in
+    none) echo 999999999 ;;
+    files=*) echo $((1000000000 + ${1#files=})) ;;
+    vmem=*) echo $((2000000000 + ${1#vmem=})) ;;
+    *) echo "$1" ;;
+    esac
+}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own under a thread limit"
@@ -194,8 +215,13 @@ open_lane() {
 # the lane's screen, in the background ($! is its process), its output in $4.
 start_as() {
     local uid=$1 n=$2 prog=$3 log=$4
-    local limit=(prlimit --nproc="$n:$n")
-    [ "$n" = none ] && limit=()
+    local limit
+    case $n in
+    none) limit=() ;;
+    files=*) limit=(prlimit --nofile="${n#files=}:${n#files=}") ;;
+    vmem=*) limit=(prlimit --as="$((${n#vmem=} * 1024))") ;;
+    *) limit=(prlimit --nproc="$n:$n") ;;
+    esac
     setpriv --reuid="$uid" --regid="$uid" --clear-groups \
         env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
         QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
@@ -218,7 +244,7 @@ lane() {
         1)
             { wait "$pid"; } 2>/dev/null
             local status=$?
-            if [ "$status" -ne 0 ] && grep -q "$MESSAGE" "$log"; then
+            if [ "$status" -ne 0 ] && grep -q "$(message "$n")" "$log"; then
                 outcome="ends before any window, status $status: $(head -c 150 "$log")..."
                 verdict=ok
             else
@@ -282,7 +308,7 @@ lane() {
             verdict=FAIL
             outcome="$outcome (but the lane's X server :$d ended meanwhile)"
         fi
-        echo "${n/none/999999999} $n $name $verdict $outcome" >>"$out"
+        echo "$(key "$n") $n $name $verdict $outcome" >>"$out"
         [ "$verdict" = ok ] || xvfb_ours "$xvfb" "$d" || return
     done
     kill "$xvfb" 2>/dev/null
@@ -304,7 +330,7 @@ launcher_lane() {
         local r=$?
         if [ $r -ne 0 ]; then
             # The launcher itself: its own lane says whether that is right.
-            echo "${n/none/999999999} $n ZELPHIA2>all ok no launcher to click (it did not come up)" >>"$out"
+            echo "$(key "$n") $n ZELPHIA2>all ok no launcher to click (it did not come up)" >>"$out"
         else
             sleep 0.5
             local base
@@ -345,7 +371,7 @@ launcher_lane() {
                             sleep 0.3
                             if [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
                                 outcome="its window came up, then it ended: $(grep "^$sim : " "$log" | tail -1 | cut -c1-100)..."
-                                grep -q "^$sim : $MESSAGE" "$log" || verdict=FAIL
+                                grep -q "^$sim : $(message "$n")" "$log" || verdict=FAIL
                             fi
                         else
                             outcome="started, then \" Quitter \" did not end it (frozen)"
@@ -353,8 +379,8 @@ launcher_lane() {
                         break
                     fi
                     if [ -z "$spid" ] && [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
-                        if grep -q "^$sim : $MESSAGE" "$log"; then
-                            outcome="the launcher shows why it ended: ...$(grep "^$sim : $MESSAGE" "$log" | tail -1 | sed 's/.*besoin //')"
+                        if grep -q "^$sim : $(message "$n")" "$log"; then
+                            outcome="the launcher shows why it ended: ...$(grep "^$sim : $(message "$n")" "$log" | tail -1 | sed 's/.*besoin //')"
                             verdict=ok
                         else
                             outcome="a red line on the launcher's screen, but no message from $sim"
@@ -364,13 +390,13 @@ launcher_lane() {
                     sleep 0.1
                 done
                 for spid in $(running "$uid" "$sim"); do kill -9 "$spid" 2>/dev/null; done
-                echo "${n/none/999999999} $n ZELPHIA2>${sim%_12} $verdict $outcome" >>"$out"
+                echo "$(key "$n") $n ZELPHIA2>${sim%_12} $verdict $outcome" >>"$out"
             done
             click "$d" 956 32
             if await_end "$pid"; then
                 { wait "$pid"; } 2>/dev/null
             else
-                echo "${n/none/999999999} $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher" >>"$out"
+                echo "$(key "$n") $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher" >>"$out"
             fi
         fi
         if kill -0 "$pid" 2>/dev/null; then
@@ -379,7 +405,7 @@ launcher_lane() {
         fi
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
         if ! xvfb_ours "$xvfb" "$d"; then
-            echo "${n/none/999999999} $n ZELPHIA2>all FAIL the lane's X server :$d ended: its verdicts do not hold" >>"$out"
+            echo "$(key "$n") $n ZELPHIA2>all FAIL the lane's X server :$d ended: its verdicts do not hold" >>"$out"
             return
         fi
     done
