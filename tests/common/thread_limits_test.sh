@@ -93,6 +93,7 @@ cleanup() {
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
     done
     wait 2>/dev/null
+    for uid in "${UIDS[@]}"; do rmdir "$CLAIMS/$uid" 2>/dev/null; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -100,14 +101,22 @@ trap cleanup EXIT
 # Whether a process of user id $1 runs.
 busy() { [ -n "$(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -print -quit 2>/dev/null)" ]; }
 
-# User ids with no process and no account, from a range accounts do not use.
-free_uids() {
-    local uid=$((60100 + RANDOM % 500)) found=()
-    while [ ${#found[@]} -lt "$1" ]; do
-        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null; then found+=("$uid"); fi
-        uid=$((uid + 1))
+# User ids with no process and no account, from a range accounts do not
+# use, each claimed by a folder of this test's (mkdir either makes it or
+# fails): two tests side by side never take the same one.
+CLAIMS=/tmp/zelphia2-test-uids
+claim_uids() {
+    local uid=$((60100 + RANDOM % 500)) tries=0
+    mkdir -p "$CLAIMS"
+    UIDS=()
+    while [ ${#UIDS[@]} -lt "$1" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 500 ] || skip "no free user id between 60100 and 60599 (claims in $CLAIMS)"
+        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null && mkdir "$CLAIMS/$uid" 2>/dev/null; then
+            UIDS+=("$uid")
+        fi
+        uid=$((60100 + (uid - 60100 + 1) % 500))
     done
-    echo "${found[@]}"
 }
 
 # The simulators as the launcher's lane clicks them: caption, program,
@@ -118,7 +127,7 @@ STARTS=(
     "788 527 MIRTALE_12 962 26 2"
 )
 
-read -r -a UIDS <<<"$(free_uids $((${#PROGRAMS[@]} + 1)))"
+claim_uids $((${#PROGRAMS[@]} + 1))
 setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
     skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
 for entry in "${PROGRAMS[@]}"; do
