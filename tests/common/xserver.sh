@@ -7,6 +7,10 @@
 # there. So two tests started side by side never share a screen. A client
 # connects to that abstract socket first: while the server the test started
 # holds it, the test's programs draw on its screen and nowhere else.
+# 6 thread_limits_test.sh and 6 launcher_stderr_test.sh side by side, with
+# 60 s deadlines, load 57 to 91 on 8 cores (other builds running): 12 runs
+# and 24 runs, no X server lost or shared; one thread_limits_test.sh run
+# failed, two of its programs ended by SIGKILL (status 137).
 
 # Starts Xvfb of 1024 x 768 on a display of its own choice, its number
 # written to the file $1; sets d (the display's number) and xvfb (its
