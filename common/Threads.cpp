@@ -41,7 +41,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <malloc.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -73,6 +75,21 @@ constexpr int POOL_MOST = 4;
 // the reading of the limits are not one act: another task may end between).
 constexpr long NEAR_LIMIT = QT_OWN_THREADS + SPARE_THREADS + POOL_MOST;
 
+// The stack of each thread the program starts, Qt's own and its pool's
+// among them: where it comes from the stack limit (`ulimit -s`, 8 MiB on
+// Debian), every thread would reserve that much address space.
+constexpr std::size_t THREAD_STACK = 1024 * 1024;
+
+// glibc's allocator gives each thread that allocates an arena of its own,
+// up to 8 per core, each reserving 64 MiB of address space.
+constexpr int MALLOC_ARENAS = 2;
+
+// Where the address space limit (`ulimit -v`) leaves less than this, it is
+// the one that refused a thread: a thread asks for its stack
+// (THREAD_STACK), and a picture freed meanwhile (8 MiB at 1920 x 1080)
+// gives back room between the refusal and its reading.
+constexpr long NEAR_ADDRESS_SPACE = 32L * 1024 * 1024;
+
 // How far every limit on the tasks must be for the program to leave Qt's
 // pool as it comes: far more than the suite's four programs start.
 constexpr long FAR_FROM_LIMITS = 256;
@@ -86,14 +103,27 @@ QtMessageHandler g_previousHandler = nullptr;
 // How long the message of a refusal may wait for the standard error, in ms.
 constexpr int MESSAGE_WAIT_MS = 1000;
 
+// The status the alarm of writeWithin ends the program with.
+int g_alarmStatus = THREADS_REFUSED_STATUS;
+
+void endAtAlarm(int)
+{
+    ::_exit(g_alarmStatus);
+}
+
 // Writes `text` on the standard error as far as it takes it within
 // MESSAGE_WAIT_MS: one nobody reads (a paused pager, a terminal stopped with
 // Ctrl+S) must not hold up the program's end. Pieces of PIPE_BUF bytes at
 // most, each when the system says there is room: a pipe then takes a piece
-// whole without waiting. An alarm ends the program should a terminal still
-// hold a write up.
-void writeWithin(const QByteArray &text)
+// whole without waiting. An alarm ends the program, with `status`, should a
+// terminal still hold a write up.
+void writeWithin(const QByteArray &text, int status)
 {
+    g_alarmStatus = status;
+    struct sigaction action{};
+    action.sa_handler = endAtAlarm;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
     ::alarm(1 + MESSAGE_WAIT_MS / 1000);
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -127,8 +157,7 @@ void writeWithin(const QByteArray &text)
                             QStringLiteral(" : le système refuse les fils d'exécution (threads) dont le programme "
                                            "a besoin (%1). Le programme s'arrête ; %2.\n")
                                 .arg(detail, raiseLimitAdvice(taskRoom()));
-    writeWithin(message.toLocal8Bit());
-    std::_Exit(THREADS_REFUSED_STATUS);
+    endWithMessage(message, THREADS_REFUSED_STATUS);
 }
 
 // Ends the program where Qt reports a thread of its own refused: what
@@ -178,10 +207,17 @@ QByteArray readSmallFile(const QByteArray &path)
 }
 
 // The first whole number of a small system file, after the first `after`
-// where given; -1 where there is none.
-long readNumber(const QByteArray &path, char after = 0)
+// where given, or after the first `key` and the blanks that follow it;
+// -1 where there is none.
+long readNumber(const QByteArray &path, char after = 0, const char *key = nullptr)
 {
     QByteArray text = readSmallFile(path).trimmed();
+    if (key) {
+        const qsizetype at = text.indexOf(key);
+        if (at < 0)
+            return -1;
+        text = text.mid(at + qstrlen(key)).trimmed();
+    }
     if (after) {
         const qsizetype at = text.indexOf(after);
         if (at < 0)
@@ -279,6 +315,17 @@ std::optional<long> userTasks()
 
 } // namespace
 
+void endWithMessage(const QString &message, int status)
+{
+    endWithMessage(message.toLocal8Bit(), status);
+}
+
+void endWithMessage(const QByteArray &text, int status)
+{
+    writeWithin(text, status);
+    std::_Exit(status);
+}
+
 bool limitsFarAway()
 {
     // All the tasks of the system, this user's among them.
@@ -309,7 +356,22 @@ TaskRoom taskRoom()
     const GroupRoom group = controlGroupRoom();
     room.group = group.left;
     room.groupFile = group.file;
+    room.addressSpace = addressSpaceRoom();
     return room;
+}
+
+std::optional<long> addressSpaceRoom()
+{
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) != 0)
+        return {};
+    if (space.rlim_cur == RLIM_INFINITY)
+        return LONG_MAX;
+    // "VmSize:\t   123456 kB"
+    const long used = readNumber("/proc/self/status", 0, "\nVmSize:");
+    if (used < 0)
+        return {};
+    return static_cast<long>(std::min<rlim_t>(space.rlim_cur, LONG_MAX / 2)) - used * 1024;
 }
 
 TaskLimit limitReached(const TaskRoom &room)
@@ -321,6 +383,8 @@ TaskLimit limitReached(const TaskRoom &room)
         return TaskLimit::User;
     if (near(room.group))
         return TaskLimit::ControlGroup;
+    if (room.addressSpace && *room.addressSpace < NEAR_ADDRESS_SPACE)
+        return TaskLimit::AddressSpace;
     return TaskLimit::Neither;
 }
 
@@ -332,6 +396,9 @@ QString raiseLimitAdvice(const TaskRoom &room)
     case TaskLimit::ControlGroup:
         return QStringLiteral("relevez la limite de processus de son groupe de contrôle (%1)")
             .arg(QString::fromLocal8Bit(room.groupFile));
+    case TaskLimit::AddressSpace:
+        return QStringLiteral("la mémoire manque : relevez la limite de mémoire (espace d'adressage) du "
+                              "programme (ulimit -v)");
     case TaskLimit::Neither:
         break;
     }
@@ -383,6 +450,15 @@ int startableThreads(int most)
 void setUpThreads(const char *program)
 {
     g_program = program;
+    // What each thread reserves of the address space, whatever the limits.
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) == 0) {
+        ::pthread_attr_setstacksize(&attributes, THREAD_STACK);
+        ::pthread_setattr_default_np(&attributes);
+        ::pthread_attr_destroy(&attributes);
+    }
+    QThreadPool::globalInstance()->setStackSize(THREAD_STACK);
+    ::mallopt(M_ARENA_MAX, MALLOC_ARENAS);
     g_previousHandler = qInstallMessageHandler(watchMessages);
     if (limitsFarAway())
         return;

@@ -19,6 +19,11 @@
 //   never asking for another: drawing never waits for a thread that cannot
 //   start, whatever other programs of the user start later;
 // - or else ends at once, with the message, before any window.
+// Whatever the limits, each thread started from then on has a stack of
+// 1 MiB, and glibc's allocator keeps at most 2 arenas: what the threads
+// reserve of the address space stays small under a limit on it
+// (`ulimit -v`), which refuses a thread whose stack it cannot take; the
+// message then names that limit.
 #pragma once
 
 #include <QByteArray>
@@ -54,7 +59,9 @@ int startableThreads(int most);
 enum class TaskLimit {
     User,         // the user's process limit
     ControlGroup, // the pids.max of a control group that holds the process
-    Neither,      // both far, or not to be read: the refusal came from elsewhere
+    AddressSpace, // both far, the address space limit (`ulimit -v`) near: a
+                  // thread's stack refused
+    Neither,      // all far, or not to be read: the refusal came from elsewhere
 };
 
 // How many more tasks each limit lets start now: the user's limit less the
@@ -62,15 +69,33 @@ enum class TaskLimit {
 // one above it) leaves, with that group's pids.max file. Unset where it
 // cannot be read; LONG_MAX where there is no such limit. Negative where the
 // limit was lowered below what already runs.
+// With them, the address space (in bytes) the process may still reserve
+// under its limit (RLIMIT_AS, `ulimit -v`): a thread's stack refused there
+// refuses the thread, as a limit on tasks does.
 struct TaskRoom {
     std::optional<long> user;
     std::optional<long> group;
     QByteArray groupFile;
+    std::optional<long> addressSpace;
 };
 TaskRoom taskRoom();
 
-// Which limit refused: the one that leaves less room than a program's
-// threads ask, the nearer where both do; Neither where both leave more.
+// The address space (in bytes) this process may still reserve under its
+// limit: the limit less its size now; LONG_MAX without a limit; unset where
+// it cannot be read.
+std::optional<long> addressSpaceRoom();
+
+// Writes `message` on the standard error, as far as it takes it within a
+// second (one nobody reads does not hold the end up), then ends the
+// program with `status`.
+[[noreturn]] void endWithMessage(const QString &message, int status);
+// The same with the message's bytes as written.
+[[noreturn]] void endWithMessage(const QByteArray &text, int status);
+
+// Which limit refused: the one on tasks that leaves less room than a
+// program's threads ask, the nearer where both do; otherwise the address
+// space where it leaves less than a few threads' stacks; Neither where all
+// leave more.
 TaskLimit limitReached(const TaskRoom &room);
 
 // What to do about it, in French, for a message ("relevez la limite de

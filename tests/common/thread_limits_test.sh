@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The four programs under a per-user limit of threads, on an X server.
+# The four programs under a per-user limit of threads, of open files or of
+# address space, on an X server.
 #
-#   bash tests/common/thread_limits_test.sh SUITE_DIR [N ...]
+#   bash tests/common/thread_limits_test.sh SUITE_DIR [N | files=N | vmem=N ...]
 #
-# For each limit N of the table (prlimit --nproc=N: RLIMIT_NPROC counts every
-# thread of a real user id; "none" leaves the test's own), each staged program is started on an Xvfb screen
+# For each limit of the table (N: prlimit --nproc=N, RLIMIT_NPROC counting
+# every thread of a real user id; files=N: prlimit --nofile=N, `ulimit -n`;
+# vmem=N: prlimit --as of N KiB, `ulimit -v`; "none" leaves the test's own),
+# each staged program is started on an Xvfb screen
 # of its own, as a user id that runs nothing else, and must either
 #   - work: its window comes up painted, a click on one of its commands
 #     changes the screen (the simulators: another screen; the launcher has
 #     none, its first paint is the check), and " Quitter " ends it with
 #     status 0 (MIRTALE_12 asks once more: the second click ends it);
-#   - or end at once with a non-zero status and the message that the system
-#     refuses the threads it needs, without a window.
+#   - or end at once with a non-zero status and the message that names the
+#     limit (the threads the system refuses, ulimit -n, ulimit -v), without
+#     a window.
 # Then the launcher once more, as a user id of its own, clicks the caption of
 # each simulator in turn under the same limit, and each must either
 #   - start: the simulator's window comes up and " Quitter " ends it;
@@ -28,6 +32,7 @@
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
 # (scripts/install-deps.sh installs them).
 set -uo pipefail
+source "$(dirname "$0")/xserver.sh"
 
 SUITE=${1:?usage: thread_limits_test.sh SUITE_DIR [N ...]}
 shift
@@ -36,11 +41,28 @@ LIMITS=("$@")
 # stays as it comes).
 [ ${#LIMITS[@]} -gt 0 ] || LIMITS=(1 2 3 4 6 8 10 16 none)
 DEADLINE=${THREAD_TEST_DEADLINE:-20}
-MESSAGE="le système refuse les fils d'exécution"
+# The message a program ends with under the limit $1 (a basic regular
+# expression, after "PROGRAM : ").
+message() {
+    case $1 in
+    files=*) echo "le système ne laisse pas au programme les fichiers ouverts .*(ulimit -n)" ;;
+    vmem=*) echo ".*(ulimit -v)" ;;
+    *) echo "le système refuse les fils d'exécution" ;;
+    esac
+}
+# Where the limit $1 sorts in the table.
+key() {
+    case $1 in
+    none) echo 999999999 ;;
+    files=*) echo $((1000000000 + ${1#files=})) ;;
+    vmem=*) echo $((2000000000 + ${1#vmem=})) ;;
+    *) echo "$1" ;;
+    esac
+}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own under a thread limit"
-for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent; do
+for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
@@ -71,6 +93,7 @@ cleanup() {
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
     done
     wait 2>/dev/null
+    for uid in "${UIDS[@]}"; do rmdir "$CLAIMS/$uid" 2>/dev/null; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -78,14 +101,22 @@ trap cleanup EXIT
 # Whether a process of user id $1 runs.
 busy() { [ -n "$(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -print -quit 2>/dev/null)" ]; }
 
-# User ids with no process and no account, from a range accounts do not use.
-free_uids() {
-    local uid=$((60100 + RANDOM % 500)) found=()
-    while [ ${#found[@]} -lt "$1" ]; do
-        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null; then found+=("$uid"); fi
-        uid=$((uid + 1))
+# User ids with no process and no account, from a range accounts do not
+# use, each claimed by a folder of this test's (mkdir either makes it or
+# fails): two tests side by side never take the same one.
+CLAIMS=/tmp/zelphia2-test-uids
+claim_uids() {
+    local uid=$((60100 + RANDOM % 500)) tries=0
+    mkdir -p "$CLAIMS"
+    UIDS=()
+    while [ ${#UIDS[@]} -lt "$1" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 500 ] || skip "no free user id between 60100 and 60599 (claims in $CLAIMS)"
+        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null && mkdir "$CLAIMS/$uid" 2>/dev/null; then
+            UIDS+=("$uid")
+        fi
+        uid=$((60100 + (uid - 60100 + 1) % 500))
     done
-    echo "${found[@]}"
 }
 
 # The simulators as the launcher's lane clicks them: caption, program,
@@ -96,7 +127,7 @@ STARTS=(
     "788 527 MIRTALE_12 962 26 2"
 )
 
-read -r -a UIDS <<<"$(free_uids $((${#PROGRAMS[@]} + 1)))"
+claim_uids $((${#PROGRAMS[@]} + 1))
 setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
     skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
 for entry in "${PROGRAMS[@]}"; do
@@ -165,26 +196,11 @@ await_end() {
 
 click() { DISPLAY=:$1 xdotool mousemove "$2" "$3" click 1; }
 
-# Starts an X server of 1024 x 768 on a free display, far from the usual
-# numbers; sets d and xvfb (its process). No reset when its last client
-# leaves: a program connecting then would be refused.
+# The lane's X server: one of its own (xserver.sh), its process id noted
+# for the cleanup.
 start_xvfb() {
-    local try
-    for try in $(seq 20); do
-        d=$((400 + RANDOM % 500))
-        [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
-        Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset >/dev/null 2>&1 &
-        xvfb=$!
-        echo "$xvfb" >"$WORK/xvfb.$name"
-        for _ in $(seq 100); do
-            [ -S "/tmp/.X11-unix/X$d" ] && xwd -root -silent -display ":$d" >/dev/null 2>&1 && return 0
-            kill -0 "$xvfb" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null
-    done
-    return 1
+    start_own_xvfb "$WORK/display.$name" || return 1
+    echo "$xvfb" >"$WORK/xvfb.$name"
 }
 
 # The lane's folder for user $1 and its own X server: sets home, d, xvfb and
@@ -208,8 +224,13 @@ open_lane() {
 # the lane's screen, in the background ($! is its process), its output in $4.
 start_as() {
     local uid=$1 n=$2 prog=$3 log=$4
-    local limit=(prlimit --nproc="$n:$n")
-    [ "$n" = none ] && limit=()
+    local limit
+    case $n in
+    none) limit=() ;;
+    files=*) limit=(prlimit --nofile="${n#files=}:${n#files=}") ;;
+    vmem=*) limit=(prlimit --as="$((${n#vmem=} * 1024))") ;;
+    *) limit=(prlimit --nproc="$n:$n") ;;
+    esac
     setpriv --reuid="$uid" --regid="$uid" --clear-groups \
         env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
         QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
@@ -232,7 +253,7 @@ lane() {
         1)
             { wait "$pid"; } 2>/dev/null
             local status=$?
-            if [ "$status" -ne 0 ] && grep -q "$MESSAGE" "$log"; then
+            if [ "$status" -ne 0 ] && grep -q "$(message "$n")" "$log"; then
                 outcome="ends before any window, status $status: $(head -c 150 "$log")..."
                 verdict=ok
             else
@@ -291,7 +312,13 @@ lane() {
         fi
         # The user id runs nothing more before the next limit.
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
-        echo "${n/none/999999999} $n $name $verdict $outcome" >>"$out"
+        # A verdict read on the lane's own screen only.
+        if ! xvfb_ours "$xvfb" "$d"; then
+            verdict=FAIL
+            outcome="$outcome (but the lane's X server :$d ended meanwhile)"
+        fi
+        echo "$(key "$n") $n $name $verdict $outcome" >>"$out"
+        [ "$verdict" = ok ] || xvfb_ours "$xvfb" "$d" || return
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
@@ -312,7 +339,7 @@ launcher_lane() {
         local r=$?
         if [ $r -ne 0 ]; then
             # The launcher itself: its own lane says whether that is right.
-            echo "${n/none/999999999} $n ZELPHIA2>all ok no launcher to click (it did not come up)" >>"$out"
+            echo "$(key "$n") $n ZELPHIA2>all ok no launcher to click (it did not come up)" >>"$out"
         else
             sleep 0.5
             local base
@@ -353,7 +380,7 @@ launcher_lane() {
                             sleep 0.3
                             if [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
                                 outcome="its window came up, then it ended: $(grep "^$sim : " "$log" | tail -1 | cut -c1-100)..."
-                                grep -q "^$sim : $MESSAGE" "$log" || verdict=FAIL
+                                grep -q "^$sim : $(message "$n")" "$log" || verdict=FAIL
                             fi
                         else
                             outcome="started, then \" Quitter \" did not end it (frozen)"
@@ -361,8 +388,8 @@ launcher_lane() {
                         break
                     fi
                     if [ -z "$spid" ] && [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
-                        if grep -q "^$sim : $MESSAGE" "$log"; then
-                            outcome="the launcher shows why it ended: ...$(grep "^$sim : $MESSAGE" "$log" | tail -1 | sed 's/.*besoin //')"
+                        if grep -q "^$sim : $(message "$n")" "$log"; then
+                            outcome="the launcher shows why it ended: ...$(grep "^$sim : $(message "$n")" "$log" | tail -1 | sed 's/.*besoin //')"
                             verdict=ok
                         else
                             outcome="a red line on the launcher's screen, but no message from $sim"
@@ -372,13 +399,13 @@ launcher_lane() {
                     sleep 0.1
                 done
                 for spid in $(running "$uid" "$sim"); do kill -9 "$spid" 2>/dev/null; done
-                echo "${n/none/999999999} $n ZELPHIA2>${sim%_12} $verdict $outcome" >>"$out"
+                echo "$(key "$n") $n ZELPHIA2>${sim%_12} $verdict $outcome" >>"$out"
             done
             click "$d" 956 32
             if await_end "$pid"; then
                 { wait "$pid"; } 2>/dev/null
             else
-                echo "${n/none/999999999} $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher" >>"$out"
+                echo "$(key "$n") $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher" >>"$out"
             fi
         fi
         if kill -0 "$pid" 2>/dev/null; then
@@ -386,6 +413,10 @@ launcher_lane() {
             { wait "$pid"; } 2>/dev/null
         fi
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
+        if ! xvfb_ours "$xvfb" "$d"; then
+            echo "$(key "$n") $n ZELPHIA2>all FAIL the lane's X server :$d ended: its verdicts do not hold" >>"$out"
+            return
+        fi
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null

@@ -136,12 +136,69 @@ TEST(Threads, TheLimitReachedIsNamed)
         {30000, 512, zc::TaskLimit::Neither, neither},
     };
     for (const Case &c : cases) {
-        const zc::TaskRoom room{c.user, c.group, "/sys/fs/cgroup/pids/tp/pids.max"};
+        const zc::TaskRoom room{c.user, c.group, "/sys/fs/cgroup/pids/tp/pids.max", {}};
         SCOPED_TRACE(testing::Message() << "user " << (c.user ? *c.user : -999) << ", group "
                                         << (c.group ? *c.group : -999));
         EXPECT_EQ(zc::limitReached(room), c.limit);
         EXPECT_EQ(zc::raiseLimitAdvice(room), QString::fromUtf8(c.advice));
     }
+}
+
+// An address space limit near what the process holds is named where no
+// limit on tasks is near: a thread whose stack it refuses is refused.
+TEST(Threads, TheAddressSpaceLimitIsNamedWhereItIsNear)
+{
+    const char *memory = "la mémoire manque : relevez la limite de mémoire (espace d'adressage) du programme "
+                         "(ulimit -v)";
+    const long none = LONG_MAX, mib = 1024 * 1024;
+    const zc::TaskRoom near{none, none, {}, 3 * mib};
+    EXPECT_EQ(zc::limitReached(near), zc::TaskLimit::AddressSpace);
+    EXPECT_EQ(zc::raiseLimitAdvice(near), QString::fromUtf8(memory));
+    const zc::TaskRoom below{none, none, {}, -mib}, far{none, none, {}, 512 * mib}, unlimited{none, none, {}, none},
+        unknown{none, none, {}, std::nullopt}, tasksNearer{2, none, {}, 3 * mib};
+    EXPECT_EQ(zc::limitReached(below), zc::TaskLimit::AddressSpace);
+    EXPECT_EQ(zc::limitReached(far), zc::TaskLimit::Neither);
+    EXPECT_EQ(zc::limitReached(unlimited), zc::TaskLimit::Neither);
+    EXPECT_EQ(zc::limitReached(unknown), zc::TaskLimit::Neither);
+    EXPECT_EQ(zc::limitReached(tasksNearer), zc::TaskLimit::User);
+}
+
+// Under an address space limit that leaves no room for a thread's stack,
+// a thread of Qt's refused ends the program with the message that names
+// that limit, and status 1.
+TEST(Threads, AThreadRefusedUnderTheAddressSpaceLimitNamesIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any address space limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::setUpThreads("ESSAI_12");
+            const std::optional<long> room = zc::addressSpaceRoom();
+            if (!room || *room != LONG_MAX)
+                std::_Exit(2);
+            // The limit: what the process holds now, and 256 KiB more.
+            std::FILE *f = std::fopen("/proc/self/status", "r");
+            long size = -1;
+            char line[256];
+            while (f && std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "VmSize: %ld kB", &size) == 1)
+                    break;
+            if (f)
+                std::fclose(f);
+            rlimit space{};
+            space.rlim_cur = static_cast<rlim_t>(size + 256) * 1024;
+            space.rlim_max = RLIM_INFINITY;
+            if (size < 0 || ::setrlimit(RLIMIT_AS, &space) != 0)
+                std::_Exit(3);
+            QThread *t = QThread::create([] {});
+            t->start();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1),
+        REFUSED + "\\(QThread::start: Thread creation error.*\\)\\. Le programme s'arrête ; la mémoire manque : "
+                  "relevez la limite de mémoire \\(espace d'adressage\\) du programme \\(ulimit -v\\)\\.\n");
 }
 
 // Read from the system: a user's limit below the tasks the user runs
@@ -298,9 +355,37 @@ TEST(Threads, AThreadRefusedEndsTheProgramWhenItsStandardErrorIsFull)
             t->start();
             std::_Exit(0);
         },
-        testing::ExitedWithCode(zc::THREADS_REFUSED_STATUS), "");
+        testing::ExitedWithCode(1), "");
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// The same where the standard error is a terminal stopped with Ctrl+S: the
+// program ends all the same, with its status, not held up by the write.
+TEST(Threads, AThreadRefusedEndsTheProgramWhenItsTerminalIsStopped)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    // Ctrl+S typed: the terminal stops its output (IXON, on by default).
+    ASSERT_EQ(::write(master, "\x13", 1), 1);
+    EXPECT_EXIT(
+        {
+            zc::setUpThreads("ESSAI_12");
+            if (!zt::refuseThreads() || !zt::threadsRefused())
+                std::_Exit(2);
+            ::dup2(terminal, STDERR_FILENO);
+            QThread *t = QThread::create([] {});
+            t->start();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "");
+    ::close(terminal);
+    ::close(master);
 }
 
 // Qt's other messages are written as before.

@@ -17,13 +17,14 @@
 # what a working launcher does at once. Skipped (status 77) where Xvfb,
 # xdotool or xwd is missing (scripts/install-deps.sh installs them).
 set -uo pipefail
+source "$(dirname "$0")/../common/xserver.sh"
 
 SUITE=${1:?usage: launcher_stderr_test.sh SUITE_DIR}
 DEADLINE=${LAUNCHER_TEST_DEADLINE:-20}
 LINES=50000
 
 skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in Xvfb xdotool xwd md5sum mkfifo od; do
+for tool in Xvfb xdotool xwd md5sum mkfifo od awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$SUITE/ZELPHIA2/ZELPHIA2" ] || { echo "FAILED: $SUITE/ZELPHIA2/ZELPHIA2 is not built"; exit 1; }
@@ -53,18 +54,9 @@ exec sleep 300
 EOF
 chmod 755 "$WORK/SUITE/ZELPHIA2/ORVANE_12/ORVANE_12"
 
-# An X server of 1024 x 768 on a free display, far from the usual numbers.
-for _ in $(seq 20); do
-    d=$((400 + RANDOM % 500))
-    [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
-    Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset >/dev/null 2>&1 &
-    PIDS+=($!)
-    for _ in $(seq 100); do
-        xwd -root -silent -display ":$d" >/dev/null 2>&1 && break 2
-        sleep 0.1
-    done
-done
-xwd -root -silent -display ":$d" >/dev/null 2>&1 || { echo "FAILED: Xvfb did not start"; exit 1; }
+# An X server of the test's own (xserver.sh).
+start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
+PIDS+=("$xvfb")
 
 screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
 click() { DISPLAY=:$d xdotool mousemove "$1" "$2" click 1; }
@@ -160,5 +152,7 @@ if start_launcher 2; then
     quit 2
 fi
 
+# Every verdict was read on the test's own screen.
+xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test did"
 [ $failed -eq 0 ] && echo "PASSED" && exit 0
 exit 1

@@ -1,0 +1,107 @@
+// What a program needs of the system besides its threads (see StartLimits.h).
+#include "StartLimits.h"
+
+#include "Threads.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QThreadPool>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace zc {
+
+namespace {
+
+// The message of a failed allocation, made at the start: there may be no
+// memory for it later.
+QByteArray g_memoryMessage;
+
+[[noreturn]] void endOutOfMemory()
+{
+    endWithMessage(g_memoryMessage, LIMITS_REFUSED_STATUS);
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+// Qt's containers throw std::bad_alloc where memory is refused, and nothing
+// catches it: the end, with the message, rather than an abort.
+[[noreturn]] void endAtTerminate()
+{
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc &) {
+            endOutOfMemory();
+        } catch (...) {
+        }
+    }
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
+} // namespace
+
+int freeDescriptors()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return INT_MAX;
+    const long most = static_cast<long>(std::min<rlim_t>(files.rlim_cur, INT_MAX));
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return static_cast<int>(most);
+    long open = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        // The folder's own descriptor is given back at once.
+        const long fd = std::strtol(entry->d_name, nullptr, 10);
+        if (fd != ::dirfd(dir) && fd < most)
+            ++open;
+    }
+    ::closedir(dir);
+    return static_cast<int>(most - open);
+}
+
+void checkLimits(const char *program, const Needs &needs)
+{
+    const QString name = QString::fromLocal8Bit(program);
+    // Each thread of Qt's pool holds one (its event dispatcher's wake-up).
+    const int wanted = needs.openFiles + QThreadPool::globalInstance()->maxThreadCount();
+    const int files = freeDescriptors();
+    if (files < wanted)
+        endWithMessage(name + QStringLiteral(" : le système ne laisse pas au programme les fichiers ouverts dont il a "
+                                             "besoin (il peut en ouvrir %1, il lui en faut %2). Le programme "
+                                             "s'arrête ; relevez la limite de fichiers ouverts (ulimit -n).\n")
+                                  .arg(files)
+                                  .arg(wanted),
+                       LIMITS_REFUSED_STATUS);
+
+    rlimit limit{};
+    const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (limited && static_cast<long>(std::min<rlim_t>(limit.rlim_cur / 1024, LONG_MAX)) < needs.addressSpaceKiB)
+        endWithMessage(name + QStringLiteral(" : le système ne laisse pas au programme la mémoire dont il a besoin "
+                                             "(espace d'adressage limité à %1 Kio, il lui en faut %2 Kio). Le "
+                                             "programme s'arrête ; relevez la limite de mémoire (ulimit -v).\n")
+                                  .arg(static_cast<long>(limit.rlim_cur / 1024))
+                                  .arg(needs.addressSpaceKiB),
+                       LIMITS_REFUSED_STATUS);
+
+    g_memoryMessage = (name + (limited ? QStringLiteral(" : la mémoire manque. Le programme s'arrête ; relevez la "
+                                                         "limite de mémoire (ulimit -v).\n")
+                                       : QStringLiteral(" : la mémoire manque. Le programme s'arrête.\n")))
+                          .toLocal8Bit();
+    std::set_new_handler([] { endOutOfMemory(); });
+    g_previousTerminate = std::set_terminate(endAtTerminate);
+}
+
+} // namespace zc

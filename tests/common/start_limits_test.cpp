@@ -1,0 +1,149 @@
+// What a program needs besides its threads, checked first thing in main():
+// where fewer descriptors are free than it needs, or its address space
+// limit is below its needs, it ends at once with the message that names
+// the limit, and status 1; an allocation refused later ends it with the
+// message that names memory, and status 1. The four programs under real
+// limits, on an X server: start_limits_test.sh.
+#include "StartLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QThreadPool>
+#include <climits>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Enough of everything.
+constexpr zc::Needs LITTLE{.openFiles = 0, .addressSpaceKiB = 1024};
+
+bool limitFiles(rlim_t soft)
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0)
+        return false;
+    r.rlim_cur = std::min(soft, r.rlim_max);
+    return ::setrlimit(RLIMIT_NOFILE, &r) == 0;
+}
+
+bool limitAddressSpace(rlim_t kib)
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) != 0)
+        return false;
+    r.rlim_cur = std::min(kib * 1024, r.rlim_max);
+    return ::setrlimit(RLIMIT_AS, &r) == 0;
+}
+
+} // namespace
+
+// The descriptors free: the limit less those open below it.
+TEST(StartLimits, FreeDescriptorsAreTheLimitLessThoseOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitFiles(64))
+                std::_Exit(2);
+            const int before = zc::freeDescriptors();
+            const int fd = ::open("/dev/null", O_RDONLY);
+            const int after = zc::freeDescriptors();
+            std::_Exit(before > 0 && before <= 61 && fd >= 0 && after == before - 1 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(StartLimits, AProgramGoesOnWhereItsNeedsAreMet)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any address space limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitFiles(static_cast<rlim_t>(64 + QThreadPool::globalInstance()->maxThreadCount())) ||
+                !limitAddressSpace(4 * 1024 * 1024))
+                std::_Exit(2);
+            zc::checkLimits("ESSAI_12", LITTLE);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(StartLimits, TooFewOpenFilesEndTheProgramAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitFiles(16))
+                std::_Exit(2);
+            const int free = zc::freeDescriptors() - QThreadPool::globalInstance()->maxThreadCount();
+            zc::checkLimits("ESSAI_12", {.openFiles = free + 1, .addressSpaceKiB = 1024});
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
+        "ESSAI_12 : le système ne laisse pas au programme les fichiers ouverts dont il a besoin \\(il peut en "
+        "ouvrir [0-9]+, il lui en faut [0-9]+\\)\\. Le programme s'arrête ; relevez la limite de fichiers ouverts "
+        "\\(ulimit -n\\)\\.\n");
+}
+
+TEST(StartLimits, TooLittleAddressSpaceEndsTheProgramAtOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any address space limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(4 * 1024 * 1024))
+                std::_Exit(2);
+            zc::checkLimits("ESSAI_12", {.openFiles = 3, .addressSpaceKiB = 5 * 1024 * 1024});
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
+        "ESSAI_12 : le système ne laisse pas au programme la mémoire dont il a besoin \\(espace d'adressage limité "
+        "à 4194304 Kio, il lui en faut 5242880 Kio\\)\\. Le programme s'arrête ; relevez la limite de mémoire "
+        "\\(ulimit -v\\)\\.\n");
+}
+
+// An allocation refused later, by new or in Qt's containers (which throw
+// std::bad_alloc that nothing catches): the message, status 1, no abort.
+TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any address space limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string memory =
+        "ESSAI_12 : la mémoire manque\\. Le programme s'arrête ; relevez la limite de mémoire \\(ulimit -v\\)\\.\n";
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(4 * 1024 * 1024))
+                std::_Exit(2);
+            zc::checkLimits("ESSAI_12", LITTLE);
+            std::vector<char> *big = new std::vector<char>(std::size_t{8} << 30);
+            std::_Exit(big->empty() ? 3 : 0);
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), memory);
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(4 * 1024 * 1024))
+                std::_Exit(2);
+            zc::checkLimits("ESSAI_12", LITTLE);
+            // Nothing catches it (the test's frame would).
+            []() noexcept {
+                QList<char> big;
+                big.resize(qsizetype{6} << 30);
+                std::_Exit(big.isEmpty() ? 3 : 0);
+            }();
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), memory);
+}

@@ -1,0 +1,47 @@
+# An X server of the test's own, for the scripts that start the programs on
+# one (sourced, with bash).
+#
+# Xvfb picks a display no other server holds (-displayfd): on Linux a server
+# listens on the abstract socket "@/tmp/.X11-unix/XN", which a second server
+# cannot bind while the first runs, and it writes N only once it listens
+# there. So two tests started side by side never share a screen. A client
+# connects to that abstract socket first: while the server the test started
+# holds it, the test's programs draw on its screen and nowhere else.
+# 6 thread_limits_test.sh and 6 launcher_stderr_test.sh side by side, with
+# 60 s deadlines, load 57 to 91 on 8 cores (other builds running): 12 runs
+# and 24 runs, no X server lost or shared; one thread_limits_test.sh run
+# failed, two of its programs ended by SIGKILL (status 137).
+
+# Starts Xvfb of 1024 x 768 on a display of its own choice, its number
+# written to the file $1; sets d (the display's number) and xvfb (its
+# process). No reset when its last client leaves: a program connecting then
+# would be refused. Fails where no server came up within 20 s (three tries).
+start_own_xvfb() {
+    local file=$1 try
+    for try in 1 2 3; do
+        : >"$file"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac -br -noreset 3>"$file" >/dev/null 2>&1 &
+        xvfb=$!
+        d=
+        for _ in $(seq 200); do
+            d=$(head -n 1 "$file" 2>/dev/null)
+            [[ $d =~ ^[0-9]+$ ]] && xvfb_ours "$xvfb" "$d" &&
+                xwd -root -silent -display ":$d" >/dev/null 2>&1 && return 0
+            d=
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    return 1
+}
+
+# Whether the X server of process $1 runs and holds display $2's socket:
+# the listening socket "@/tmp/.X11-unix/X$2" is one of its descriptors.
+xvfb_ours() {
+    local pid=$1 display=$2 inode
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] || return 1
+    inode=$(awk -v path="@/tmp/.X11-unix/X$display" '$8 == path { print $7; exit }' /proc/net/unix)
+    [ -n "$inode" ] && find "/proc/$pid/fd" -mindepth 1 -lname "socket:\[$inode\]" -print -quit 2>/dev/null | grep -q .
+}
