@@ -1,8 +1,9 @@
 // Starting a simulator: its program file under the suite's root, started as a
 // separate process that the launcher does not wait for; the launcher only
-// reports a start the system refuses, and a simulator that ends within its
-// start-up with a non-zero status (the system refusing it threads, above
-// all), with the reason it gives.
+// reports a start the system refuses, and a simulator that ends in failure
+// (Starts.h), within its start-up (the system refusing it threads, above
+// all) or later, with the reason it gives. The red line stays until the
+// next attempt to start a simulator.
 #include "ZELPHIA2_form.h"
 
 #include "ProgramPath.h"
@@ -126,9 +127,10 @@ void ZELPHIA2_form::bindHandlers()
     Label7->onClick = [this] { Label7_Click(); };
     FIN->onClick = [this] { FIN_Click(); };
 
-    starts->onEarlyEnd = [this](const EarlyEnd &end) {
-        const QString what = end.signal ? QString::fromUtf8(TEXTE_ARRET_SIGNAL).arg(shownName(end.name)).arg(end.signal)
-                                        : QString::fromUtf8(TEXTE_ARRET_STATUT).arg(shownName(end.name)).arg(end.status);
+    starts->onFailedEnd = [this](const FailedEnd &end) {
+        const char *text = end.signal ? (end.inStartUp ? TEXTE_ARRET_SIGNAL : TEXTE_ARRET_USAGE_SIGNAL)
+                                      : (end.inStartUp ? TEXTE_ARRET_STATUT : TEXTE_ARRET_USAGE_STATUT);
+        const QString what = QString::fromUtf8(text).arg(shownName(end.name)).arg(end.signal ? end.signal : end.status);
         showFailure(end.reason.isEmpty() ? what : what + QLatin1Char(' ') + end.reason);
     };
 
@@ -165,7 +167,8 @@ void ZELPHIA2_form::UTILISER()
     const QString root = suiteRootSource ? suiteRootSource() : QString();
     const QString program = programPath(root, LOGICIEL_T);
 
-    // 2. A new attempt hides the error line of the previous one.
+    // 2. A new attempt hides the red line: the error line of the previous
+    // one, or the line of a failure. Nothing else hides it.
     ERREUR->setVisible(false);
     ECHEC->setVisible(false);
     lastStartedPid = 0;
@@ -223,6 +226,9 @@ void ZELPHIA2_form::showFailure(const QString &text)
     ECHEC->setCaption(lines.join(QLatin1Char('\n')));
     ECHEC->setHeight(height);
     ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
+    // The latest news alone: a simulator that ends in failure after a click
+    // on a missing one takes the error line's place.
+    ERREUR->setVisible(false);
     ECHEC->setVisible(true);
     ECHEC->raise();
 }
