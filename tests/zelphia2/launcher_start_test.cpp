@@ -566,6 +566,27 @@ TEST_F(LauncherStart, ASimulatorThatFailsLaterIsShownWithItsReason)
     EXPECT_TRUE(written.contains(QString::fromUtf8("un avertissement au démarrage\nSOLBEQ_12 : une erreur fatale\n")));
 }
 
+// A last line too long to read (a dump of data, 40 000 letters without a
+// blank) is cut to its first 999 characters and "…", in lines that fit the
+// window; the launcher's standard error has all of it.
+TEST_F(LauncherStart, ATooLongReasonIsCut)
+{
+    StandardError launcherStderr;
+    const qint64 pid = startScript("ORVANE", up("head -c 40000 /dev/zero | tr '\\0' x >&2\necho >&2\nexit 1\n"));
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
+    QString shown = form->ECHEC->Caption();
+    for (const QChar blank : {QChar(' '), QChar('\n')})
+        shown.remove(blank);
+    EXPECT_EQ(shown.toStdString(), QString::fromUtf8("ORVANEs'estarrêtéencoursd'utilisation,aveclestatut1." +
+                                                     QByteArray(999, 'x') + "…").toStdString());
+    EXPECT_TRUE(form->rect().contains(form->ECHEC->geometry()));
+    for (const QString &line : form->ECHEC->Caption().split('\n'))
+        EXPECT_LE(form->ECHEC->measureWidth(line), form->Width());
+    const QString written = launcherStderr.text();
+    EXPECT_TRUE(written == QString(40000, 'x') + "\n") << written.size() << " bytes";
+}
+
 // The red line stays through any click that starts nothing, and through the
 // time that passes; the next attempt to start a simulator hides it. A
 // failure told after a click on a missing simulator takes the error line's
