@@ -10,10 +10,10 @@
 // or within its first paint (Qt's own threads), or later, when it starts
 // threads again. An end in failure is one with a status other than 0, or on
 // a signal other than the requests to end (SIGTERM, SIGHUP, SIGINT: a
-// session that closes, a user's `kill`), which a parent cannot tell from
-// whom they came: a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL), an abort
-// (SIGABRT), or SIGKILL (the kernel short of memory, a window manager's
-// "force quit"). A simulator closed by its user ends with status 0.
+// session that closes, a user's `kill`): a fault (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL), an abort (SIGABRT), SIGKILL (the kernel short of memory, a window
+// manager's "force quit"). The signal's kind decides, as a parent cannot
+// tell who sent it. A simulator closed by its user ends with status 0.
 #pragma once
 
 #include "ErrorOutput.h"
