@@ -1,8 +1,9 @@
 // Starting a simulator: its program file under the suite's root, started as a
 // separate process that the launcher does not wait for; the launcher only
-// reports a start the system refuses, and a simulator that ends within its
-// start-up with a non-zero status (the system refusing it threads, above
-// all), with the reason it gives.
+// reports a start the system refuses, and a simulator that ends in failure
+// (Starts.h), within its start-up (the system refusing it threads, above
+// all) or later, with the reason it gives. The red line stays until the
+// next attempt to start a simulator.
 #include "ZELPHIA2_form.h"
 
 #include "ProgramPath.h"
@@ -17,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cmath>
 
@@ -60,6 +62,15 @@ QString refusalAdvice(int error)
     }
 }
 
+// The most of a simulator's reason shown, in characters: a reason reads in
+// a few lines (the simulators' own, a limit on tasks reached, take 203
+// characters with "(ulimit -u)", more with the path of a control group); a
+// longer last line, such as a dump of data, is cut, and ends with "…". It
+// keeps the wrapping of the red line short: a line of 32 768 letters
+// without a blank, wrapped whole, held the launcher for 612 to 1381 ms
+// (three runs, load average 48 to 58, 8 cores).
+constexpr qsizetype SHOWN_REASON = 1000;
+
 // `text` in lines no wider than `width` twips as `label` measures them, cut
 // at blanks but not within a short text in brackets (a command, a file:
 // "(ulimit -u)"), which stays whole where it fits a line; a word wider than
@@ -97,12 +108,25 @@ QStringList wrapped(const zc::Label *label, const QString &text, double width)
         if (!line.isEmpty())
             lines << line;
         line.clear();
-        while (!fits(word)) {
-            qsizetype n = 1;
-            while (n < word.size() && fits(word.left(n + 1)))
-                ++n;
-            lines << word.left(n);
-            word = word.mid(n);
+        // A word wider than a line: cut into its longest beginnings that
+        // fit (at least one letter each). Each is found by trying a
+        // beginning twice as long until one does not fit, then halving
+        // between: a few measures a line, none of more than two lines'
+        // letters, however long the word.
+        for (bool cut = !fits(word); cut;) {
+            qsizetype n = 1, tooLong = 2;
+            while (tooLong <= word.size() && fits(word.left(tooLong)))
+                n = std::exchange(tooLong, 2 * tooLong);
+            tooLong = std::min(tooLong, word.size() + 1);
+            while (tooLong - n > 1) {
+                const qsizetype middle = n + (tooLong - n) / 2;
+                (fits(word.left(middle)) ? n : tooLong) = middle;
+            }
+            cut = n < word.size();
+            if (cut) {
+                lines << word.left(n);
+                word = word.mid(n);
+            }
         }
         line = word;
     }
@@ -126,10 +150,14 @@ void ZELPHIA2_form::bindHandlers()
     Label7->onClick = [this] { Label7_Click(); };
     FIN->onClick = [this] { FIN_Click(); };
 
-    starts->onEarlyEnd = [this](const EarlyEnd &end) {
-        const QString what = end.signal ? QString::fromUtf8(TEXTE_ARRET_SIGNAL).arg(shownName(end.name)).arg(end.signal)
-                                        : QString::fromUtf8(TEXTE_ARRET_STATUT).arg(shownName(end.name)).arg(end.status);
-        showFailure(end.reason.isEmpty() ? what : what + QLatin1Char(' ') + end.reason);
+    starts->onFailedEnd = [this](const FailedEnd &end) {
+        const char *text = end.signal ? (end.inStartUp ? TEXTE_ARRET_SIGNAL : TEXTE_ARRET_USAGE_SIGNAL)
+                                      : (end.inStartUp ? TEXTE_ARRET_STATUT : TEXTE_ARRET_USAGE_STATUT);
+        const QString what = QString::fromUtf8(text).arg(shownName(end.name)).arg(end.signal ? end.signal : end.status);
+        const QString reason = end.reason.size() > SHOWN_REASON
+                                   ? end.reason.left(SHOWN_REASON - 1) + QChar(0x2026)
+                                   : end.reason;
+        showFailure(reason.isEmpty() ? what : what + QLatin1Char(' ') + reason);
     };
 
     // A double click is one click followed by a double click, not two clicks:
@@ -165,7 +193,8 @@ void ZELPHIA2_form::UTILISER()
     const QString root = suiteRootSource ? suiteRootSource() : QString();
     const QString program = programPath(root, LOGICIEL_T);
 
-    // 2. A new attempt hides the error line of the previous one.
+    // 2. A new attempt hides the red line: the error line of the previous
+    // one, or the line of a failure. Nothing else hides it.
     ERREUR->setVisible(false);
     ECHEC->setVisible(false);
     lastStartedPid = 0;
@@ -223,6 +252,9 @@ void ZELPHIA2_form::showFailure(const QString &text)
     ECHEC->setCaption(lines.join(QLatin1Char('\n')));
     ECHEC->setHeight(height);
     ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
+    // The latest news alone: a simulator that ends in failure after a click
+    // on a missing one takes the error line's place.
+    ERREUR->setVisible(false);
     ECHEC->setVisible(true);
     ECHEC->raise();
 }

@@ -16,8 +16,9 @@
 // with EPIPE at once (full pipe or not), instead of ending the simulator.
 // The launcher, too, may write on a standard error whose reader has gone (a
 // closed terminal, a pager that quit): the write fails there, harmlessly.
-// A light timer reaps each simulator that ends (no zombie left behind):
-// every 50 ms while one is in its start-up, then every second.
+// A light timer reaps each simulator that ends (no zombie left behind), and
+// so tells an end in failure: every 50 ms while one is in its start-up, then
+// every second.
 #include "Starts.h"
 
 #include "UpWord.h"
@@ -41,8 +42,9 @@ namespace zelphia2 {
 
 namespace {
 
-// What a simulator writes on its standard error within its start-up, kept
-// for the reason it gives: the last line, at the end of what it wrote.
+// The end of what a simulator writes on its standard error, kept for the
+// reason it gives: the last line, at the end of what it wrote. At least this
+// much is kept, and at most twice as much (cut down to it once past that).
 constexpr qsizetype KEPT_TEXT = 16 * 1024;
 
 // The lowest descriptor a pipe's write end is moved to before the start: the
@@ -102,6 +104,20 @@ QString lastLine(const QByteArray &text)
 
 } // namespace
 
+bool endedInFailure(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus) != 0;
+    if (!WIFSIGNALED(waitStatus))
+        return false;
+    switch (WTERMSIG(waitStatus)) {
+    case SIGTERM: case SIGHUP: case SIGINT:
+        return false;
+    default:
+        return true;
+    }
+}
+
 struct Starts::Child
 {
     qint64 pid = 0;
@@ -110,7 +126,7 @@ struct Starts::Child
     std::unique_ptr<QSocketNotifier> notifier;
     int upFd = -1; // the read end of the pipe of its word; -1 once closed
     std::unique_ptr<QSocketNotifier> upNotifier;
-    QByteArray text; // what it wrote within its start-up (its end)
+    QByteArray text; // the end of what it wrote
     bool up = false; // it said that its window is up
     bool ended = false;
 
@@ -218,8 +234,8 @@ void Starts::passOnNow()
     out_.flush();
 }
 
-// Passes on what the child wrote, keeping it while in its start-up; closes
-// the pipe at its end (the child and whatever it started have closed it).
+// Passes on what the child wrote, keeping its end; closes the pipe at its
+// end (the child and whatever it started have closed it).
 void Starts::readFrom(Child &child)
 {
     char buffer[4096];
@@ -234,11 +250,9 @@ void Starts::readFrom(Child &child)
             break;
         }
         out_.write(buffer, n);
-        if (child.inStartUp() || child.ended) {
-            child.text.append(buffer, n);
-            if (child.text.size() > KEPT_TEXT)
-                child.text.remove(0, child.text.size() - KEPT_TEXT);
-        }
+        child.text.append(buffer, n);
+        if (child.text.size() > 2 * KEPT_TEXT)
+            child.text.remove(0, child.text.size() - KEPT_TEXT);
     }
     if (child.ended && child.fd < 0)
         QTimer::singleShot(0, this, [this] { poll(); }); // nothing more to watch: let it go
@@ -255,10 +269,8 @@ void Starts::readUp(Child &child)
     const ssize_t n = readSome(child.upFd, word, sizeof word);
     if (n < 0 && errno == EAGAIN)
         return;
-    if (n > 0) {
+    if (n > 0)
         child.up = true;
-        child.text.clear();
-    }
     dropNotifier(child.upNotifier);
     ::close(child.upFd);
     child.upFd = -1;
@@ -266,7 +278,7 @@ void Starts::readUp(Child &child)
 
 void Starts::poll()
 {
-    std::vector<EarlyEnd> early;
+    std::vector<FailedEnd> failed;
     for (const auto &child : children_) {
         if (child->ended)
             continue;
@@ -286,12 +298,10 @@ void Starts::poll()
         child->ended = true;
         if (child->fd >= 0)
             readFrom(*child);
-        if (got < 0 || !inStartUp)
+        if (got < 0 || !endedInFailure(status))
             continue;
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            early.push_back({child->pid, child->name, WEXITSTATUS(status), 0, lastLine(child->text)});
-        else if (WIFSIGNALED(status))
-            early.push_back({child->pid, child->name, 0, WTERMSIG(status), lastLine(child->text)});
+        failed.push_back({child->pid, child->name, WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+                          WIFSIGNALED(status) ? WTERMSIG(status) : 0, lastLine(child->text), inStartUp});
     }
     std::erase_if(children_, [](const auto &child) { return child->ended && child->fd < 0; });
 
@@ -307,9 +317,9 @@ void Starts::poll()
     else if (timer_.interval() != (starting ? 50 : 1000))
         timer_.start(starting ? 50 : 1000);
 
-    for (const EarlyEnd &end : early)
-        if (onEarlyEnd)
-            onEarlyEnd(end);
+    for (const FailedEnd &end : failed)
+        if (onFailedEnd)
+            onFailedEnd(end);
 }
 
 } // namespace zelphia2

@@ -1,14 +1,19 @@
 // The simulators the launcher starts: each a process of its own, in a
 // session of its own, that the launcher never waits for and never ends,
-// watched only through its start-up: what it writes on its standard error is
-// passed on to the launcher's, and an end with a non-zero status within its
-// start-up is reported with the last line it wrote (the reason it gives).
+// watched until it ends: what it writes on its standard error is passed on
+// to the launcher's, and an end in failure is reported with the last line it
+// wrote (the reason it gives), within its start-up or later.
 //
 // A simulator's start-up lasts until it says that its window is up (its
 // first paint done, common/UpWord.h) or until it ends, however long that
 // takes: a simulator that the system refuses threads ends before its window,
-// or within its first paint (Qt's own threads). Later, a non-zero end
-// belongs to a simulator that was used, and is not reported.
+// or within its first paint (Qt's own threads), or later, when it starts
+// threads again. An end in failure is one with a status other than 0, or on
+// a signal other than the requests to end (SIGTERM, SIGHUP, SIGINT: a
+// session that closes, a user's `kill`): a fault (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL), an abort (SIGABRT), SIGKILL (the kernel short of memory, a window
+// manager's "force quit"). The signal's kind decides, as a parent cannot
+// tell who sent it. A simulator closed by its user ends with status 0.
 #pragma once
 
 #include "ErrorOutput.h"
@@ -30,15 +35,20 @@ struct Start
     int error = 0;
 };
 
-// A simulator that ended within its start-up with a non-zero status.
-struct EarlyEnd
+// A simulator that ended in failure.
+struct FailedEnd
 {
     qint64 pid = 0;
-    QString name;   // as given to start()
-    int status = 0; // its exit status, where it exited
-    int signal = 0; // the signal that ended it, where one did
-    QString reason; // the last line it wrote on its standard error; empty where none
+    QString name;          // as given to start()
+    int status = 0;        // its exit status, where it exited
+    int signal = 0;        // the signal that ended it, where one did
+    QString reason;        // the last line it wrote on its standard error; empty where none
+    bool inStartUp = true; // before it said that its window is up
 };
+
+// Whether a process's end, as waitpid() gives it, is one in failure: a
+// status other than 0, or a signal other than SIGTERM, SIGHUP and SIGINT.
+bool endedInFailure(int waitStatus);
 
 class Starts : public QObject
 {
@@ -59,9 +69,9 @@ public:
     // The launcher's standard error, where what they write goes.
     ErrorOutput &errorOutput() { return out_; }
 
-    // Called from the event loop for each simulator that ends within its
-    // start-up with a non-zero status.
-    std::function<void(const EarlyEnd &)> onEarlyEnd;
+    // Called from the event loop for each simulator that ends in failure,
+    // within its start-up or later.
+    std::function<void(const FailedEnd &)> onFailedEnd;
 
 private:
     struct Child;

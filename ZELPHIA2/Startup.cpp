@@ -108,7 +108,7 @@ void ZELPHIA2_form::buildControls()
     }
 
     // The error line of a missing file, and the line of a start refused or
-    // ended at once, in one look.
+    // of a simulator ended in failure, in one look.
     for (zc::Label **l : {&ERREUR, &ECHEC}) {
         *l = new zc::Label(this);
         (*l)->setBackColor(kRed);

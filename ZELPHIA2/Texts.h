@@ -8,12 +8,14 @@ inline constexpr char TEXTE_TITRE[] = "ZELPHIA2 : Nuvelorium 2";
 inline constexpr char TEXTE_FIN[] = "  Quitter  ";
 inline constexpr char TEXTE_ERREUR[] = " ERREUR . Il manque un fichier. Effectuez une nouvelle installation de ZELPHIA2 ";
 // A start the system refuses (%1 the simulator's name, %2 what is short, or
-// what to do about the limit reached), and a simulator that ends within its start-up (%1 its
-// name, %2 its status or the signal that ended it; the reason it gives
-// follows).
+// what to do about the limit reached), and a simulator that ends in failure
+// within its start-up, then once its window is up (%1 its name, %2 its
+// status or the signal that ended it; the reason it gives follows).
 inline constexpr char TEXTE_REFUS[] = "Le système refuse de démarrer %1 : %2.";
 inline constexpr char TEXTE_ARRET_STATUT[] = "%1 s'est arrêté dès son démarrage, avec le statut %2.";
 inline constexpr char TEXTE_ARRET_SIGNAL[] = "%1 s'est arrêté dès son démarrage, sur le signal %2.";
+inline constexpr char TEXTE_ARRET_USAGE_STATUT[] = "%1 s'est arrêté en cours d'utilisation, avec le statut %2.";
+inline constexpr char TEXTE_ARRET_USAGE_SIGNAL[] = "%1 s'est arrêté en cours d'utilisation, sur le signal %2.";
 // What the refusal is about where it is not a limit on tasks (%2 of
 // TEXTE_REFUS): the launcher's own limit of open files, the system's, memory.
 inline constexpr char TEXTE_LIMITE_FICHIERS[] = "relevez la limite de fichiers ouverts du lanceur (ulimit -n)";

@@ -34,9 +34,10 @@ public:
     zc::Image *ORVANE_Image = nullptr, *SOLBEQ_Image = nullptr, *MIRTALE_Imagel = nullptr;
     zc::Label *ORVANE_label = nullptr, *SOLBEQ_label = nullptr, *MIRTALE_label = nullptr;
     zc::Label *ERREUR = nullptr;
-    // Where ERREUR stands and in its look: a start the system refused, or a
-    // simulator that ended within its start-up, with the reason it gave;
-    // wrapped to the window's width. Hidden by the next attempt.
+    // Where ERREUR stands and in its look, in its place: a start the system
+    // refused, or a simulator that ended in failure, within its start-up or
+    // later, with the reason it gave; wrapped to the window's width. Hidden
+    // by the next attempt to start a simulator, and by nothing else.
     zc::Label *ECHEC = nullptr;
 
     // ---- start-up
@@ -63,10 +64,10 @@ public:
     std::function<QString()> suiteRootSource;
     // Process id of the last simulator started, 0 when the last attempt failed.
     qint64 lastStartedPid = 0;
-    // The simulators started, watched through their start-up.
+    // The simulators started, watched until they end.
     zelphia2::Starts *starts = nullptr;
 
-    // Shows `text` in ECHEC, in lines that fit the window.
+    // Shows `text` in ECHEC, in lines that fit the window, ERREUR hidden.
     void showFailure(const QString &text);
 
 protected:
