@@ -430,10 +430,6 @@ void ImpulsionsRegistres(benchmark::State &state)
     }
     w->surface.AutoRedraw = true;
     w->surface.holdRepaint(true);
-    // The series' pulses once, untimed, with the run's rescales: the scale
-    // they end at takes every bar of a block.
-    std::fill(w->SPECTRE_L, w->SPECTRE_L + 4097, 0);
-    w->GAIN_VISU_SPECTRO_S = static_cast<float>(w->UNIT_Y_VISU_I);
     const auto bloc = [&](bool guardBloc, bool dirtyBloc) {
         std::fill(w->SPECTRE_L, w->SPECTRE_L + 4097, 0);
         w->SPECTRE_FENETRE();
@@ -458,10 +454,13 @@ void ImpulsionsRegistres(benchmark::State &state)
         zc::setUpperHalvesClearing(true);
         return t;
     };
-    // An untimed block, the state read after each pulse.
+    // The series' pulses once, untimed, from the scale a run starts at, with
+    // its rescales: the scale they end at takes every bar of a block. The
+    // state is read after each pulse.
     long apresBarre = 0;
     {
         std::fill(w->SPECTRE_L, w->SPECTRE_L + 4097, 0);
+        w->GAIN_VISU_SPECTRO_S = static_cast<float>(w->UNIT_Y_VISU_I);
         w->SPECTRE_FENETRE();
         MIRTALE::SommetsDessines sommets;
         for (const SerieMesurable &s : series) {
