@@ -12,6 +12,7 @@
 #include "Couleurs.h"
 
 #include "ChaineAlpha.h"
+#include "MIRTALE_impulsions.h"
 #include "MIRTALE_spectre_outils.h"
 #include "Numbers.h"
 #include "Program.h"
@@ -182,60 +183,6 @@ void MIRTALE::ARRET_Label_Click()
 // The run loop
 // ---------------------------------------------------------------------------
 
-// The tops of the bars the run has drawn, per bar of the display window, in
-// twips. A bar that grows is drawn from its old top to its new one only: the
-// box below is green already, so the window shows what the whole bar would
-// show, for a row or two of pixels instead of the whole bar (bench `Barres`
-// at 1920 x 1080: 0.07 to 0.13 µs a count instead of 0.30 to 0.47 µs, 2 to
-// 5 % of what a count costs the run, 10 to 13 µs by bench `Fenetre`; four
-// runs of five repetitions, load 5 to 11 on 8 cores, other builds running).
-// The tops hold only while nothing else has drawn on the window since the
-// run's last bar, and for the display window they were drawn in: a rescale,
-// a clear or anything drawn in the yield forgets them, and each bar is drawn
-// whole once more.
-class MIRTALE::SommetsDessines
-{
-public:
-    // The top of bar i drawn last, if still on the window.
-    bool connu(int i, std::int32_t &sommet) const
-    {
-        if (i < 0 || i >= BARRES || marque_[static_cast<std::size_t>(i)] != generation_)
-            return false;
-        sommet = sommet_[static_cast<std::size_t>(i)];
-        return true;
-    }
-    void noter(int i, std::int32_t sommet)
-    {
-        if (i < 0 || i >= BARRES)
-            return;
-        marque_[static_cast<std::size_t>(i)] = generation_;
-        sommet_[static_cast<std::size_t>(i)] = sommet;
-    }
-    // Forgets them all unless the window is as the run left it.
-    void verifier(const MIRTALE &w)
-    {
-        if (w.surface.drawings() == dessins_ && w.CANALDEBUT_I == debut_ && w.PAS_I == pas_)
-            return;
-        if (++generation_ == 0) {
-            std::fill(marque_.begin(), marque_.end(), 0u);
-            generation_ = 1;
-        }
-        debut_ = w.CANALDEBUT_I;
-        pas_ = w.PAS_I;
-    }
-    // The run has drawn: the window is as it left it.
-    void dessine(const MIRTALE &w) { dessins_ = w.surface.drawings(); }
-
-private:
-    static constexpr int BARRES = 4099;
-    std::vector<std::uint32_t> marque_ = std::vector<std::uint32_t>(BARRES, 0u);
-    std::vector<std::int32_t> sommet_ = std::vector<std::int32_t>(BARRES, 0);
-    std::uint32_t generation_ = 1;
-    std::uint64_t dessins_ = 0;
-    std::int32_t debut_ = -1;
-    std::int32_t pas_ = -1;
-};
-
 void MIRTALE::SPECTRO2()
 {
     if (BOUCLE_EN_COURS) {
@@ -329,15 +276,8 @@ void MIRTALE::SPECTRO2()
         // nor rejected, and the time the trace is credited stops before it.
         const int dernier = mir::dernierDebutMesurable(RC_INT_I, RC_DER_I, DERIVE1_L, COEF_PZ_S);
         const int m = mir::impulsionsMesurables(DATES_IMP_I, dernier);
-        for (int k = 1; k <= m; ++k) {
-            NUMERO_I = static_cast<std::int16_t>(k);
-            ajouter(IMPULSIONS_L);
-            REJET_I = 0;
-            IMPULSION_AMPLITUDE();
-            if (REJET_I != 0)
-                ajouter(REJETEES_L);
-            BARRE_IMPULSION(sommets);
-        }
+        for (int k = 1; k <= m; ++k)
+            acquisition::impulsion(*this, sommets, k);
         NUMERO_I = static_cast<std::int16_t>(std::clamp<int>(DATES_IMP_I[0], 0, 12010) + 1);
         TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I, dernier, m, ACTIV_I, periodique);
     }
@@ -353,6 +293,17 @@ void MIRTALE::SPECTRO2()
     BOUCLE_EN_COURS = false;
     RELANCE_DEMANDEE = false;
     --niveau;
+}
+
+void acquisition::impulsion(MIRTALE &w, MIRTALE::SommetsDessines &sommets, int k)
+{
+    w.NUMERO_I = static_cast<std::int16_t>(k);
+    ajouter(w.IMPULSIONS_L);
+    w.REJET_I = 0;
+    w.IMPULSION_AMPLITUDE();
+    if (w.REJET_I != 0)
+        ajouter(w.REJETEES_L);
+    w.BARRE_IMPULSION(sommets);
 }
 
 void MIRTALE::BARRE_IMPULSION(SommetsDessines &sommets)

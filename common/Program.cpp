@@ -25,7 +25,8 @@ void doEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // What the events drew may leave the wide registers' upper halves in use
-    // (VectorRegisters.h): the run goes on with them clear.
+    // (VectorRegisters.h): cleared after the events, not before them, the run
+    // goes on with them clear.
     clearUpperHalves();
 }
 

@@ -19,8 +19,10 @@
 #include "ChaineBanc.h"
 #include "IntervalFile.h"
 #include "MIRTALE.h"
+#include "MIRTALE_impulsions.h"
 #include "Paire.h"
 #include "Program.h"
+#include "Registres.h"
 #include "Spectrometrie.h"
 #include "Twips.h"
 
@@ -363,5 +365,140 @@ void FormeFenetre(benchmark::State &state)
     }
 }
 BENCHMARK(FormeFenetre)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+
+// ---------------------------------------------------------------------------
+// The run's per-pulse loop (acquisition::impulsion) on the spectrometry
+// screen at 1920 x 1080: each pulse measured and converted right after the
+// bar of the pulse before it was drawn, and its own bar drawn. The run's bars
+// are written straight into the kept picture (Surface.cpp), not by the
+// toolkit's fill, which would leave the wide registers' upper halves in use
+// (VectorRegisters.h): `en_usage_apres_barre` is the share of the pulses
+// after which they were in use, read in an untimed block. Arguments
+// (Registres.h): `dirty` = 1, the upper halves put in use after each
+// pulse's bar, as the toolkit's fill would leave them, so that every
+// measurement but a series' first starts with them in use; 0, cleared after
+// each pulse; and `guard`, the program's clearing on or off (it does not run
+// inside this loop: the two time the same code). In turn at each
+// repetition, the same pulses with dirty = 0 and guard = 1, the floor: the
+// medians of a block in ms and per pulse in µs, and the median ratio of the
+// pairs in wall time and in CPU time (Paire.h). The series are shaped once,
+// before the timing; each block starts from an empty spectrum at a scale
+// where no bar reaches the top (no rescale), so that both sides draw the
+// same bars.
+#if defined(__x86_64__)
+struct SerieMesurable
+{
+    std::vector<std::int16_t> dates;
+    std::vector<float> pz;
+    int impulsions = 0;
+};
+
+void ImpulsionsRegistres(benchmark::State &state)
+{
+    if (zbench::sansRegistres(state))
+        return;
+    const bool guard = state.range(0) != 0, dirty = state.range(1) != 0;
+    auto w = ecranSpectre();
+    if (w->FICHIER_T.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    // 40 series of the run, as its loop builds and shapes them.
+    constexpr int SERIES = 40;
+    std::vector<SerieMesurable> series(SERIES);
+    long impulsions = 0;
+    for (SerieMesurable &s : series) {
+        w->B_S = 0;
+        w->TEMPS_S = 0;
+        w->CHARGE_I = -1;
+        spectro::construireSerie(w->INTERVALLES_I, 10001, w->ACTIV_I, false, [&](float &v) {
+            if (!w->LECTURE_INTERVALLE())
+                return false;
+            v = w->A_S;
+            return true;
+        });
+        w->CALCUL_SIGNAL_PREAMPLI();
+        w->CALCUL_INTEGRATION();
+        w->CALCUL_DERIVATION();
+        w->CALCUL_POLE_ZERO();
+        s.dates.assign(std::begin(w->DATES_IMP_I), std::end(w->DATES_IMP_I));
+        s.pz.assign(std::begin(w->SIGNAL_PZ_S), std::end(w->SIGNAL_PZ_S));
+        s.impulsions = mir::impulsionsMesurables(
+            w->DATES_IMP_I, mir::dernierDebutMesurable(w->RC_INT_I, w->RC_DER_I, w->DERIVE1_L, w->COEF_PZ_S));
+        impulsions += s.impulsions;
+    }
+    w->surface.AutoRedraw = true;
+    w->surface.holdRepaint(true);
+    const auto bloc = [&](bool guardBloc, bool dirtyBloc) {
+        std::fill(w->SPECTRE_L, w->SPECTRE_L + 4097, 0);
+        w->SPECTRE_FENETRE();
+        MIRTALE::SommetsDessines sommets;
+        zc::setUpperHalvesClearing(guardBloc);
+        zbench::Duree t;
+        for (const SerieMesurable &s : series) {
+            std::copy(s.dates.begin(), s.dates.end(), w->DATES_IMP_I);
+            std::copy(s.pz.begin(), s.pz.end(), w->SIGNAL_PZ_S);
+            w->INDICE_COMPTAGE_I = 1;
+            zvec::clearUpperHalvesNow();
+            t += zbench::chrono([&] {
+                for (int k = 1; k <= s.impulsions; ++k) {
+                    acquisition::impulsion(*w, sommets, k);
+                    if (dirtyBloc)
+                        zvec::putUpperHalvesInUse();
+                    else
+                        zvec::clearUpperHalvesNow();
+                }
+            });
+        }
+        zc::setUpperHalvesClearing(true);
+        return t;
+    };
+    // The series' pulses once, untimed, from the scale a run starts at, with
+    // its rescales: the scale they end at takes every bar of a block. The
+    // state is read after each pulse.
+    long apresBarre = 0;
+    {
+        std::fill(w->SPECTRE_L, w->SPECTRE_L + 4097, 0);
+        w->GAIN_VISU_SPECTRO_S = static_cast<float>(w->UNIT_Y_VISU_I);
+        w->SPECTRE_FENETRE();
+        MIRTALE::SommetsDessines sommets;
+        for (const SerieMesurable &s : series) {
+            std::copy(s.dates.begin(), s.dates.end(), w->DATES_IMP_I);
+            std::copy(s.pz.begin(), s.pz.end(), w->SIGNAL_PZ_S);
+            w->INDICE_COMPTAGE_I = 1;
+            for (int k = 1; k <= s.impulsions; ++k) {
+                zvec::clearUpperHalvesNow();
+                acquisition::impulsion(*w, sommets, k);
+                apresBarre += zvec::upperHalvesInUse() ? 1 : 0;
+            }
+        }
+    }
+    zbench::Paire paire;
+    long tour = 0;
+    for (auto _ : state) {
+        zbench::Duree b, p;
+        if (tour++ % 2 == 0) {
+            b = bloc(guard, dirty);
+            p = bloc(true, false);
+        } else {
+            p = bloc(true, false);
+            b = bloc(guard, dirty);
+        }
+        paire.ajouter(b, p);
+    }
+    w->surface.holdRepaint(false);
+    paire.rapporter(state, "boucle", "vides");
+    // Per pulse, from the medians of the blocks.
+    state.counters["boucle_us"] = state.counters["boucle_ms"] * 1e3 / static_cast<double>(impulsions);
+    state.counters["vides_us"] = state.counters["vides_ms"] * 1e3 / static_cast<double>(impulsions);
+    state.counters["impulsions"] = static_cast<double>(impulsions);
+    state.counters["en_usage_apres_barre"] = static_cast<double>(apresBarre) / static_cast<double>(impulsions);
+}
+BENCHMARK(ImpulsionsRegistres)
+    ->Apply(zbench::guardDirty)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zbench::fois(100));
+#endif
 
 } // namespace

@@ -359,12 +359,14 @@ void Rapport(benchmark::State &state)
 BENCHMARK(Rapport)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(zbench::fois(60))
     ->Repetitions(zbench::fois(5))->ReportAggregatesOnly(false);
 
-// The upper halves of the wide vector registers left in use before each
-// pass, as a drawing routine of the toolkit may leave them, against the same
-// passes with them clear, in turn: the bare loop, which does not clear them,
-// shows what they cost the chain's plain instructions; the chain, which clears
-// them before its loops, shows what is left of that cost. Ratios left in use
-// ÷ clear, of wall time and of CPU time.
+// The upper halves of the wide vector registers put in use before each pass,
+// as a drawing routine of the toolkit may leave them, against the same
+// passes with them cleared before each, in turn: the bare loop, which does
+// not clear them, shows what they cost the chain's plain instructions; the
+// chain, which clears them before its loops while the program's clearing is
+// on (guard = 1), shows what is left of that cost, and with it off
+// (guard = 0) what the clearing saves. Ratios in use ÷ clear, of wall time
+// and of CPU time.
 #if defined(__x86_64__)
 void MoitiesHautes(benchmark::State &state)
 {
@@ -376,6 +378,7 @@ void MoitiesHautes(benchmark::State &state)
         state.SkipWithError("no data file");
         return;
     }
+    zc::setUpperHalvesClearing(state.range(0) != 0);
     constexpr int BLOC = 20;
     zbench::Duree t[2][2]; // [nue, chaine][clear, in use]
     long tour = 0;
@@ -386,17 +389,25 @@ void MoitiesHautes(benchmark::State &state)
             t[qui][enUsage] += zbench::chrono([&] {
                 for (int k = 0; k < BLOC; ++k) {
                     if (enUsage)
-                        zbench::moitiesHautesEnUsage();
+                        zvec::putUpperHalvesInUse();
+                    else
+                        zvec::clearUpperHalvesNow();
                     qui == 0 ? nue->passe() : chaine->passe();
                 }
             });
         }
         ++tour;
     }
+    zc::setUpperHalvesClearing(true);
     zbench::rapporterRatio(state, "nue_en_usage_sur_vides", t[0][1], t[0][0]);
     zbench::rapporterRatio(state, "chaine_en_usage_sur_vides", t[1][1], t[1][0]);
 }
-BENCHMARK(MoitiesHautes)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(40))->Repetitions(zbench::fois(3));
+BENCHMARK(MoitiesHautes)
+    ->ArgName("guard")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zbench::fois(40))
+    ->Repetitions(zbench::fois(3));
 #endif
 
 } // namespace

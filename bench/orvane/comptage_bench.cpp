@@ -14,7 +14,6 @@
 #include "Registres.h"
 #include "Twips.h"
 #include "Valeurs.h"
-#include "VectorRegisters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,15 +131,14 @@ void FenetreSurNue(benchmark::State &state) { fenetreSurNue(state, false); }
 BENCHMARK(FenetreSurNue)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // The same pair with the upper halves of the wide registers put in use just
-// before each count (sali = 1), as a drawing routine of the toolkit leaves
-// them, or not (0), and the run's clearing of them on (garde = 1) or off
-// (0); the bare loop always starts with them clear. Where the processor
-// pays for them (VectorRegisters.h), garde = 0, sali = 1 shows the cost and
-// garde = 1 shows it gone.
+// before each count (dirty = 1), as a drawing routine of the toolkit leaves
+// them, or not (0), and the run's clearing of them on (guard = 1) or off
+// (0); the bare loop always starts with them clear (Registres.h). Where the
+// processor pays for them (VectorRegisters.h), guard = 0, dirty = 1 shows
+// the cost and guard = 1 shows it gone.
 void FenetreSurNueRegistres(benchmark::State &state) { fenetreSurNue(state, true); }
 BENCHMARK(FenetreSurNueRegistres)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"garde", "sali"})
+    ->Apply(zbench::guardDirty)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(zbench::fois(10));
 

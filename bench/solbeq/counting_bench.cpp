@@ -17,7 +17,6 @@
 #include "TempsMort.h"
 #include "Twips.h"
 #include "Valeurs.h"
-#include "VectorRegisters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,11 +138,10 @@ BENCHMARK(WindowOverBare100s)->Unit(benchmark::kMillisecond)->Iterations(zbench:
 // The same pair with the upper halves of the wide registers put in use just
 // before each count (dirty = 1), as a drawing routine of the toolkit leaves
 // them, or not (0), and the window's clearing of them on (guard = 1) or off
-// (0); the bare loop always starts with them clear (VectorRegisters.h).
+// (0); the bare loop always starts with them clear (Registres.h).
 void WindowOverBare100sRegisters(benchmark::State &state) { windowOverBare(state, true); }
 BENCHMARK(WindowOverBare100sRegisters)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"guard", "dirty"})
+    ->Apply(zbench::guardDirty)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(zbench::fois(10));
 

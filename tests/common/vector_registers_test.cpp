@@ -1,24 +1,34 @@
 // The upper halves of the wide vector registers at a run's yield: whatever
 // left them in use before it (the toolkit's fill of a picture, one 256-bit
-// instruction), they are clear after it; switched off, the clearing leaves
-// them in use, which shows that the processor's report is read right.
+// instruction) or during it (a window painted with a solid fill while the
+// yield runs its events), they are clear after it; switched off, the
+// clearing leaves them in use, which shows that the processor's report is
+// read right. Where the processor has no 256-bit registers, or cannot tell
+// which are in use, these tests skip themselves.
 #include "Program.h"
 #include "TestSupport.h"
 #include "VectorRegisters.h"
+#include "VectorState.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
-bool enUsage() { return (zc::vectorStateInUse() & zc::UPPER_HALVES) != 0; }
+bool sansEtat() { return !zvec::hasUpperHalves() || zvec::stateInUse() < 0; }
+constexpr const char *SANS_ETAT = "no 256-bit registers, or the processor cannot tell which are in use";
 
 TEST(VectorRegisters, AYieldLeavesTheUpperHalvesClear)
 {
-    if (!zc::hasUpperHalves() || zc::vectorStateInUse() < 0)
-        GTEST_SKIP() << "no 256-bit registers, or the processor cannot tell which are in use";
+    if (sansEtat())
+        GTEST_SKIP() << SANS_ETAT;
     zt::resetEnvironment();
     QImage image(640, 480, QImage::Format_RGB32);
     struct Cas
@@ -30,22 +40,86 @@ TEST(VectorRegisters, AYieldLeavesTheUpperHalvesClear)
         bool enUsageApres;
     };
     const Cas cas[] = {
-        {"256-bit instruction, then the yield", zc::putUpperHalvesInUse, true, zc::doEvents, false},
+        {"256-bit instruction, then the yield", zvec::putUpperHalvesInUse, true, zc::doEvents, false},
         {"picture filled, then the yield", [&] { image.fill(Qt::white); }, true, zc::doEvents, false},
-        {"256-bit instruction, then the clearing", zc::putUpperHalvesInUse, true, zc::clearUpperHalves, false},
-        {"256-bit instruction, clearing off", zc::putUpperHalvesInUse, false, zc::clearUpperHalves, true},
+        {"256-bit instruction, then the clearing", zvec::putUpperHalvesInUse, true, zc::clearUpperHalves, false},
+        {"256-bit instruction, clearing off", zvec::putUpperHalvesInUse, false, zc::clearUpperHalves, true},
     };
     for (const Cas &c : cas) {
         zc::setUpperHalvesClearing(c.clearing);
         c.avant();
         c.ensuite();
-        const bool apres = enUsage();
+        const bool apres = zvec::upperHalvesInUse();
         zc::setUpperHalvesClearing(true);
-        zc::clearUpperHalves();
+        zvec::clearUpperHalvesNow();
         EXPECT_EQ(apres, c.enUsageApres) << c.nom;
     }
 }
 
-TEST(VectorRegisters, ClearingIsOnByDefault) { EXPECT_TRUE(zc::upperHalvesClearing()); }
+// Unless a test or a bench switches it off, the program's clearing clears.
+TEST(VectorRegisters, ClearingIsOnByDefault)
+{
+    if (sansEtat())
+        GTEST_SKIP() << SANS_ETAT;
+    zvec::putUpperHalvesInUse();
+    zc::clearUpperHalves();
+    EXPECT_FALSE(zvec::upperHalvesInUse());
+}
+
+// A window that paints itself with a solid fill (the toolkit's fill, as a
+// run's screen draws its boxes) and notes the state the fill left.
+class Peinte : public QWidget
+{
+public:
+    Peinte() { resize(320, 240); }
+    int peintures = 0;
+    bool enUsageApresLeRemplissage = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 255, 0));
+        enUsageApresLeRemplissage = zvec::upperHalvesInUse();
+        ++peintures;
+    }
+};
+
+// Yields until the window has painted once, at most 2000 times, 1 ms apart;
+// whether it has. The state is read right after the yield that painted.
+bool cederJusquALaPeinture(Peinte &w)
+{
+    const int avant = w.peintures;
+    for (int k = 0; k < 2000; ++k) {
+        zc::doEvents();
+        if (w.peintures != avant)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The window is made dirty, and the run's yield paints it: the fill, run
+// inside the yield's event processing, leaves the upper halves in use, and
+// the yield still returns with them clear. Clearing them before the events
+// run instead of after would leave them in use here.
+TEST(VectorRegisters, APaintDuringTheYieldLeavesTheUpperHalvesClear)
+{
+    if (sansEtat())
+        GTEST_SKIP() << SANS_ETAT;
+    zt::resetEnvironment();
+    Peinte w;
+    w.show();
+    ASSERT_TRUE(cederJusquALaPeinture(w)) << "the window never painted";
+    for (int fois = 0; fois < 3; ++fois) {
+        zvec::clearUpperHalvesNow();
+        w.update();
+        ASSERT_TRUE(cederJusquALaPeinture(w)) << "no paint in the yield, round " << fois;
+        const bool apres = zvec::upperHalvesInUse();
+        if (!w.enUsageApresLeRemplissage)
+            GTEST_SKIP() << "the toolkit's solid fill leaves the upper halves clear on this processor";
+        EXPECT_FALSE(apres) << "round " << fois;
+    }
+}
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "Twips.h"
 #include "VectorRegisters.h"
+#include "VectorState.h"
 
 #include <gtest/gtest.h>
 
@@ -312,12 +313,6 @@ TEST_F(Comptage, ConsecutiveLongCountsAtTheTopRateAreIndependent)
     EXPECT_LT(carres, 2 * s2 * 22.5 / 6);
 }
 
-// While a page or a picture shows, the data file's parsed values go back to
-// the system (they take 8 MB once long counts have read the file through).
-// Nothing the user did is lost: the count after the page parses again what it
-// reads and reads on from where the count before stopped, so it counts what
-// it would have counted without the page, to the last bit of its time, and
-// the values read after it are the same, in the same order.
 // Clearing the wide registers' upper halves at the run's yields changes how
 // fast a count runs, never what it counts: the same file from the same place
 // gives the same counts with the clearing and without it, the upper halves
@@ -327,7 +322,7 @@ TEST_F(Comptage, CountsAreTheSameWithAndWithoutTheRegistersCleared)
     std::vector<double> comptes[2];
     for (int avecGarde : {0, 1}) {
         zc::setUpperHalvesClearing(avecGarde != 0);
-        comptes[avecGarde] = comptesAuTauxMaximal(3, u"Temps du comptage = 10 s"_s, 3, zc::putUpperHalvesInUse);
+        comptes[avecGarde] = comptesAuTauxMaximal(3, u"Temps du comptage = 10 s"_s, 3, zvec::putUpperHalvesInUse);
         zc::setUpperHalvesClearing(true);
     }
     EXPECT_EQ(comptes[0], comptes[1]);
@@ -340,6 +335,12 @@ TEST_F(Comptage, CountsAreTheSameWithAndWithoutTheRegistersCleared)
         EXPECT_NEAR(c, loi.attendu, 5 * loi.sigma);
 }
 
+// While a page or a picture shows, the data file's parsed values go back to
+// the system (they take 8 MB once long counts have read the file through).
+// Nothing the user did is lost: the count after the page parses again what it
+// reads and reads on from where the count before stopped, so it counts what
+// it would have counted without the page, to the last bit of its time, and
+// the values read after it are the same, in the same order.
 TEST_F(Comptage, ACountAfterAPageReadsOnFromWhereTheCountBeforeStopped)
 {
     // 100 000 values: eight pieces of parsed text, all of them read by a 10 s

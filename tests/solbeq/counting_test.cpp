@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "TempsMort.h"
 #include "VectorRegisters.h"
+#include "VectorState.h"
 
 #include <QFile>
 #include <cmath>
@@ -86,7 +87,7 @@ TEST_F(Counting, CountsAreTheSameWithAndWithoutTheRegistersCleared)
         zc::setUpperHalvesClearing(avecGarde != 0);
         PELDRIN &p = demarrer();
         for (int ligne : {3, 3, 4}) {
-            zc::putUpperHalvesInUse();
+            zvec::putUpperHalvesInUse();
             compter(ligne);
             totaux[avecGarde].insert(totaux[avecGarde].end(), {p.NVRAI_L, p.CNTMFIX_L, p.CNTMREC_L});
         }
