@@ -1,5 +1,7 @@
 // Every test program runs headless, at a set screen size, with a set clock,
-// a set random seed, no waits, and an end of program that is only recorded.
+// a set random seed, no waits, and an end of program that is only recorded;
+// its heap is set up first thing, as the programs set theirs (Heap.cpp).
+#include "Heap.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    zc::setUpHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
