@@ -238,7 +238,13 @@ void IntervalFile::reserveStore()
 // far as 15/16 of the whole file's items at that rate fill them, the rest
 // of the store is in small pages, so that the store is resident for the
 // items written, rounded to 4 KB. MIRTALE_12's file, 4 000 000 items
-// (7 812 kB): three large pages, 6 MB, and 1 668 kB in small ones.
+// (7 812 kB): three large pages, 6 MB, and 1 668 kB in small ones, 380 kB
+// less at the peak than a fourth large page. Their page faults cost time on
+// this machine: a process's first ten parses of ORVANE_12's file take 2.31
+// to 2.64 times the bare loop, against 1.60 to 2.19 times with every page
+// of the store large (bench_interval_file FirstParseOverFromChars, five and
+// seven runs of ten parses, in turn; load 19 to 86 on 8 cores, other
+// builds running), each parse in a new store.
 void IntervalFile::adviseStore(std::size_t items, std::int64_t bytes) const
 {
     // A whole piece (the last one may be short: its rate tells little).
