@@ -5,20 +5,24 @@
 // paints and drawn again when the control's size changes; it is freed when
 // the control is hidden (a page closed), and drawn again when shown.
 //
-// A drawing of a page's size (at 1920 x 1080, 3.1 MB for the avalanche picture
-// of ORVANE_12, 5.2 and 5.9 MB for MIRTALE_12's synoptic view and amplifier
-// schematic) lies in a mapping of its own, in ordinary pages of 4 KB, so that
-// it holds what its pixels need and no more, and is given back to the system
-// when the page closes. From the heap it would often stay with the program:
-// glibc gives a block of that size a mapping of its own only while its
-// threshold for mappings lies below it, and raises that threshold to the size
-// of every such block freed, so that after a larger picture (or any large
-// block of the toolkit's) a drawing comes from the heap and, freed, stays
-// there (the programs fix that threshold, Heap.cpp; a picture does not count
-// on it). Opened again, it is drawn into fresh memory: reopening the avalanche
-// picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768 36.2 ms
-// (build/bench/bench_picture, medians of 5, load 13 on 8 cores, other builds
-// running).
+// A closed page's drawing goes back to the system by two means, each for its
+// own memory. Its pixels, when 256 KB or more (a page's: at 1920 x 1080, 3.1 MB
+// for the avalanche picture of ORVANE_12, 5.2 and 5.9 MB for MIRTALE_12's
+// synoptic view and amplifier schematic), lie in a mapping of their own made
+// here, in ordinary pages of 4 KB, so that they hold what the pixels need and
+// no more, and are unmapped as the picture is freed, when the page closes: that
+// holds whatever the heap's set-up. Left as glibc sets it (the launcher's), the
+// heap's threshold for mappings follows the largest block freed, up to 32 MB,
+// and a drawing from the heap would then stay there once freed. Everything else
+// the drawing asks of the heap, a smaller drawing's pixels and the blocks that
+// reading the drawing and painting it make and free, goes back by the heap's
+// thresholds, which the three programs fix at 64 KB (Heap.cpp): a block of
+// 64 KB or more has a mapping of glibc's own, and the heap's free top above
+// 64 KB is given back, so that the heap does not spread from one opening to the
+// next. A drawing opened again is drawn into fresh memory: reopening the
+// avalanche picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768
+// 36.2 ms (build/bench/bench_picture, medians of 5, load 13 on 8 cores, other
+// builds running).
 //
 // Where the system gives no memory for a drawing, one line says so in its
 // place, once (the drawing is not tried again at that size until the page
@@ -114,8 +118,8 @@ QRect Image::pictureRect() const
 
 namespace {
 
-// The smallest drawing given a mapping of its own (a 256 x 256 one): below,
-// the heap keeps what a page could hold.
+// The smallest drawing given a mapping of its own (a 256 x 256 one): a
+// smaller one's pixels come from the heap.
 constexpr std::size_t OWN_MAPPING_FROM = std::size_t{256} << 10;
 
 struct Mapping

@@ -384,13 +384,12 @@ void Surface::paint(QPainter &p, const QRegion &region) const
     }
     // Each rectangle of a repaint of several is drawn under a clip of that
     // rectangle alone. Under the repaint's own clip, a region of several
-    // rectangles, the painter's raster engine asks the heap at every image
-    // drawn for a buffer to lay that region out, the larger the more
-    // rectangles and rows it spans: in SOLBEQ_12's histogram run of 2000
-    // counts at 1024 x 768 (bench_solbeq_histogram), 1 448 repaints asked
-    // for 65 760 to 139 920 bytes each, above the heap's threshold of 64 KB
-    // (Heap.cpp), so a mapping was made, faulted in and given back at each
-    // of them. A clip of one rectangle needs no such buffer.
+    // rectangles, the painter's raster engine asks the heap at every repaint
+    // for a buffer to lay that region out: 65 760 to 139 920 bytes in 1 448
+    // of the repaints of SOLBEQ_12's histogram run of 2000 counts at
+    // 1024 x 768 (bench_solbeq_histogram, under gdb), above the heap's
+    // threshold of 64 KB (Heap.cpp), each then mapped, faulted in and given
+    // back. A clip of one rectangle needs no such buffer.
     if (region.rectCount() <= 1) {
         if (!region.isEmpty())
             paint(p, region.boundingRect());
