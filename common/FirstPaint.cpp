@@ -4,11 +4,14 @@
 // runs, each way switched off alone; three runs of 31 rounds, each round
 // the three ways in turn, load 8 to 10 on 8 cores, other builds running):
 //
-// - the surface's screen-sized picture (8 MB at 1920 x 1080) is mapped in
-//   large pages where the system offers them, so that filling it costs a few
-//   page faults instead of two thousand: the whole start of a program takes
-//   0.80 (ORVANE_12) to 0.84-0.89 (MIRTALE_12) of its time without them
-//   (medians of the rounds' ratios);
+// - the surface's screen-sized picture (8 100 kB at 1920 x 1080) is mapped
+//   with its whole 2 MB pages in large pages where the system offers them
+//   (three, 6 MB; its last 1 956 kB in small pages: the picture, written
+//   whole at the first paint, is resident for its own bytes), so that
+//   filling it costs a few page faults and 489 small ones instead of 2 025:
+//   with the whole picture in large pages, the whole start of a program
+//   took 0.80 (ORVANE_12) to 0.84-0.89 (MIRTALE_12) of its time without
+//   them (medians of the rounds' ratios);
 // - the window's first paint, where the window's own picture is memory the
 //   system has not given yet, is written in bands of rows by a few threads,
 //   which take those page faults side by side: the first paint takes 19 to

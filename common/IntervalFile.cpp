@@ -223,10 +223,37 @@ void IntervalFile::reserveStore()
     // Whole large pages: giving the memory back (releaseParsed) leaves none
     // of them in part.
     storeBytes_ = largePagesLength(storeItems_ * sizeof(std::uint16_t));
-    store_ = static_cast<std::uint16_t *>(mapLargePages(storeBytes_));
+    store_ = static_cast<std::uint16_t *>(mapForLargePages(storeBytes_));
     if (!store_)
         storeBytes_ = storeItems_ = 0;
     storeTop_ = 0;
+    storeAdvised_ = false;
+}
+
+// A large page is resident whole once any item is written in it: the store
+// reserves room for every piece at its most, far more than the file's items
+// fill, and the last large page that items reach would be filled in part
+// (up to 2 MB more at a window's peak). The first whole piece parsed tells
+// how many items the file holds for its bytes; large pages are asked for as
+// far as 15/16 of the whole file's items at that rate fill them, the rest
+// of the store is in small pages, so that the store is resident for the
+// items written, rounded to 4 KB. MIRTALE_12's file, 4 000 000 items
+// (7 812 kB): three large pages, 6 MB, and 1 668 kB in small ones, 380 kB
+// less at the peak than a fourth large page. Their page faults cost time on
+// this machine: a process's first ten parses of ORVANE_12's file take 2.31
+// to 2.64 times the bare loop, against 1.60 to 2.19 times with every page
+// of the store large (bench_interval_file FirstParseOverFromChars, five and
+// seven runs of ten parses, in turn; load 19 to 86 on 8 cores, other
+// builds running), each parse in a new store.
+void IntervalFile::adviseStore(std::size_t items, std::int64_t bytes) const
+{
+    // A whole piece (the last one may be short: its rate tells little).
+    if (storeAdvised_.load(std::memory_order_relaxed) || bytes <= 0 || (bytes < CHUNK && bytes < size_ - begin_) ||
+        storeAdvised_.exchange(true))
+        return;
+    const double fileItems = static_cast<double>(items) * static_cast<double>(size_ - begin_) / static_cast<double>(bytes);
+    const double sure = fileItems * 15.0 / 16.0 * sizeof(std::uint16_t);
+    adviseLargePages(store_, std::min(storeBytes_, static_cast<std::size_t>(sure)));
 }
 
 void IntervalFile::parseAhead()
@@ -383,6 +410,7 @@ IntervalFile::Piece *IntervalFile::parsePiece(std::size_t k, Workspace &ws) cons
         // each item to 16 bits, a mark to MARK16
         std::uint16_t *to = nullptr;
         if (store_) {
+            adviseStore(n, b - a);
             const std::size_t at = storeTop_.fetch_add(n, std::memory_order_relaxed);
             if (at + n <= storeItems_)
                 to = store_ + at;

@@ -254,10 +254,12 @@ private:
     std::unique_ptr<std::atomic<Piece *>[]> pieces_;
     // One store for the 16-bit items of every piece, laid end to end in the
     // order the pieces are parsed, in large pages where the system gives
-    // them (see the .cpp for why).
+    // them, as far as the whole file's items will fill them (see the .cpp).
     std::uint16_t *store_ = nullptr;
     std::size_t storeBytes_ = 0, storeItems_ = 0;
     mutable std::atomic<std::size_t> storeTop_{0};
+    mutable std::atomic<bool> storeAdvised_{false};
+    void adviseStore(std::size_t items, std::int64_t bytes) const;
     Workspace ws_;
     std::thread ahead_;
     long aheadPid_ = 0;

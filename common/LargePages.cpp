@@ -6,7 +6,7 @@
 
 namespace zc {
 
-void *mapLargePages(std::size_t bytes)
+void *mapForLargePages(std::size_t bytes)
 {
     if (bytes == 0)
         return nullptr;
@@ -25,10 +25,25 @@ void *mapLargePages(std::size_t bytes)
     const std::uintptr_t tail = at + length;
     if (b + mapped > tail)
         ::munmap(reinterpret_cast<void *>(tail), b + mapped - tail);
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void *>(at), length, MADV_HUGEPAGE);
-#endif
     return reinterpret_cast<void *>(at);
+}
+
+void adviseLargePages(void *p, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const std::size_t whole = bytes / LARGE_PAGE_BYTES * LARGE_PAGE_BYTES;
+    if (p && whole > 0)
+        ::madvise(p, whole, MADV_HUGEPAGE);
+#else
+    (void)p, (void)bytes;
+#endif
+}
+
+void *mapLargePages(std::size_t bytes)
+{
+    void *p = mapForLargePages(bytes);
+    adviseLargePages(p, bytes);
+    return p;
 }
 
 void unmapLargePages(void *p, std::size_t bytes)

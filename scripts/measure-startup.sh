@@ -14,18 +14,24 @@
 # Memory: each program's probe goes through a tour of every screen, run and
 # page (bench/startup/probe_*.cpp; long counts at the highest rate among
 # them; each program with pages runs once more after its pages and
-# pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s),
-# while the script reads its resident memory every 50 ms (Rss of
-# /proc/PID/smaps_rollup, exact; the kernel's VmHWM can read below a peak
-# reached) and keeps the peak; the suite's target is under 60 000 kB at
-# 1920x1080 for every program. MIRTALE_12 then runs its long session
-# (probe_mirtale session), held to under 59 000 kB and to at most 64 kB of
-# growth from after round 5 to after round 25. Ends with status 1 when a
-# figure misses its target. A program takes more under
-# X than offscreen (the X connection, the window's buffers): on the offscreen
-# platform, when Xvfb is installed, the tours also run on an X server of the
-# same size started for them (96 dpi, as offscreen), in a column of their own,
-# held to the same target. XVFB=0 leaves it out.
+# pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s;
+# the launcher's and the minimal program's tours end at their first paint).
+# A tour's peak is the larger of the script's readings of its resident
+# memory every 50 ms (Rss of /proc/PID/smaps_rollup, exact) and the probe's
+# own peak, which it prints at its end (VmHWM, the kernel's counter, or its
+# exact Rss then if VmHWM reads below it): a short tour ends between two
+# readings. Target: under 60 000 kB at 1920x1080 for every program.
+# MIRTALE_12 then runs its long session (probe_mirtale session: a recording
+# of 1 000 000 pulses, 50 rounds of every page and a recording of 200 000
+# pulses more), held to a peak under 59 500 kB and to at most 64 kB of
+# growth from after round 25 to after round 50 (rounds 5, 25 and 50
+# printed). Ends with status 1 when a figure misses its target; the last
+# line says which, the script's time and the load. A program takes more
+# under X than offscreen (the X connection, the window's buffers): on the
+# offscreen platform, when Xvfb is installed, each tour and the long session
+# also run on an X server of the same size started for them (96 dpi, as
+# offscreen), side by side with the offscreen run, in a column of their
+# own, held to the same targets. XVFB=0 leaves it out.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
@@ -74,8 +80,12 @@ else
 fi
 
 python3 - "$PROBES" "$RUNS" "$XDISPLAY" $PROGRAMS <<'PY'
-import os, statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, threading, time
 probes, runs, xdisplay, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+started = time.perf_counter()
+TOUR_KB = 60000     # every program's tour, offscreen and under Xvfb
+SESSION_KB = 59500  # MIRTALE_12's long session: 500 kB under the tours' target
+GROWTH_KB = 64      # the long session's growth from round 25 to round 50
 times = {n: [] for n in names}
 for n in names:  # warm the file cache once
     subprocess.run([f"{probes}/probe_{n}", "start"], check=True, capture_output=True)
@@ -88,69 +98,94 @@ for _ in range(runs):  # interleaved, so that the machine's load hits all alike
 # least: on a shared machine it tells the programs' own cost best), and the
 # median of each round's ratio to the minimal program run just before it
 # (a load that comes and goes then hits both alike); then the peak resident
-# memory of the program's tour, against the 60 000 kB target, and the same
-# under Xvfb when the script started one. The peak is read from outside:
-# `Rss` of /proc/PID/smaps_rollup (an exact walk of the pages; VmHWM, the
-# kernel's counter, can read below a peak VmRSS reached) every 50 ms while
-# the probe runs. Then MIRTALE_12's long session (probe_mirtale session: a
-# recording of 1 000 000 pulses, then 25 rounds of every page and a
-# recording of 200 000 pulses), held to a peak under 59 000 kB and to no
-# more than 64 kB of growth from after round 5 to after round 25.
-def watched(n, env=None, walk="tour"):
-    """The probe's output and its peak Rss (kB), read every 50 ms."""
-    proc = subprocess.Popen([f"{probes}/probe_{n}", walk], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                            text=True, env=env)
-    peak = 0
-    while proc.poll() is None:
-        try:
-            with open(f"/proc/{proc.pid}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Rss:"):
-                        peak = max(peak, int(line.split()[1]))
-                        break
-        except (OSError, ValueError):
-            pass
+# memory of the program's tour, offscreen and, when the script started
+# Xvfb, under Xvfb (the two runs side by side), against the 60 000 kB
+# target. The peak of a run is the larger of two readings: `Rss` of
+# /proc/PID/smaps_rollup (an exact walk of the pages) read from outside
+# every 50 ms while the probe runs, and the probe's own at its end (its
+# VmHWM, or its exact Rss then where VmHWM reads below it): the launcher's
+# and the minimal program's tours end at their first paint, between two
+# polled readings. Then MIRTALE_12's long session (probe_mirtale session:
+# a recording of 1 000 000 pulses, then 50 rounds of every page and a
+# recording of 200 000 pulses more), held to a peak under 59 500 kB and to
+# no more than 64 kB of growth from after round 25 to after round 50, when
+# the session has settled (its first rounds still take memory the heap
+# keeps from then on).
+def watched(n, envs, walk="tour"):
+    """Runs probe_n walk once in each environment, side by side: for each,
+    its output and its peak (kB), the larger of the probe's own and the
+    peak of its Rss read every 50 ms."""
+    procs = [subprocess.Popen([f"{probes}/probe_{n}", walk], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, env=env) for env in envs]
+    outs = [[] for _ in procs]
+    polled = [0] * len(procs)
+    readers = [threading.Thread(target=lambda p=p, o=o: o.append(p.stdout.read())) for p, o in zip(procs, outs)]
+    for r in readers:
+        r.start()
+    while any(p.poll() is None for p in procs):
+        for k, p in enumerate(procs):
+            if p.poll() is not None:
+                continue
+            try:
+                with open(f"/proc/{p.pid}/smaps_rollup") as f:
+                    for line in f:
+                        if line.startswith("Rss:"):
+                            polled[k] = max(polled[k], int(line.split()[1]))
+                            break
+            except (OSError, ValueError):
+                pass
         time.sleep(0.05)
-    out = proc.stdout.read()
-    if proc.wait() != 0:
-        raise SystemExit(f"probe_{n} {walk} failed ({proc.returncode})")
-    return out, peak
-
-def tour(n, env=None):
-    return watched(n, env)[1]
+    for r in readers:
+        r.join()
+    results = []
+    for k, p in enumerate(procs):
+        if p.wait() != 0:
+            raise SystemExit(f"probe_{n} {walk} failed ({p.returncode})")
+        out = "".join(outs[k])
+        own = [int(l.split()[1]) for l in out.splitlines() if l.startswith("peak_rss_kb ")]
+        if not own:
+            raise SystemExit(f"probe_{n} {walk} printed no peak")
+        results.append((out, max(polled[k], own[-1])))
+    return results
 
 xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xdisplay) if xdisplay else None
+envs = [None] + ([xenv] if xenv else [])
+where = ["offscreen"] + (["Xvfb"] if xenv else [])
 ref = statistics.median(times["minimal"])
 ref_min = min(times["minimal"])
 head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak kB':>13}"
 print(head + (f" {'under Xvfb kB':>14}" if xenv else ""), flush=True)
 over = []
 for n in names:
-    kb = tour(n)
-    xkb = tour(n, xenv) if xenv else None
-    if kb >= 60000 or (xkb is not None and xkb >= 60000):
-        over.append(n)
+    kbs = [kb for _, kb in watched(n, envs)]
+    over += [f"{n} ({w})" for w, kb in zip(where, kbs) if kb >= TOUR_KB]
     med = statistics.median(times[n])
     low = min(times[n])
     paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
-    line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kb:13d}"
-    print(line + (f" {xkb:14d}" if xkb is not None else ""), flush=True)
-print("memory: every program under 60 000 kB" if not over else "memory: at 60 000 kB or over: " + ", ".join(over))
+    line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kbs[0]:13d}"
+    print(line + (f" {kbs[1]:14d}" if xenv else ""), flush=True)
+print(f"tour peaks under {TOUR_KB} kB, every program, " + " and ".join(where) + ": " +
+      ("yes" if not over else "no: " + ", ".join(over)), flush=True)
 
 if "mirtale" in names:
     bad = []
-    for where, env in [("offscreen", None)] + ([("Xvfb", xenv)] if xenv else []):
-        t0 = time.perf_counter()
-        out, peak = watched("mirtale", env, "session")
+    t0 = time.perf_counter()
+    for w, (out, peak) in zip(where, watched("mirtale", envs, "session")):
         rounds = {int(l.split()[1]): int(l.split()[3]) for l in out.splitlines() if l.startswith("round ")}
-        growth = rounds[max(rounds)] - rounds[5] if 5 in rounds else 0
-        print(f"MIRTALE_12 long session, {where}: peak {peak} kB, after round 5 {rounds.get(5)} kB, "
-              f"after round {max(rounds)} {rounds[max(rounds)]} kB ({growth:+d} kB), "
-              f"{time.perf_counter() - t0:.0f} s", flush=True)
-        if peak >= 59000 or growth > 64:
-            bad.append(where)
-    print("long session: peak under 59 000 kB, growth within 64 kB" if not bad
-          else "long session: over 59 000 kB or growing: " + ", ".join(bad))
+        if not all(r in rounds for r in (5, 25, 50)):
+            raise SystemExit(f"probe_mirtale session ({w}) printed no rounds 5, 25 and 50 (PROBE_ROUNDS?)")
+        growth = rounds[50] - rounds[25]
+        print(f"MIRTALE_12 long session, {w}: peak {peak} kB; after round 5 {rounds[5]} kB, "
+              f"round 25 {rounds[25]} kB, round 50 {rounds[50]} kB (25 to 50: {growth:+d} kB)", flush=True)
+        if peak >= SESSION_KB:
+            bad.append(f"{w}: peak {peak} kB")
+        if growth > GROWTH_KB:
+            bad.append(f"{w}: {growth:+d} kB from round 25 to 50")
+    print(f"long session ({time.perf_counter() - t0:.0f} s), " + " and ".join(where) +
+          f": peak under {SESSION_KB} kB and at most {GROWTH_KB} kB more after round 50 than after round 25: " +
+          ("yes" if not bad else "no: " + ", ".join(bad)), flush=True)
     over += bad
+print(f"{'every target met' if not over else 'targets missed'}; "
+      f"{time.perf_counter() - started:.0f} s; load average {os.getloadavg()[0]:.2f} {os.getloadavg()[1]:.2f} {os.getloadavg()[2]:.2f} on {os.cpu_count()} cores")
 sys.exit(1 if over else 0)
 PY

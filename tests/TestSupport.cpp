@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ProcKilobytes.h"
 
 #include "Controls.h"
 #include "IntervalFile.h"
@@ -226,19 +227,6 @@ namespace {
 // The warnings the toolkit writes while a test step runs, counted.
 int warningsSeen = 0;
 void countWarning(QtMsgType, const QMessageLogContext &, const QString &) { ++warningsSeen; }
-
-long addressSpaceKilobytes()
-{
-    long kb = -1;
-    if (std::FILE *s = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, s))
-            if (std::strncmp(line, "VmSize:", 7) == 0)
-                kb = std::strtol(line + 7, nullptr, 10);
-        std::fclose(s);
-    }
-    return kb;
-}
 } // namespace
 
 void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void()> &open,
@@ -257,7 +245,7 @@ void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void
     ::malloc_trim(0);
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    const long size = addressSpaceKilobytes();
+    const long size = zproc::statusKilobytes("VmSize:");
     ASSERT_GT(size, 0);
     rlimit tight = before;
     tight.rlim_cur = static_cast<rlim_t>(size + 1024) * 1024;

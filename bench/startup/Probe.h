@@ -4,16 +4,23 @@
 //   probe_<name> start   exits as soon as the window has been painted once:
 //                        the process's wall time is the start-up time;
 //   probe_<name> tour    after the first paint, goes through the program's
-//                        screens, runs and pages, then prints the system's
-//                        own peak resident memory (VmHWM, kB) and exits;
+//                        screens, runs and pages (the launcher and the
+//                        minimal program have none: their tour ends at the
+//                        first paint), then prints its own peak resident
+//                        memory (`peak_rss_kb X`, kB) and exits;
 //   probe_mirtale session  MIRTALE_12's long session (probe_mirtale.cpp),
-//                        with its resident memory after each round.
+//                        with its resident memory after each round, then its
+//                        own peak as a tour's.
 //
-// scripts/measure-startup.sh runs them side by side. VmHWM is the kernel's
-// approximate counter (it may read below a peak VmRSS had reached): the
-// script takes the peak by reading `Rss` in /proc/PID/smaps_rollup, an exact
-// walk of the pages, every 50 ms while a tour runs.
+// scripts/measure-startup.sh runs them side by side. It reads the peak from
+// outside, `Rss` in /proc/PID/smaps_rollup (an exact walk of the pages)
+// every 50 ms while a tour runs, and takes the larger of that and the
+// probe's own: polled readings miss what a short tour reaches between two
+// of them, and VmHWM, the kernel's approximate counter, may read below a
+// peak VmRSS had reached.
 #pragma once
+
+#include "ProcKilobytes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,39 +44,27 @@ inline const char *&walk()
     return w;
 }
 
-// The figure in kB of a line of a /proc file of the process (`field` as
-// "VmHWM:"), -1 without it.
-inline long procKilobytes(const char *file, const char *field)
-{
-    long kb = -1;
-    const std::size_t n = std::strlen(field);
-    if (std::FILE *s = std::fopen(file, "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, s))
-            if (std::strncmp(line, field, n) == 0)
-                kb = std::strtol(line + n, nullptr, 10);
-        std::fclose(s);
-    }
-    return kb;
-}
-
 // A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"), -1 without it.
-inline long statusKilobytes(const char *field) { return procKilobytes("/proc/self/status", field); }
+inline long statusKilobytes(const char *field) { return zproc::statusKilobytes(field); }
 
 // The resident memory now (kB), exact: `Rss` of /proc/self/smaps_rollup
 // (the page tables walked; VmRSS is a counter that lags), -1 without it.
-inline long exactKilobytes() { return procKilobytes("/proc/self/smaps_rollup", "Rss:"); }
+inline long exactKilobytes() { return zproc::kilobytes("/proc/self/smaps_rollup", "Rss:"); }
 
-// The system's high-water mark of resident memory (kB), VmHWM: an
-// approximate counter.
+// The process's own peak of resident memory (kB), read at its end: the
+// system's high-water mark VmHWM (getrusage's where /proc lacks it), or the
+// exact resident memory now where VmHWM, an approximate counter, reads
+// below it.
 inline long peakKilobytes()
 {
-    const long hwm = statusKilobytes("VmHWM:");
-    if (hwm >= 0)
-        return hwm;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    long hwm = statusKilobytes("VmHWM:");
+    if (hwm < 0) {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        hwm = u.ru_maxrss;
+    }
+    const long now = exactKilobytes();
+    return now > hwm ? now : hwm;
 }
 
 // With PROBE_TRACE set, writes the resident memory (exact, and the system's

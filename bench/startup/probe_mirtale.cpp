@@ -11,10 +11,11 @@
 //
 // `probe_mirtale session` is a long session at the same rate: on the
 // spectrometry screen a recording of 1 000 000 pulses, then ROUNDS rounds
-// (25; PROBE_ROUNDS to change) of every page as above, each closed, and a
-// recording of 200 000 pulses. After each round it prints the exact resident
-// memory (`round N rss_kb X`): what a round leaves behind shows as growth
-// from round to round (and with PROBE_DUMP=folder, where it lies: the
+// (50; PROBE_ROUNDS to change) of every page as above, each closed, and a
+// recording of 200 000 pulses more, the spectrum kept from one recording to
+// the next as its user keeps it. After each round it prints the exact
+// resident memory (`round N rss_kb X`): what a round leaves behind shows as
+// growth from round to round (and with PROBE_DUMP=folder, where it lies: the
 // process's mappings and the heap's state after each round).
 #include "Probe.h"
 
@@ -41,13 +42,16 @@ void acquerir(MIRTALE &f, double secondes)
 }
 
 // A recording on the spectrometry screen, stopped with " Arrêter " once it
-// has converted so many pulses (looked at every 5 ms, from the run's own
-// event pass).
+// has converted so many pulses since it started (looked at every 5 ms, from
+// the run's own event pass). The spectrum's count of pulses is a running
+// total that only " Effacer " sets back to 0: the recording counts from
+// the total at its start.
 void enregistrer(MIRTALE &f, std::int32_t impulsions)
 {
     auto *veille = new QTimer(&f);
-    QObject::connect(veille, &QTimer::timeout, &f, [&f, veille, impulsions] {
-        if (f.IMPULSIONS_L >= impulsions) {
+    const std::int32_t debut = f.IMPULSIONS_L;
+    QObject::connect(veille, &QTimer::timeout, &f, [&f, veille, debut, impulsions] {
+        if (f.IMPULSIONS_L - debut >= impulsions) {
             veille->stop();
             f.ARRET_Label_Click();
         }
@@ -93,7 +97,7 @@ void pages(MIRTALE &f, const std::function<void()> &montrer)
 void session(MIRTALE &f, const std::function<void()> &montrer)
 {
     const char *n = std::getenv("PROBE_ROUNDS");
-    const int rounds = n ? std::atoi(n) : 25;
+    const int rounds = n ? std::atoi(n) : 50;
     enregistrer(f, 1000000);
     montrer();
     probe::step("1 000 000 pulses");
