@@ -240,11 +240,13 @@ void IntervalFile::reserveStore()
 // items written, rounded to 4 KB. MIRTALE_12's file, 4 000 000 items
 // (7 812 kB): three large pages, 6 MB, and 1 668 kB in small ones, 380 kB
 // less at the peak than a fourth large page. Their page faults cost time on
-// this machine: a process's first ten parses of ORVANE_12's file take 2.31
-// to 2.64 times the bare loop, against 1.60 to 2.19 times with every page
-// of the store large (bench_interval_file FirstParseOverFromChars, five and
-// seven runs of ten parses, in turn; load 19 to 86 on 8 cores, other
-// builds running), each parse in a new store.
+// this machine: a parse of ORVANE_12's whole file in a new store takes 38.1
+// to 39.8 ms, 1.78 to 1.84 times the bare loop, against 34.0 to 34.6 ms,
+// 1.52 times, with every page of the store large (bench_interval_file
+// FirstParseOverFromChars, three runs of ten parses each way, in turn, load
+// 2.9 to 3.0 on 8 cores). That parse is the one the thread started at the
+// file's opening makes ahead of the counts (ParseAhead, the file whole from
+// its opening: 36.0 to 39.3 ms, against 35.0 to 43.0).
 void IntervalFile::adviseStore(std::size_t items, std::int64_t bytes) const
 {
     // A whole piece (the last one may be short: its rate tells little).
