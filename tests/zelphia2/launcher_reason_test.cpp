@@ -340,6 +340,8 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     QElapsedTimer t;
     t.start();
     runUntil([&] { return t.elapsed() > 300; });
+    // It warned, within its start-up.
+    EXPECT_TRUE(launcherStderr.text().contains("XDG_RUNTIME_DIR")) << launcherStderr.text().toStdString();
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000)) << "nothing shown";
     EXPECT_EQ(shownText(form->ECHEC).toStdString(),
