@@ -312,6 +312,63 @@ TEST_F(LauncherStart, TheReasonShownIsReadable)
     }
 }
 
+// The news of three simulators, each with a reason of the most length, on
+// a screen too small for them even in the smallest font: each begins its
+// own lines, the longest are shortened by their last lines, the cut marked
+// "…", and all of it stands inside the window. On the screens the launcher
+// is laid out for, they are whole.
+TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
+{
+    const auto unblanked = [](QString text) { return text.remove(' ').remove('\n'); };
+    const struct {
+        const char *name;
+        QString text;
+    } news[] = {
+        {"ORVANE", QString::fromUtf8("ORVANE s'est arrêté en cours d'utilisation, avec le statut 1. ") +
+                       QString(REASON_MOST - 1, 'o') + kEllipsis},
+        {"SOLBEQ", QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, sur le signal 6. ") +
+                       QString::fromUtf8("une raison ").repeated(90).trimmed()},
+        {"MIRTALE", QString::fromUtf8("MIRTALE s'est arrêté dès son démarrage, avec le statut 1. ") + kEllipsis +
+                        QString(REASON_MOST - 1, 'm')},
+    };
+    const struct {
+        int w, h;
+        bool whole;
+    } screens[] = {{320, 240, false}, {400, 300, false}, {800, 600, true}, {1024, 768, true}, {1920, 1080, true}};
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        zt::setScreen(screen.w, screen.h);
+        ZELPHIA2_form f;
+        f.show();
+        for (const auto &n : news)
+            f.addFailure(n.name, n.text);
+        EXPECT_TRUE(f.ECHEC->isVisible());
+        EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+        const QStringList lines = f.ECHEC->Caption().split('\n');
+        for (const QString &line : lines)
+            EXPECT_LE(f.ECHEC->measureWidth(line), f.Width()) << line.toStdString();
+        // Each text from the start of a line, in order, whole or shortened.
+        QStringList shown;
+        for (const QString &line : lines) {
+            if (shown.size() < 3 && line.trimmed().startsWith(news[shown.size()].text.left(8)))
+                shown << QString();
+            ASSERT_FALSE(shown.isEmpty()) << line.toStdString();
+            shown.last() += line;
+        }
+        ASSERT_EQ(shown.size(), 3) << f.ECHEC->Caption().toStdString();
+        int shortened = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString got = unblanked(shown[i]), text = unblanked(news[i].text);
+            if (got == text)
+                continue;
+            ++shortened;
+            ASSERT_TRUE(got.endsWith(kEllipsis)) << got.toStdString();
+            EXPECT_TRUE(text.startsWith(got.chopped(1))) << got.toStdString();
+        }
+        EXPECT_EQ(shortened == 0, screen.whole);
+    }
+}
+
 // A real ORVANE_12, started without XDG_RUNTIME_DIR (Qt then warns at its
 // start), ended by SIGKILL once its window is up: its signal alone is shown.
 TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
