@@ -183,7 +183,7 @@ void ZELPHIA2_form::UTILISER()
     const QString program = programPath(root, LOGICIEL_T);
 
     // 2. A new attempt hides the red line: the error line of the previous
-    // one, or the line of a failure. Nothing else hides it.
+    // one, or the lines of failures (forgotten). Nothing else hides it.
     ERREUR->setVisible(false);
     ECHEC->setVisible(false);
     failures.clear();
@@ -203,7 +203,8 @@ void ZELPHIA2_form::UTILISER()
             else if (!fileError(start.error)) {
                 // 4. The system refuses the process: a limit on tasks
                 // reached, on open files, or memory short.
-                addFailure(LOGICIEL_T, QString::fromUtf8(TEXTE_REFUS).arg(shownName(LOGICIEL_T), refusalAdvice(start.error)));
+                addFailure(LOGICIEL_T,
+                           QString::fromUtf8(TEXTE_REFUS).arg(shownName(LOGICIEL_T), refusalAdvice(start.error)));
                 return;
             }
         }
