@@ -2,8 +2,9 @@
 // separate process that the launcher does not wait for; the launcher only
 // reports a start the system refuses, and a simulator that ends in failure
 // (Starts.h), within its start-up (the system refusing it threads, above
-// all) or later, with the reason it gives. The red line stays until the
-// next attempt to start a simulator.
+// all) or later, with the reason it gives: each simulator's news in lines
+// of its own, its latest alone. The red line stays until the next attempt
+// to start a simulator.
 #include "ZELPHIA2_form.h"
 
 #include "ProgramPath.h"
@@ -61,15 +62,6 @@ QString refusalAdvice(int error)
         return QString::fromUtf8(TEXTE_ERREUR_SYSTEME).arg(error);
     }
 }
-
-// The most of a simulator's reason shown, in characters: a reason reads in
-// a few lines (the simulators' own, a limit on tasks reached, take 203
-// characters with "(ulimit -u)", more with the path of a control group); a
-// longer last line, such as a dump of data, is cut, and ends with "…". It
-// keeps the wrapping of the red line short: a line of 32 768 letters
-// without a blank, wrapped whole, held the launcher for 612 to 1381 ms
-// (three runs, load average 48 to 58, 8 cores).
-constexpr qsizetype SHOWN_REASON = 1000;
 
 // `text` in lines no wider than `width` twips as `label` measures them, cut
 // at blanks but not within a short text in brackets (a command, a file:
@@ -154,10 +146,7 @@ void ZELPHIA2_form::bindHandlers()
         const char *text = end.signal ? (end.inStartUp ? TEXTE_ARRET_SIGNAL : TEXTE_ARRET_USAGE_SIGNAL)
                                       : (end.inStartUp ? TEXTE_ARRET_STATUT : TEXTE_ARRET_USAGE_STATUT);
         const QString what = QString::fromUtf8(text).arg(shownName(end.name)).arg(end.signal ? end.signal : end.status);
-        const QString reason = end.reason.size() > SHOWN_REASON
-                                   ? end.reason.left(SHOWN_REASON - 1) + QChar(0x2026)
-                                   : end.reason;
-        showFailure(reason.isEmpty() ? what : what + QLatin1Char(' ') + reason);
+        addFailure(end.name, end.reason.isEmpty() ? what : what + QLatin1Char(' ') + end.reason);
     };
 
     // A double click is one click followed by a double click, not two clicks:
@@ -194,9 +183,10 @@ void ZELPHIA2_form::UTILISER()
     const QString program = programPath(root, LOGICIEL_T);
 
     // 2. A new attempt hides the red line: the error line of the previous
-    // one, or the line of a failure. Nothing else hides it.
+    // one, or the lines of failures (forgotten). Nothing else hides it.
     ERREUR->setVisible(false);
     ECHEC->setVisible(false);
+    failures.clear();
     lastStartedPid = 0;
 
     // 3. Started directly (no shell, no arguments), in the suite's root so
@@ -213,7 +203,8 @@ void ZELPHIA2_form::UTILISER()
             else if (!fileError(start.error)) {
                 // 4. The system refuses the process: a limit on tasks
                 // reached, on open files, or memory short.
-                showFailure(QString::fromUtf8(TEXTE_REFUS).arg(shownName(LOGICIEL_T), refusalAdvice(start.error)));
+                addFailure(LOGICIEL_T,
+                           QString::fromUtf8(TEXTE_REFUS).arg(shownName(LOGICIEL_T), refusalAdvice(start.error)));
                 return;
             }
         }
@@ -228,29 +219,73 @@ void ZELPHIA2_form::UTILISER()
 
 void ZELPHIA2_form::showFailure(const QString &text)
 {
+    failures.assign(1, {QString(), text});
+    showFailures();
+}
+
+void ZELPHIA2_form::addFailure(const QString &name, const QString &text)
+{
+    std::erase_if(failures, [&](const auto &failure) { return failure.first == name; });
+    failures.emplace_back(name, text);
+    showFailures();
+}
+
+void ZELPHIA2_form::showFailures()
+{
     // As wide as the window, less a margin of one line height at each side;
     // the font of the error line, smaller where the lines would run off the
     // bottom of the window; the top of the error line, higher where even the
-    // smallest font runs off.
+    // smallest font runs off. Each text begins a line of its own.
     const double top = ERREUR->Top();
     const double margin = ERREUR->Height();
     const double width = Width() - 2 * margin;
+    std::vector<QStringList> texts;
+    double lineWidth = 0;
     // The label draws its lines a line spacing apart (the font's leading
     // between them), a little more than it sizes itself for.
-    QStringList lines;
-    double height = 0;
+    const auto heightOf = [this](qsizetype lines) {
+        const double leading = std::max(0.0, QFontMetricsF(ECHEC->QLabel::font()).leading());
+        return lines * ECHEC->lineHeight() + zc::twY(std::ceil((lines - 1) * leading));
+    };
+    const auto lineCount = [&texts] {
+        qsizetype n = 0;
+        for (const QStringList &lines : texts)
+            n += lines.size();
+        return n;
+    };
     for (double size = ERREUR->FontSize();; --size) {
         ECHEC->setFontSize(size);
-        lines = wrapped(ECHEC, text, width - ECHEC->measureWidth(QStringLiteral("  ")));
-        const double leading = std::max(0.0, QFontMetricsF(ECHEC->QLabel::font()).leading());
-        height = lines.size() * ECHEC->lineHeight() + zc::twY(std::ceil((lines.size() - 1) * leading));
-        if (top + height <= Height() - margin / 2 || size <= 6)
+        lineWidth = width - ECHEC->measureWidth(QStringLiteral("  "));
+        texts.clear();
+        for (const auto &failure : failures)
+            texts.push_back(wrapped(ECHEC, failure.second, lineWidth));
+        if (top + heightOf(lineCount()) <= Height() - margin / 2 || size <= 6)
             break;
     }
-    for (QString &line : lines)
-        line = QLatin1Char(' ') + line + QLatin1Char(' ');
+    // Where even the smallest font would run off the window: the longest
+    // texts shortened by their last lines, each cut marked with "…" (a
+    // simulator's reason is bounded, so this takes the news of several, in
+    // a window much smaller than the screens the launcher is laid out for).
+    while (heightOf(lineCount()) > Height()) {
+        QStringList &longest = *std::max_element(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
+            return a.size() < b.size();
+        });
+        if (longest.size() <= 1)
+            break;
+        longest.removeLast();
+        QString &last = longest.last();
+        if (last.endsWith(QChar(0x2026)))
+            last.chop(1);
+        while (!last.isEmpty() && ECHEC->measureWidth(last + QChar(0x2026)) > lineWidth)
+            last.chop(last.size() > 1 && last[last.size() - 1].isLowSurrogate() ? 2 : 1);
+        last += QChar(0x2026);
+    }
+    QStringList lines;
+    for (const QStringList &text : texts)
+        for (const QString &line : text)
+            lines << QLatin1Char(' ') + line + QLatin1Char(' ');
     ECHEC->setCaption(lines.join(QLatin1Char('\n')));
-    ECHEC->setHeight(height);
+    ECHEC->setHeight(heightOf(lines.size()));
     ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
     // The latest news alone: a simulator that ends in failure after a click
     // on a missing one takes the error line's place.

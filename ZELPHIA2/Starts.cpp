@@ -92,17 +92,112 @@ void dropNotifier(std::unique_ptr<QSocketNotifier> &notifier)
     notifier.release()->deleteLater();
 }
 
-// The last line with something on it.
-QString lastLine(const QByteArray &text)
+// Whether `c` is a character that a terminal does not show: a C0 or C1
+// control character, DEL.
+bool isControl(char32_t c)
 {
-    const QList<QByteArray> lines = text.split('\n');
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
-        if (!line->trimmed().isEmpty())
-            return QString::fromLocal8Bit(line->trimmed());
-    return {};
+    return c < 0x20 || (c >= 0x7f && c < 0xa0);
+}
+
+// The characters of `line` (no line end in it) as a terminal shows them:
+// escape sequences and control characters taken out, a tab a blank. The
+// sequences are those of ECMA-48: ESC [ (or the one character CSI) with
+// its parameters, up to its final character; ESC ] (OSC), ESC P, ESC X,
+// ESC ^ and ESC _ (or their one characters) with their string, up to BEL
+// or the string terminator (ESC \ or ST), or the end of the line; any
+// other ESC with its intermediate characters and its final one.
+QString shownCharacters(const QString &line)
+{
+    QString shown;
+    shown.reserve(line.size());
+    const qsizetype n = line.size();
+    const auto at = [&](qsizetype i) -> char32_t { return i < n ? line[i].unicode() : 0; };
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = at(i);
+        if (c == 0x1b) {
+            // The sequence's introducer in its 7-bit form, as its C1 character.
+            const char32_t next = at(i + 1);
+            if (next >= 0x40 && next <= 0x5f) {
+                c = next + 0x40;
+                ++i;
+            } else {
+                // ESC, intermediates, a final character.
+                ++i;
+                while (at(i) >= 0x20 && at(i) <= 0x2f)
+                    ++i;
+                if (at(i) >= 0x30 && at(i) <= 0x7e)
+                    ++i;
+                continue;
+            }
+        }
+        if (c == 0x9b) { // CSI: parameters, intermediates, a final character
+            ++i;
+            while (at(i) >= 0x30 && at(i) <= 0x3f)
+                ++i;
+            while (at(i) >= 0x20 && at(i) <= 0x2f)
+                ++i;
+            if (at(i) >= 0x40 && at(i) <= 0x7e)
+                ++i;
+            continue;
+        }
+        if (c == 0x9d || c == 0x90 || c == 0x98 || c == 0x9e || c == 0x9f) { // a string, to its end
+            ++i;
+            while (i < n && at(i) != 0x07 && at(i) != 0x9c && !(at(i) == 0x1b && at(i + 1) == '\\'))
+                ++i;
+            i += at(i) == 0x1b ? 2 : 1;
+            continue;
+        }
+        if (c == '\t' || c == 0x2028 || c == 0x2029)
+            shown += QLatin1Char(' ');
+        else if (!isControl(c))
+            shown += line[i];
+        ++i;
+    }
+    return shown;
+}
+
+// Whether a person reads something in `line`: a character other than a
+// blank or the mark of an undecodable byte.
+bool readable(const QString &line)
+{
+    return std::any_of(line.cbegin(), line.cend(),
+                       [](QChar c) { return !c.isSpace() && c != QChar::ReplacementCharacter; });
+}
+
+// Where `text` may be cut at `at` without splitting a character in two:
+// `at`, or one unit further in the direction `towards` (+1 or -1).
+qsizetype cutBetweenCharacters(const QString &text, qsizetype at, int towards)
+{
+    if (at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate())
+        return at + towards;
+    return at;
 }
 
 } // namespace
+
+QString readableReason(const QByteArray &text, bool startDropped)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype l = lines.size() - 1; l >= 0; --l) {
+        // After a carriage return, the rest of a line was written over its
+        // start on a terminal: the last part with something readable.
+        const QStringList parts = QString::fromUtf8(lines[l]).split(QLatin1Char('\r'));
+        for (qsizetype p = parts.size() - 1; p >= 0; --p) {
+            QString reason = shownCharacters(parts[p]).trimmed();
+            if (!readable(reason))
+                continue;
+            if (l == 0 && p == 0 && startDropped) {
+                if (reason.size() > REASON_MOST - 1)
+                    reason = reason.mid(cutBetweenCharacters(reason, reason.size() - (REASON_MOST - 1), 1));
+                return QChar(0x2026) + reason;
+            }
+            if (reason.size() > REASON_MOST)
+                return reason.left(cutBetweenCharacters(reason, REASON_MOST - 1, -1)) + QChar(0x2026);
+            return reason;
+        }
+    }
+    return {};
+}
 
 bool endedInFailure(int waitStatus)
 {
@@ -126,7 +221,11 @@ struct Starts::Child
     std::unique_ptr<QSocketNotifier> notifier;
     int upFd = -1; // the read end of the pipe of its word; -1 once closed
     std::unique_ptr<QSocketNotifier> upNotifier;
-    QByteArray text; // the end of what it wrote
+    QByteArray text; // the end of what it wrote (since its word, once up)
+    bool textCut = false; // the start of `text` was dropped, within a line
+    // The bytes at the end of `text` read since the pipe of its word was
+    // last seen empty: written before or after the word, no one can tell.
+    qsizetype unsure = 0;
     bool up = false; // it said that its window is up
     bool ended = false;
 
@@ -235,11 +334,15 @@ void Starts::passOnNow()
 }
 
 // Passes on what the child wrote, keeping its end; closes the pipe at its
-// end (the child and whatever it started have closed it).
+// end (the child and whatever it started have closed it). Until the child's
+// word comes, the pipe of the word is looked at before each read: what was
+// read before it was seen empty was written before the word.
 void Starts::readFrom(Child &child)
 {
     char buffer[4096];
     while (child.fd >= 0) {
+        if (child.upFd >= 0)
+            readUp(child);
         const ssize_t n = readSome(child.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EAGAIN)
             return;
@@ -251,8 +354,17 @@ void Starts::readFrom(Child &child)
         }
         out_.write(buffer, n);
         child.text.append(buffer, n);
-        if (child.text.size() > 2 * KEPT_TEXT)
-            child.text.remove(0, child.text.size() - KEPT_TEXT);
+        child.unsure += n;
+        if (child.text.size() > 2 * KEPT_TEXT) {
+            // Cut between two characters: no UTF-8 continuation byte first.
+            qsizetype cut = child.text.size() - KEPT_TEXT;
+            while (cut < child.text.size() && (static_cast<unsigned char>(child.text[cut]) & 0xc0) == 0x80 &&
+                   cut < child.text.size() - KEPT_TEXT + 3)
+                ++cut;
+            child.textCut = child.text[cut - 1] != '\n';
+            child.text.remove(0, cut);
+            child.unsure = std::min(child.unsure, child.text.size());
+        }
     }
     if (child.ended && child.fd < 0)
         QTimer::singleShot(0, this, [this] { poll(); }); // nothing more to watch: let it go
@@ -261,16 +373,37 @@ void Starts::readFrom(Child &child)
 // Takes the word that the child's window is up, or the end of its pipe
 // without it (the child ended, or started by hand a program that does not
 // say it).
+//
+// With the word, what the child wrote before it is dropped: the reason of a
+// later end is what it wrote once up (a warning of its start is no cause of
+// a silent end hours later). Its standard error and its word come through
+// two pipes, so the launcher knows the order only from the order in which
+// it looks at them: the bytes read since the pipe of the word was last seen
+// empty may have been written after the word and are kept, from the start
+// of their line, as are those still in the pipe (a reason written at once
+// after the word, and read before it, by a launcher held up that long).
+// What was read before that was written before the word.
 void Starts::readUp(Child &child)
 {
     if (child.upFd < 0)
         return;
     char word[16];
     const ssize_t n = readSome(child.upFd, word, sizeof word);
-    if (n < 0 && errno == EAGAIN)
+    if (n < 0 && errno == EAGAIN) {
+        child.unsure = 0;
         return;
-    if (n > 0)
+    }
+    if (n > 0) {
         child.up = true;
+        qsizetype keep = child.text.size() - child.unsure;
+        if (child.unsure > 0 && keep > 0 && child.text[keep - 1] != '\n')
+            keep = child.text.lastIndexOf('\n', keep - 1) + 1; // back to the start of its line
+        if (keep > 0) {
+            child.text.remove(0, keep);
+            child.textCut = false;
+        }
+        child.unsure = 0;
+    }
     dropNotifier(child.upNotifier);
     ::close(child.upFd);
     child.upFd = -1;
@@ -301,7 +434,8 @@ void Starts::poll()
         if (got < 0 || !endedInFailure(status))
             continue;
         failed.push_back({child->pid, child->name, WIFEXITED(status) ? WEXITSTATUS(status) : 0,
-                          WIFSIGNALED(status) ? WTERMSIG(status) : 0, lastLine(child->text), inStartUp});
+                          WIFSIGNALED(status) ? WTERMSIG(status) : 0, readableReason(child->text, child->textCut),
+                          inStartUp});
     }
     std::erase_if(children_, [](const auto &child) { return child->ended && child->fd < 0; });
 

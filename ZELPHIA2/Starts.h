@@ -2,7 +2,10 @@
 // session of its own, that the launcher never waits for and never ends,
 // watched until it ends: what it writes on its standard error is passed on
 // to the launcher's, and an end in failure is reported with the last line it
-// wrote (the reason it gives), within its start-up or later.
+// wrote (the reason it gives), within its start-up or later. The reason of a
+// later end is taken from what it wrote once its window was up: a warning
+// written at its start, perhaps hours before, is not the cause of an end
+// without a word.
 //
 // A simulator's start-up lasts until it says that its window is up (its
 // first paint done, common/UpWord.h) or until it ends, however long that
@@ -42,13 +45,36 @@ struct FailedEnd
     QString name;          // as given to start()
     int status = 0;        // its exit status, where it exited
     int signal = 0;        // the signal that ended it, where one did
-    QString reason;        // the last line it wrote on its standard error; empty where none
+    QString reason;        // the last line it wrote on its standard error, in readable
+                           // form (readableReason); empty where none
     bool inStartUp = true; // before it said that its window is up
 };
 
 // Whether a process's end, as waitpid() gives it, is one in failure: a
 // status other than 0, or a signal other than SIGTERM, SIGHUP and SIGINT.
 bool endedInFailure(int waitStatus);
+
+// The most characters of a reason, "…" included. A reason reads in a few
+// lines (the simulators' own, a limit on tasks reached, take 203 characters
+// with "(ulimit -u)", more with the path of a control group); a longer last
+// line, such as a dump of data, is cut. It keeps the wrapping of the red
+// line short: a line of 32 768 letters without a blank, wrapped whole, held
+// the launcher for 612 to 1381 ms (three runs, load average 48 to 58, 8
+// cores).
+inline constexpr qsizetype REASON_MOST = 1000;
+
+// The reason in `text`, the end of what a program wrote, for a person to
+// read: its last line with readable text, decoded as UTF-8 (an invalid byte
+// shows as U+FFFD), without terminal escape sequences (colours, titles) or
+// other control characters (a tab reads as a blank; after a carriage return,
+// the text that overwrote the line on a terminal), trimmed. A line of
+// control characters, blanks or undecodable bytes alone is not a reason.
+// `startDropped`: the start of `text` is not the start of a line (the line
+// was longer than what was kept). At most REASON_MOST characters, with "…"
+// where something was cut: at its start where its start was dropped (the
+// end of the line is kept, the nearest to the end of the program), at its
+// end where a whole line too long was shortened.
+QString readableReason(const QByteArray &text, bool startDropped);
 
 class Starts : public QObject
 {

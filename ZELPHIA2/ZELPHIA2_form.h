@@ -11,6 +11,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class ZELPHIA2_form : public zc::Form
 {
@@ -36,8 +38,9 @@ public:
     zc::Label *ERREUR = nullptr;
     // Where ERREUR stands and in its look, in its place: a start the system
     // refused, or a simulator that ended in failure, within its start-up or
-    // later, with the reason it gave; wrapped to the window's width. Hidden
-    // by the next attempt to start a simulator, and by nothing else.
+    // later, with the reason it gave; wrapped to the window's width. Each
+    // simulator's news in lines of its own, its latest alone. Hidden by the
+    // next attempt to start a simulator, and by nothing else.
     zc::Label *ECHEC = nullptr;
 
     // ---- start-up
@@ -67,8 +70,12 @@ public:
     // The simulators started, watched until they end.
     zelphia2::Starts *starts = nullptr;
 
-    // Shows `text` in ECHEC, in lines that fit the window, ERREUR hidden.
+    // Shows `text` in ECHEC, alone, in lines that fit the window, ERREUR hidden.
     void showFailure(const QString &text);
+    // Shows `text` in ECHEC as the news of the simulator `name`, under that
+    // of the others shown since the last attempt to start one, in place of
+    // its own earlier news; in lines that fit the window, ERREUR hidden.
+    void addFailure(const QString &name, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +85,9 @@ private:
     // The inside of the panel, within its thin border: the lines stand on it,
     // so that the border stays drawn around them.
     zc::PictureBox *BLANCS_inside = nullptr;
+    // What ECHEC shows: (simulator, text), the latest last.
+    std::vector<std::pair<QString, QString>> failures;
+    void showFailures();
     void placePanel(double left, double top, double width, double height);
     void buildControls();
     void bindHandlers();

@@ -101,8 +101,9 @@ TEST_F(LauncherStart, ASimulatorThatFailsLaterIsShownWithItsReason)
 }
 
 // A last line too long to read (a dump of data, 40 000 letters without a
-// blank) is cut to its first 999 characters and "…", in lines that fit the
-// window; the launcher's standard error has all of it.
+// blank), longer than what the launcher keeps: its start dropped, marked
+// "…", then its last 999 characters, in lines that fit the window; the
+// launcher's standard error has all of it.
 TEST_F(LauncherStart, ATooLongReasonIsCut)
 {
     StandardError launcherStderr;
@@ -112,8 +113,8 @@ TEST_F(LauncherStart, ATooLongReasonIsCut)
     QString shown = form->ECHEC->Caption();
     for (const QChar blank : {QChar(' '), QChar('\n')})
         shown.remove(blank);
-    EXPECT_EQ(shown.toStdString(), QString::fromUtf8("ORVANEs'estarrêtéencoursd'utilisation,aveclestatut1." +
-                                                     QByteArray(999, 'x') + "…").toStdString());
+    EXPECT_EQ(shown.toStdString(), QString::fromUtf8("ORVANEs'estarrêtéencoursd'utilisation,aveclestatut1.…" +
+                                                     QByteArray(999, 'x')).toStdString());
     EXPECT_TRUE(form->rect().contains(form->ECHEC->geometry()));
     for (const QString &line : form->ECHEC->Caption().split('\n'))
         EXPECT_LE(form->ECHEC->measureWidth(line), form->Width());
