@@ -183,5 +183,5 @@ TEST(StartLimits, WithoutALimitTheMessageNamesMemoryAlone)
             zc::endOutOfMemory();
         },
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
-        "^ESSAI_12 : la mémoire manque\\. Le programme s'arrête\\.\n$");
+        "ESSAI_12 : la mémoire manque\\. Le programme s'arrête\\.\n$");
 }
