@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     // 200 000 some runs worked, others ended at a refused thread or painted
     // nothing, a picture refused). 2 descriptors to spare.
     zc::checkLimits("MIRTALE_12", {.openFiles = 8, .addressSpaceKiB = 240000});
+    zc::endWhenMemoryRefused("MIRTALE_12");
     zc::setUpHeap();
     QApplication app(argc, argv);
     // The window holds the signal traces and the spectrum: kept off the stack.

@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     // 200 000 some runs worked, others ended at a refused thread or painted
     // nothing, a picture refused). 2 descriptors to spare.
     zc::checkLimits("SOLBEQ_12", {.openFiles = 8, .addressSpaceKiB = 240000});
+    zc::endWhenMemoryRefused("SOLBEQ_12");
     zc::setUpHeap();
     QApplication app(argc, argv);
     PELDRIN fenetre;

@@ -31,6 +31,7 @@ int main(int argc, char **argv)
     // end of its standard error's pipe), 3; 2 to spare. A VmPeak of
     // 215 812 kB without a limit.
     zc::checkLimits("ZELPHIA2", {.openFiles = 9, .addressSpaceKiB = 240000});
+    zc::endWhenMemoryRefused("ZELPHIA2");
     QApplication app(argc, argv);
     ZELPHIA2_form form;
     form.show();

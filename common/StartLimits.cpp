@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -23,11 +24,9 @@ namespace {
 // The message of a failed allocation, made at the start: there may be no
 // memory for it later.
 QByteArray g_memoryMessage;
-
-[[noreturn]] void endOutOfMemory()
-{
-    endWithMessage(g_memoryMessage, LIMITS_REFUSED_STATUS);
-}
+// Set once the message is made: from then on endOutOfMemory allocates
+// nothing.
+std::atomic<bool> g_memoryMessageReady{false};
 
 std::terminate_handler g_previousTerminate = nullptr;
 
@@ -95,13 +94,33 @@ void checkLimits(const char *program, const Needs &needs)
                                   .arg(static_cast<long>(limit.rlim_cur / 1024))
                                   .arg(needs.addressSpaceKiB),
                        LIMITS_REFUSED_STATUS);
+}
 
+void endWhenMemoryRefused(const char *program)
+{
+    const QString name = QString::fromLocal8Bit(program);
+    rlimit limit{};
+    const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
     g_memoryMessage = (name + (limited ? QStringLiteral(" : la mémoire manque. Le programme s'arrête ; relevez la "
                                                          "limite de mémoire (ulimit -v).\n")
                                        : QStringLiteral(" : la mémoire manque. Le programme s'arrête.\n")))
                           .toLocal8Bit();
     std::set_new_handler([] { endOutOfMemory(); });
-    g_previousTerminate = std::set_terminate(endAtTerminate);
+    // Called once more, it keeps the handler it found the first time.
+    const std::terminate_handler previous = std::set_terminate(endAtTerminate);
+    if (previous != endAtTerminate)
+        g_previousTerminate = previous;
+    g_memoryMessageReady.store(true, std::memory_order_release);
+}
+
+bool memoryMessageReady()
+{
+    return g_memoryMessageReady.load(std::memory_order_acquire);
+}
+
+void endOutOfMemory()
+{
+    endWithMessage(g_memoryMessage, LIMITS_REFUSED_STATUS);
 }
 
 } // namespace zc

@@ -11,8 +11,9 @@
 //   descriptors are free than it needs at most, or where its address space
 //   limit is below what it reserves at most; the message names the limit
 //   to raise (`ulimit -n`, `ulimit -v`);
-// - from then on, ends with a message that names memory, and status 1,
-//   where an allocation fails (rather than by an abort).
+// Then, with endWhenMemoryRefused, from then on it ends with a message that
+// names memory, and status 1, where an allocation fails (rather than by an
+// abort or a fault in a library that does not check what it is given).
 #pragma once
 
 namespace zc {
@@ -29,9 +30,25 @@ struct Needs {
 };
 
 // Called in main() after setUpThreads (which sets Qt's pool), before the
-// QApplication, with the program's name (for the message).
-// Returns where the program can go on; otherwise the program has ended.
+// QApplication, with the program's name (for the message): checks the
+// limits above. Returns where the program can go on; otherwise the program
+// has ended.
 void checkLimits(const char *program, const Needs &needs);
+
+// Called in main() right after checkLimits, with the program's name: makes
+// the message of a refused allocation now (there may be no memory for it
+// later) and from then on ends the program with it, and status 1, where
+// memory is refused: operator new's (the new-handler), a std::bad_alloc
+// nothing catches (the terminate handler), and in the programs themselves
+// every allocation of the C library's (RefusedMemory.cpp).
+void endWhenMemoryRefused(const char *program);
+
+// Whether endWhenMemoryRefused has made the message.
+bool memoryMessageReady();
+
+// Writes the message endWhenMemoryRefused made and ends the program with
+// status 1. Allocates nothing. Only once memoryMessageReady().
+[[noreturn]] void endOutOfMemory();
 
 // How many more descriptors this process may open now: its limit
 // (RLIMIT_NOFILE, `ulimit -n`) less those it has open below it.

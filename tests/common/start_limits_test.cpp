@@ -116,6 +116,8 @@ TEST(StartLimits, TooLittleAddressSpaceEndsTheProgramAtOnce)
 
 // An allocation refused later, by new or in Qt's containers (which throw
 // std::bad_alloc that nothing catches): the message, status 1, no abort.
+// Where the program has only checked its limits, the same refusal is not
+// taken for the end of the program: that is endWhenMemoryRefused's.
 TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -129,6 +131,7 @@ TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
             if (!limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", LITTLE);
+            zc::endWhenMemoryRefused("ESSAI_12");
             std::vector<char> *big = new std::vector<char>(std::size_t{8} << 30);
             std::_Exit(big->empty() ? 3 : 0);
         },
@@ -138,6 +141,7 @@ TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
             if (!limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", LITTLE);
+            zc::endWhenMemoryRefused("ESSAI_12");
             // Nothing catches it (the test's frame would).
             []() noexcept {
                 QList<char> big;
@@ -146,4 +150,38 @@ TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
             }();
         },
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), memory);
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(4 * 1024 * 1024))
+                std::_Exit(2);
+            zc::checkLimits("ESSAI_12", LITTLE);
+            if (zc::memoryMessageReady())
+                std::_Exit(4);
+            try {
+                std::vector<char> big(std::size_t{8} << 30);
+                std::_Exit(big.empty() ? 3 : 5);
+            } catch (const std::bad_alloc &) {
+                std::_Exit(0);
+            }
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The message is made without a limit of address space too, without
+// "ulimit -v", which would not help.
+TEST(StartLimits, WithoutALimitTheMessageNamesMemoryAlone)
+{
+    rlimit own{};
+    if (::getrlimit(RLIMIT_AS, &own) != 0 || own.rlim_cur != RLIM_INFINITY)
+        GTEST_SKIP() << "the test runs under a limit of address space";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::endWhenMemoryRefused("ESSAI_12");
+            if (!zc::memoryMessageReady())
+                std::_Exit(4);
+            zc::endOutOfMemory();
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
+        "ESSAI_12 : la mémoire manque\\. Le programme s'arrête\\.\n$");
 }
