@@ -196,7 +196,7 @@ OWNER="$$ $(started $$)"
 claim_held() {
     local pid start
     if [ -e "$1/owner" ]; then
-        read -r pid start <"$1/owner" 2>/dev/null
+        read -r pid start 2>/dev/null <"$1/owner"
         [ -n "${pid:-}" ] && [ "$(started "$pid")" = "${start:-}" ]
     else
         [ -n "$(find "$1" -maxdepth 0 -mmin -60 2>/dev/null)" ]
@@ -207,7 +207,7 @@ claim_held() {
 # processes of that id, and its lane's X server (named by id and start).
 end_orphans() {
     local uid=$1 pid start
-    if read -r pid start <"$CLAIMS/$uid/xvfb" 2>/dev/null && [ "$(started "$pid")" = "$start" ] &&
+    if read -r pid start 2>/dev/null <"$CLAIMS/$uid/xvfb" && [ "$(started "$pid")" = "$start" ] &&
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
         kill -9 "$pid" 2>/dev/null
     fi
