@@ -41,11 +41,11 @@
 #
 # Under a low limit of threads (6 to 16) on a loaded machine the programs
 # are slow, not stuck: 6 to 12 copies of this test side by side beside a
-# -j8 build (load 46 to 110 on 8 cores), 1 632 starts of the four programs
-# at limits 6, 8, 10 and 16: every window came up or the program ended with
-# its message, within 3.4 s at most (medians 0.6 to 0.8 s by limit); under
-# the sanitizers 576 starts within 5.3 s (medians 1.7 to 2.0 s, load 43 to
-# 94). No step stalled.
+# -j8 build or two (load 46 to 123 on 8 cores), 1 728 starts of the four
+# programs at limits 6, 8, 10 and 16: every window came up or the program
+# ended with its message, within 5.2 s at most (medians 0.6 to 0.8 s by
+# limit); under the sanitizers 672 starts within 7.0 s (medians 1.8 to
+# 2.2 s, load 43 to 123). No step stalled.
 #
 # Running programs as another user needs root: the test is skipped (status 77)
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
