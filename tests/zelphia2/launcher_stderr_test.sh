@@ -13,14 +13,18 @@
 #      FIFO is read: every line comes out, in order; " Quitter " ends it;
 #   2. the same click on ORVANE, then " Quitter " while nothing is read:
 #      the launcher ends, with status 0.
-# Each step waits up to LAUNCHER_TEST_DEADLINE seconds (20 by default) for
-# what a working launcher does at once. Skipped (status 77) where Xvfb,
-# xdotool or xwd is missing (scripts/install-deps.sh installs them).
+# Each step waits for what a working launcher does at once for as long as
+# the launcher, the stand-in or the FIFO's reader makes progress
+# (xserver.sh: await_progress), and fails once they have used no processor
+# for STALL_SECONDS (LAUNCHER_TEST_DEADLINE where set, otherwise 30) without
+# doing it: a launcher slowed by a loaded machine passes, a frozen one
+# fails. Skipped (status 77) where Xvfb, xdotool or xwd is missing
+# (scripts/install-deps.sh installs them).
 set -uo pipefail
+[ -n "${LAUNCHER_TEST_DEADLINE:-}" ] && STALL_SECONDS=$LAUNCHER_TEST_DEADLINE
 source "$(dirname "$0")/../common/xserver.sh"
 
 SUITE=${1:?usage: launcher_stderr_test.sh SUITE_DIR}
-DEADLINE=${LAUNCHER_TEST_DEADLINE:-20}
 LINES=50000
 
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -77,14 +81,13 @@ red_pixels() {
 screen_changed() { [ "$(screen)" != "$empty" ]; }
 red_line() { [ "$(red_pixels 560 575)" -gt 1000 ]; }
 
-# Waits until the command $@ succeeds, at most DEADLINE seconds.
-await() {
-    local end=$((SECONDS + DEADLINE))
-    until "$@"; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.1
-    done
-}
+# The processes whose progress a wait watches: the launcher, the stand-ins,
+# the FIFO's reader.
+watched() { echo "${launcher:-}" "${reader:-}" $(cat "$WORK"/standin.* 2>/dev/null); }
+
+# Waits until the command $@ succeeds, for as long as the watched processes
+# make progress.
+await() { await_progress watched "$@"; }
 
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
@@ -102,7 +105,7 @@ start_launcher() {
         "$WORK/SUITE/ZELPHIA2/ZELPHIA2" >/dev/null 2>"$fifo" &
     launcher=$!
     PIDS+=($launcher)
-    await screen_changed || { fail "run $1: no launcher window within $DEADLINE s"; return 1; }
+    await screen_changed || { fail "run $1: no launcher window, and no processor used for $STALL_SECONDS s"; return 1; }
     sleep 0.5
 }
 
@@ -136,7 +139,8 @@ if start_launcher 1; then
         fail "run 1: the launcher's window did not answer a click"
     fi
     cat "$fifo" >"$WORK/got" &
-    PIDS+=($!)
+    reader=$!
+    PIDS+=($reader)
     if await grep -qx "$LINES" "$WORK/got" && grep -x '[0-9]*' "$WORK/got" | cmp -s - <(seq 1 $LINES); then
         echo "run 1: once read, every line comes out, in order"
     else

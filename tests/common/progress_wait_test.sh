@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The X tests' waits (xserver.sh: await_progress), on stand-in processes:
+#   1. a process that works (uses the processor) for three times
+#      STALL_SECONDS before it does what is awaited is waited for: 0;
+#   2. a process that sleeps and never does it fails once STALL_SECONDS have
+#      passed without progress: 2;
+#   3. one that is stopped (SIGSTOP) part way through its work fails alike;
+#   4. a process that ends without doing it fails alike, its end being the
+#      last progress;
+#   5. cpu_ticks counts the processor time of the processes named, nothing
+#      for one that has ended.
+#
+#   bash tests/common/progress_wait_test.sh
+set -uo pipefail
+STALL_SECONDS=4
+source "$(dirname "$0")/xserver.sh"
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+failed=0
+check() {
+    local what=$1 want=$2 got=$3
+    if [ "$got" = "$want" ]; then
+        echo "ok: $what ($got)"
+    else
+        echo "FAILED: $what: $got, not $want"
+        failed=1
+    fi
+}
+
+# A worker that uses the processor for $1 seconds (however little of it a
+# loaded machine gives), then makes the file $2.
+work() {
+    bash -c 'while [ $SECONDS -lt $1 ]; do :; done; touch "$2"' work "$1" "$2" &
+    worker=$!
+    PIDS+=($worker)
+}
+watched() { echo "$worker"; }
+
+# 1. Slow but working.
+work $((3 * STALL_SECONDS)) "$WORK/done.1"
+await_progress watched test -e "$WORK/done.1"
+check "a worker busy for $((3 * STALL_SECONDS)) s is waited for" 0 $?
+
+# 2. Asleep for ever.
+sleep 1000 &
+worker=$!
+PIDS+=($worker)
+await_progress watched test -e "$WORK/done.2"
+check "a sleeping process fails the wait" 2 $?
+
+# 3. Stopped part way.
+work 1000 "$WORK/done.3"
+sleep 1
+kill -STOP "$worker"
+await_progress watched test -e "$WORK/done.3"
+check "a stopped worker fails the wait" 2 $?
+{ kill -9 "$worker"; wait "$worker"; } 2>/dev/null
+
+# 4. Ended without doing it.
+work 1 "$WORK/elsewhere"
+await_progress watched test -e "$WORK/done.4"
+check "a worker that ended without doing it fails the wait" 2 $?
+
+# 5. cpu_ticks: a worker's processor time grows; an ended one counts nothing.
+work 1000 "$WORK/done.5"
+before=$(cpu_ticks "$worker")
+sleep 1
+after=$(cpu_ticks "$worker")
+check "cpu_ticks grows while a worker works" yes "$([ "$after" -gt "$before" ] && echo yes || echo "no: $before then $after")"
+{ kill -9 "$worker"; wait "$worker"; } 2>/dev/null
+wait "$worker" 2>/dev/null
+check "cpu_ticks of an ended process" 0 "$(cpu_ticks "$worker")"
+
+[ $failed -eq 0 ] && echo PASSED && exit 0
+exit 1
