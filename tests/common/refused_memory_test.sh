@@ -17,8 +17,8 @@
 #     ("PROGRAM : la mémoire manque. ...").
 # An end by a signal, with another status, or without the message, a click
 # after which nothing changes, or a window that stops answering, fails.
-# Deadlines are of progress: each step waits up to REFUSED_TEST_DEADLINE
-# seconds (60 by default) for a change of the screen or the program's end.
+# Deadlines are of progress (xserver.sh): a step fails only once neither
+# the program nor its X server has used the processor for STALL_SECONDS.
 #
 # Skipped (status 77) where Xvfb, xdotool or xwd is missing, or with SHIM
 # "sanitizers" (a sanitizer build: the sanitizers' allocator is their own).
@@ -28,7 +28,6 @@ source "$(dirname "$0")/xserver.sh"
 SUITE=${1:?usage: refused_memory_test.sh SUITE_DIR SHIM [PROGRAM[:MODE] ...]}
 SHIM=${2:?usage: refused_memory_test.sh SUITE_DIR SHIM [PROGRAM[:MODE] ...]}
 shift 2
-DEADLINE=${REFUSED_TEST_DEADLINE:-60}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$SHIM" != sanitizers ] || skip "the sanitizers' allocator is their own: memory is refused through it alone"
@@ -105,15 +104,17 @@ trap cleanup EXIT
 screen() { xwd -root -silent -display ":$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
 
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
-# 2 where neither happens within the deadline.
+# 2 where neither happens while the program and the X server make no
+# progress (xserver.sh: no processor time used for STALL_SECONDS).
 await_change() {
-    local d=$1 before=$2 pid=$3 end=$((SECONDS + DEADLINE))
-    while [ $SECONDS -lt $end ]; do
+    local d=$1 before=$2 pid=$3
+    progress_start "$pid" "$xvfb"
+    for ((;;)); do
         kill -0 "$pid" 2>/dev/null || return 1
         [ "$(screen "$d")" != "$before" ] && return 0
+        progress_stalled "$pid" "$xvfb" && return 2
         sleep 0.1
     done
-    return 2
 }
 
 # Waits until two looks at the screen 0.3 s apart agree, or for 3 s (a count
@@ -131,20 +132,17 @@ settle() {
     return 0
 }
 
-# Waits for the program $1 to end, as long as its screen changes meanwhile
-# (a run it was asked to stop finishes its drawing): 0 when it ended.
+# Waits for the program $1 to end, as long as it or the X server makes
+# progress (a run it was asked to stop finishes its drawing): 0 when it
+# ended, 1 where they stalled first.
 await_end() {
-    local pid=$1 d=$2 before end
-    before=$(screen "$d")
-    end=$((SECONDS + DEADLINE))
-    while [ $SECONDS -lt $end ]; do
+    local pid=$1
+    progress_start "$pid" "$xvfb"
+    for ((;;)); do
         kill -0 "$pid" 2>/dev/null || return 0
+        progress_stalled "$pid" "$xvfb" && return 1
         sleep 0.1
-        local now
-        now=$(screen "$d")
-        [ "$now" != "$before" ] && { before=$now; end=$((SECONDS + DEADLINE)); }
     done
-    return 1
 }
 
 # One program in one mode on the lane's screen: its verdict line in $4.
@@ -164,7 +162,7 @@ run() {
     await_change "$d" "$empty" "$pid"
     r=$?
     if [ $r -eq 2 ]; then
-        outcome="no window painted within ${DEADLINE} s"
+        outcome="no window painted while it made no progress for ${STALL_SECONDS} s"
     elif [ $r -eq 0 ] && settle "$d" "$pid"; then
         up=1
         # The window is up: from now on memory is refused, or from the
@@ -198,7 +196,7 @@ run() {
                     await_change "$d" "$shown" "$pid"
                     r=$?
                     if [ $r -eq 2 ]; then
-                        outcome="nothing changed on screen within ${DEADLINE} s of step $step (click at $x $y)"
+                        outcome="nothing changed on screen while it made no progress for ${STALL_SECONDS} s of step $step (click at $x $y)"
                         break
                     fi
                 fi
@@ -219,7 +217,7 @@ run() {
                 DISPLAY=:$d xdotool mousemove "$x" "$y" click 1
                 [ $q -lt "${QUITS[$name]}" ] && { await_change "$d" "$shown" "$pid"; settle "$d" "$pid"; }
             done
-            if await_end "$pid" "$d"; then
+            if await_end "$pid"; then
                 { wait "$pid"; } 2>/dev/null
                 local status=$?
                 if [ $status -eq 0 ]; then
@@ -232,7 +230,7 @@ run() {
                     outcome="\" Quitter \" ended it with status $status: $(tr '\n' ' ' <"$log" | tail -c 300)"
                 fi
             else
-                outcome="\" Quitter \" did not end it within ${DEADLINE} s (frozen)"
+                outcome="\" Quitter \" did not end it while it made no progress for ${STALL_SECONDS} s (frozen)"
             fi
         fi
     fi
