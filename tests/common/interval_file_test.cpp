@@ -889,7 +889,7 @@ TEST_F(IntervalFileTest, TheStoreIsInLargePagesAsFarAs15SixteenthsOfTheItems)
         QByteArray text;
         text.reserve(c.items * 5);
         for (int i = 0; i < c.items; ++i)
-            text += QByteArray::number(1000 + (i * 7919) % 9000) + '\n';
+            text += QByteArray::number(1000 + (i * 7919LL) % 9000) + '\n';
         const QString p = write(text, QStringLiteral("S%1.IVD").arg(c.items));
         IntervalFile f;
         ASSERT_TRUE(f.open(p));
