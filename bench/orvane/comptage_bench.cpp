@@ -2,8 +2,9 @@
 // interactions), run headless through the window's counting screen, beside
 // the bare loop: the same arithmetic over the file's values in a plain array,
 // with no window; the pair timed in each repetition and the ratio window ÷
-// bare printed. Also the first count of a session beside a later one, and
-// the time a stop click takes to end a run.
+// bare printed. Also the first count of a session beside a later one, a
+// count after a page has given the file's parsed values back beside the next
+// one, and the time a stop click takes to end a run.
 #include "ORV.h"
 
 #include "Bref.h"
