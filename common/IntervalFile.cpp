@@ -239,14 +239,25 @@ void IntervalFile::reserveStore()
 // of the store is in small pages, so that the store is resident for the
 // items written, rounded to 4 KB. MIRTALE_12's file, 4 000 000 items
 // (7 812 kB): three large pages, 6 MB, and 1 668 kB in small ones, 380 kB
-// less at the peak than a fourth large page. Their page faults cost time on
-// this machine: a parse of ORVANE_12's whole file in a new store takes 38.1
-// to 39.8 ms, 1.78 to 1.84 times the bare loop, against 34.0 to 34.6 ms,
-// 1.52 times, with every page of the store large (bench_interval_file
-// FirstParseOverFromChars, three runs of ten parses each way, in turn, load
-// 2.9 to 3.0 on 8 cores). That parse is the one the thread started at the
-// file's opening makes ahead of the counts (ParseAhead, the file whole from
-// its opening: 36.0 to 39.3 ms, against 35.0 to 43.0).
+// less at the peak than a fourth large page. The small pages' faults cost
+// little beside the parse. A parse of ORVANE_12's whole file in a new store
+// (three large pages, the rest small: one large-page fault fewer a parse)
+// takes 1.490 to 1.506 times the bare loop's processor time (median 1.499,
+// 40.0 to 43.9 ms), against 1.474 to 1.485 (median 1.477, 40.0 to 42.3 ms)
+// with every page of the store large, at a load of 11.1 to 11.8 on 8 cores,
+// the calmest this shared machine gave: about 0.6 ms more a parse. Busier,
+// other builds and tests running, the medians were 1.493, 1.502, 1.513 and
+// 1.510 against 1.491, 1.489, 1.486 and 1.480 (loads 22 to 46, 49 to 59, 58
+// to 77 and 74 to 94): 1 ms more at most (bench_interval_file
+// FirstParseOverFromChars, five runs of ten parses each way, the two ways in
+// turn from one binary). The parse that the thread started at the file's
+// opening makes ahead of the counts (ParseAhead, wall time to the file
+// parsed whole) took 39.2 to 47.2 ms against 39.2 to 43.5 ms at a load of
+// 11, and within the noise of the load beyond. The first ORVANE_12 count
+// after a page has given the store back (releaseParsed) takes 36.5 ms more
+// processor time than the next count, against 35.7 ms with every page large
+// (medians, load 11; 34.8 to 37.9 ms against 34.7 to 39.2 ms busier;
+// bench_orvane_comptage ApresUnePage, the same runs).
 void IntervalFile::adviseStore(std::size_t items, std::int64_t bytes) const
 {
     // A whole piece (the last one may be short: its rate tells little).

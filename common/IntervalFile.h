@@ -185,6 +185,11 @@ public:
     // memory more than the speed of its next reads.
     void releaseParsed();
 
+    // Tests: where the store of the parsed items lies (nullptr where there is
+    // none: nothing open, or its reservation refused) and its length in bytes.
+    const void *storeAddress() const { return store_; }
+    std::size_t storeLength() const { return storeBytes_; }
+
     // Tests and benches: whether opening may start the thread that parses
     // ahead for any file; off, every file is parsed as reading reaches it,
     // as when no thread can start.

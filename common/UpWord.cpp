@@ -20,6 +20,24 @@ namespace {
 // The descriptor to write the word on; -1 where there is none (any more).
 std::atomic<int> g_fd{-1};
 
+// The descriptor named by the variable's value: a number written in decimal
+// digits alone, of a descriptor past the standard ones; -1 for anything else
+// (empty, a sign, a blank, a word, too large).
+int namedDescriptor(const char *value)
+{
+    long fd = 0;
+    if (*value == '\0')
+        return -1;
+    for (const char *c = value; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return -1;
+        fd = fd * 10 + (*c - '0');
+        if (fd > 1 << 20)
+            return -1;
+    }
+    return fd > STDERR_FILENO ? static_cast<int>(fd) : -1;
+}
+
 // Taken before main(), while the program runs one thread: the environment
 // is changed before anything else reads it.
 int takeDescriptor()
@@ -27,14 +45,13 @@ int takeDescriptor()
     const char *value = std::getenv(UP_FD_VARIABLE);
     if (!value)
         return -1;
-    const bool named = std::strcmp(value, "3") == 0;
+    const int fd = namedDescriptor(value);
     ::unsetenv(UP_FD_VARIABLE);
     struct stat st{};
-    if (!named || ::fstat(UP_FD, &st) != 0 || !S_ISFIFO(st.st_mode) ||
-        (::fcntl(UP_FD, F_GETFL) & O_ACCMODE) != O_WRONLY)
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode) || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY)
         return -1;
-    ::fcntl(UP_FD, F_SETFD, FD_CLOEXEC);
-    return UP_FD;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
 }
 
 [[maybe_unused]] const bool g_taken = [] {

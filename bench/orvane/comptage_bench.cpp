@@ -2,8 +2,9 @@
 // interactions), run headless through the window's counting screen, beside
 // the bare loop: the same arithmetic over the file's values in a plain array,
 // with no window; the pair timed in each repetition and the ratio window ÷
-// bare printed. Also the first count of a session beside a later one, and
-// the time a stop click takes to end a run.
+// bare printed. Also the first count of a session beside a later one, a
+// count after a page has given the file's parsed values back beside the next
+// one, and the time a stop click takes to end a run.
 #include "ORV.h"
 
 #include "Bref.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -153,6 +155,38 @@ void PremierSurSuivant(benchmark::State &state)
         state, fenetreComptage, [](ORV &f) { f.PRE_TEMPS_List->clickRow(kLigne100s); }, "premier", "suivant");
 }
 BENCHMARK(PremierSurSuivant)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(5))->Arg(0);
+
+// A count after a page has given the file's parsed values back (what the
+// blue overlay of a page or a picture does, ORV_pages.cpp) beside the count
+// that follows it: the first one parses again, into the store, every piece
+// it reaches. The file is read through by three counts first, as in a
+// session; each pair is a page's release, then the two counts, each timed
+// alone (after ÷ next, and `apres_page_ms` − `suivant_ms` in processor time
+// as `cpu_en_plus_ms`).
+void ApresUnePage(benchmark::State &state)
+{
+    auto f = fenetreComptage();
+    if (f->ACTIV_I != kTaux || f->FICHIER_T.isEmpty()) {
+        state.SkipWithError("counting screen not ready");
+        return;
+    }
+    const auto compter = [&] { f->PRE_TEMPS_List->clickRow(kLigne100s); };
+    for (int i = 0; i < 3; ++i)
+        compter();
+    zbench::Paire paire;
+    std::vector<double> enPlus;
+    for (auto _ : state) {
+        f->FICHIER.releaseParsed();
+        const zbench::Duree apres = zbench::chrono(compter);
+        const zbench::Duree suivant = zbench::chrono(compter);
+        paire.ajouter(apres, suivant);
+        enPlus.push_back((apres.cpu - suivant.cpu) * 1e3);
+    }
+    paire.rapporter(state, "apres_page", "suivant");
+    std::sort(enPlus.begin(), enPlus.end());
+    state.counters["cpu_en_plus_ms"] = enPlus.empty() ? 0 : enPlus[enPlus.size() / 2];
+}
+BENCHMARK(ApresUnePage)->Unit(benchmark::kMillisecond)->Iterations(zbench::fois(10));
 
 // Wall time from a click on " Arrêter " to the end of the run: the press and
 // release are posted to the event queue as the user's click arrives, so the

@@ -8,9 +8,11 @@
 // (`faults`) over the run, from getrusage. `counts` 0 does all but the run:
 // under `strace -f -c`, the difference between the two tells the run's own
 // system calls (mmap and munmap among them). `heap` 1 sets the heap up as the
-// program does (Heap.cpp), 0 leaves glibc's allocator as it comes; the set-up
-// holds for the rest of the process, so each way is measured in a process of
-// its own (--benchmark_filter).
+// program does (Heap.cpp), 0 leaves glibc's allocator as it comes. The set-up
+// holds for the rest of the process: the runs with `heap` 0 come first, and
+// one reached once the heap has been set up in the process ends with an
+// error rather than measure a set-up heap under that name. For each way
+// alone, in a process of its own: --benchmark_filter='heap:0$' (or 1$).
 #include "Heap.h"
 #include "IntervalFile.h"
 #include "PELDRIN.h"
@@ -45,11 +47,19 @@ Usage usage()
     return {ms(u.ru_utime) + ms(u.ru_stime), u.ru_minflt};
 }
 
+// Whether the heap has been set up in this process.
+bool g_heapSetUp = false;
+
 void HistogramRun(benchmark::State &state)
 {
     const bool run = state.range(0) != 0;
-    if (state.range(1) != 0)
+    if (state.range(1) != 0) {
         zc::setUpHeap();
+        g_heapSetUp = true;
+    } else if (g_heapSetUp) {
+        state.SkipWithError("the heap is set up already in this process: run heap:0 in a process of its own");
+        return;
+    }
     zc::setScreenPixels(1024, 768);
     zc::setEndHandler([] {});
     zc::setWaitScale(0);
@@ -94,7 +104,11 @@ void HistogramRun(benchmark::State &state)
     state.counters["counts"] = static_cast<double>(passes) / n;
 }
 BENCHMARK(HistogramRun)
-    ->ArgsProduct({{2000, 0}, {0, 1}})
+    // glibc's heap as it comes first, then set up
+    ->Args({2000, 0})
+    ->Args({0, 0})
+    ->Args({2000, 1})
+    ->Args({0, 1})
     ->ArgNames({"counts", "heap"})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <string>
 
+#include <malloc.h>
+
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -54,6 +56,78 @@ TEST(Heap, ABlockOfAPicturesSizeGoesBackAfterALargerOne)
             std::_Exit(own && back ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+#endif
+}
+
+// The two thresholds at 64 KB, as Heap.cpp sets them, where glibc's own lie
+// at 128 KB: a block from 64 KB up has a mapping of its own, given back when
+// freed, a smaller one comes from the heap; a free top of the heap above
+// 64 KB goes back to the system when the block below it is freed, with no
+// call to malloc_trim. Both hold after a block of 16 MB has been freed
+// (glibc, left as it comes, then raises both thresholds to that size). Read
+// from glibc's own account (mallinfo2: hblks, the blocks mapped on their
+// own; keepcost, the free top of the heap), in a process started afresh
+// (the thresholds hold for the whole process).
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// The checks, in the process started for them: the number of faults found,
+// each told on the error output.
+int thresholdFaults()
+{
+    zc::setUpHeap();
+    zt::freeALargeBlock();
+    int faults = 0;
+    struct Block
+    {
+        std::size_t bytes;
+        bool own; // whether it has a mapping of its own
+    };
+    const Block blocks[] = {{48 << 10, false}, {60 << 10, false}, {64 << 10, true}, {80 << 10, true},
+                            {96 << 10, true},  {127 << 10, true}, {256 << 10, true}};
+    for (const Block &b : blocks) {
+        const std::size_t before = ::mallinfo2().hblks;
+        auto *volatile block = static_cast<char *>(std::malloc(b.bytes));
+        block[0] = 1;
+        const bool own = ::mallinfo2().hblks == before + 1;
+        std::free(block);
+        const bool back = ::mallinfo2().hblks == before;
+        if (own != b.own || !back) {
+            std::fprintf(stderr, "a block of %zu KB: %s, %s\n", b.bytes >> 10,
+                         own ? "a mapping of its own" : "from the heap", back ? "given back" : "kept");
+            ++faults;
+        }
+    }
+    // The heap's free top at its least, then two blocks of 40 KB from the
+    // heap's top, freed: 80 KB free at the top.
+    ::malloc_trim(0);
+    const std::size_t least = ::mallinfo2().keepcost;
+    auto *volatile a = static_cast<char *>(std::malloc(40 << 10));
+    auto *volatile b = static_cast<char *>(std::malloc(40 << 10));
+    a[0] = b[0] = 1;
+    const std::size_t grown = ::mallinfo2().arena;
+    std::free(b);
+    std::free(a);
+    const std::size_t top = ::mallinfo2().keepcost;
+    if (top >= (64 << 10) || ::mallinfo2().arena > grown - (64 << 10)) {
+        std::fprintf(stderr, "80 KB freed at the top of the heap: %zu bytes kept there (%zu before), heap %zu bytes "
+                     "(%zu before the frees)\n",
+                     top, least, ::mallinfo2().arena, grown);
+        ++faults;
+    }
+    return faults;
+}
+
+} // namespace
+#endif
+
+TEST(Heap, BothThresholdsLieAt64KAndStayThere)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer has its own allocator";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(thresholdFaults() == 0 ? 0 : 1), testing::ExitedWithCode(0), "");
 #endif
 }
 

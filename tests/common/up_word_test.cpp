@@ -1,0 +1,282 @@
+// The word a simulator sends once its window is up, on the descriptor its
+// environment names: a real ORVANE_12 (headless) started with descriptors of
+// the test's own. Named in the variable, a descriptor other than the
+// launcher's gets the word, and the launcher's own descriptor gets nothing;
+// a value that names no pipe to write on makes the program write nothing on
+// any of them, and it runs on as if started by hand.
+#include "TestSupport.h"
+#include "UpWord.h"
+
+#include <QFileInfo>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A program that has used no processor time for this long, while the test
+// waits on it, is taken as held up: a deadline of progress, not of the
+// whole start, which may be slow on a loaded machine.
+constexpr auto STILL = std::chrono::seconds(30);
+
+// The program's state letter and its processor time in clock ticks
+// (/proc/PID/stat); state '?' once it is gone.
+struct ProcState
+{
+    char state = '?';
+    unsigned long long ticks = 0;
+};
+
+ProcState procState(pid_t pid)
+{
+    ProcState s;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::FILE *f = std::fopen(path, "r");
+    if (!f)
+        return s;
+    char line[1024] = {};
+    const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = '\0';
+    // pid (comm) state ppid ... utime(14) stime(15): after the last ')'.
+    const char *p = std::strrchr(line, ')');
+    if (!p)
+        return s;
+    unsigned long long utime = 0, stime = 0;
+    char state = '?';
+    if (std::sscanf(p + 2, "%c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state, &utime, &stime) == 3) {
+        s.state = state;
+        s.ticks = utime + stime;
+    }
+    return s;
+}
+
+// A pipe whose ends are closed on exec (the child gets the copies that the
+// spawn puts in place), its read end not blocking.
+struct Pipe
+{
+    int r = -1, w = -1;
+    Pipe()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            r = fds[0];
+            w = fds[1];
+            ::fcntl(r, F_SETFL, O_NONBLOCK);
+        }
+    }
+    ~Pipe()
+    {
+        closeWrite();
+        if (r >= 0)
+            ::close(r);
+    }
+    void closeWrite()
+    {
+        if (w >= 0)
+            ::close(w);
+        w = -1;
+    }
+    // What can be read now: the bytes, and whether the pipe has ended (every
+    // write end closed).
+    std::string readNow(bool *ended = nullptr) const
+    {
+        std::string got;
+        char buf[256];
+        for (;;) {
+            const ssize_t n = ::read(r, buf, sizeof buf);
+            if (n > 0) {
+                got.append(buf, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (ended)
+                *ended = n == 0;
+            return got;
+        }
+    }
+};
+
+// The staged ORVANE_12, started with `value` in the variable (none when
+// null), the write end of `word` as descriptor 7 and that of `launchers` as
+// descriptor 3 (the launcher's own), headless.
+class Started
+{
+public:
+    Started(const char *value, const Pipe &word, const Pipe &launchers)
+    {
+        const std::string program = zt::suiteFile("ZELPHIA2/ORVANE_12/ORVANE_12").toStdString();
+        std::vector<std::string> env;
+        const std::string prefix = std::string(zc::UP_FD_VARIABLE) + '=';
+        for (char **e = environ; *e; ++e)
+            if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+                env.emplace_back(*e);
+        env.emplace_back("QT_QPA_PLATFORM=offscreen");
+        if (value)
+            env.push_back(prefix + value);
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string name = program;
+        char *argv[] = {name.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, launchers.w, zc::UP_FD);
+        posix_spawn_file_actions_adddup2(&actions, word.w, 7);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Started()
+    {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+
+    // Waits until `done` holds, while the program makes progress: false once
+    // it has used no processor time for STILL, or has ended.
+    template <class Done>
+    bool waitFor(Done done)
+    {
+        ProcState last = procState(pid_);
+        auto since = Clock::now();
+        while (!done()) {
+            if (last.state == '?' || last.state == 'Z' || Clock::now() - since > STILL)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const ProcState now = procState(pid_);
+            if (now.ticks != last.ticks)
+                since = Clock::now();
+            last = now;
+        }
+        return true;
+    }
+
+    // Waits until the program has settled: asleep, with no processor time
+    // used, for a whole second (its window up, waiting for the user).
+    bool settle()
+    {
+        ProcState last = procState(pid_);
+        auto quiet = Clock::now();
+        return waitFor([&] {
+            const ProcState now = procState(pid_);
+            if (now.ticks != last.ticks || now.state != 'S')
+                quiet = Clock::now();
+            last = now;
+            return Clock::now() - quiet > std::chrono::seconds(1);
+        });
+    }
+
+    bool hasDescriptor(int fd) const
+    {
+        return ::access(("/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd)).c_str(), F_OK) == 0;
+    }
+
+    // Asks it to end (SIGTERM, as a session's end does) and waits for its
+    // end: true when it ended by that signal or with status 0.
+    bool end()
+    {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        const bool gone = waitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
+        if (!gone)
+            return false;
+        ended_ = true;
+        return (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+std::string program() { return zt::suiteFile("ZELPHIA2/ORVANE_12/ORVANE_12").toStdString(); }
+
+} // namespace
+
+// Descriptor 7 named: the word arrives there, once, and the descriptor is
+// closed; the launcher's descriptor, also open, gets nothing and stays as it
+// was given.
+TEST(UpWord, ComesOnTheDescriptorNamed)
+{
+    ASSERT_TRUE(QFileInfo(QString::fromStdString(program())).isExecutable()) << program();
+    Pipe word, launchers;
+    ASSERT_GE(word.w, 0);
+    ASSERT_GE(launchers.w, 0);
+    Started p("7", word, launchers);
+    ASSERT_GT(p.pid(), 0);
+    word.closeWrite();
+    launchers.closeWrite();
+    std::string got;
+    bool ended = false;
+    EXPECT_TRUE(p.waitFor([&] {
+        got += word.readNow(&ended);
+        return ended;
+    })) << "no word, or its descriptor left open, on descriptor 7 (read: \"" << got << "\")";
+    EXPECT_EQ(got, "1");
+    EXPECT_FALSE(p.hasDescriptor(7));
+    EXPECT_TRUE(p.hasDescriptor(zc::UP_FD));
+    EXPECT_EQ(launchers.readNow(&ended), "");
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(p.end());
+    EXPECT_EQ(launchers.readNow(&ended), "") << "a word on the launcher's descriptor";
+    EXPECT_TRUE(ended);
+}
+
+// Values that name no pipe's write end past the standard descriptors: the
+// program comes up and settles, writes nothing on descriptor 7 or on the
+// launcher's descriptor (both open), and ends when asked.
+TEST(UpWord, AValueThatNamesNoPipeDoesNothing)
+{
+    ASSERT_TRUE(QFileInfo(QString::fromStdString(program())).isExecutable()) << program();
+    const char *const values[] = {
+        "",                     // empty
+        "x",                    // a word
+        "7x",                   // a number, then more
+        " 7",                   // a blank first
+        "-7",                   // a sign
+        "+7",                   //
+        "9",                    // a descriptor that is closed
+        "0",                    // the standard input
+        "18446744073709551623", // past every integer (7 modulo 2^64)
+    };
+    for (const char *value : values) {
+        SCOPED_TRACE(std::string("value \"") + value + "\"");
+        Pipe word, launchers;
+        ASSERT_GE(word.w, 0);
+        ASSERT_GE(launchers.w, 0);
+        Started p(value, word, launchers);
+        ASSERT_GT(p.pid(), 0);
+        word.closeWrite();
+        launchers.closeWrite();
+        EXPECT_TRUE(p.settle()) << "held up, or ended";
+        EXPECT_TRUE(p.hasDescriptor(7));
+            bool ended = false;
+        EXPECT_EQ(word.readNow(&ended), "");
+        EXPECT_EQ(launchers.readNow(&ended), "");
+        EXPECT_TRUE(p.end()) << "did not end as asked";
+        EXPECT_EQ(word.readNow(&ended), "");
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(launchers.readNow(&ended), "");
+        EXPECT_TRUE(ended);
+    }
+}
