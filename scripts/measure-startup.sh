@@ -191,6 +191,8 @@ if "mirtale" in names:
         recorded = [int(l.split()[1]) for l in out.splitlines() if l.startswith("recorded ")]
         wanted = [FIRST_PULSES] + [ROUND_PULSES] * played
         short = [f"recording {k + 1} {got} of {want}" for k, (got, want) in enumerate(zip(recorded, wanted)) if got < want]
+        if len(short) > 3:
+            short = short[:3] + [f"{len(short) - 3} more recordings short"]
         if len(recorded) != len(wanted):
             short.append(f"{len(recorded)} recordings for {played} rounds")
         way = "clicked" if "input x" in out.splitlines() else "called (no xdotool?)" if w == "Xvfb" else "called"

@@ -13,23 +13,25 @@
 // spectrometry screen a recording of 1 000 000 pulses, then ROUNDS rounds
 // (50; PROBE_ROUNDS to change) of every page as above, each closed, and a
 // recording of 200 000 pulses more, the spectrum kept from one recording to
-// the next as its user keeps it. Each recording prints the pulses it
-// recorded (`recorded N`); after each round, once the spectrum has been
-// looked at for a second, the session prints the exact resident memory
-// (`round N rss_kb X`): the data file's parsed values are still held then,
-// as in the program, until the next round's first page gives them back,
-// and what a round leaves behind shows as growth from round to round (with
-// PROBE_DUMP=folder, where it lies: the process's mappings and the heap's
-// state after each round). On an X server the session is clicked as a user
-// clicks it, the pointer moved and its button pressed through the server
-// (Probe.h, probe::x): the way to the spectrometry screen, the topics of
-// " Informations " (the usage pages of the other screens are left out: a
-// user reaches them from their own screens), " Enregistrer " and
+// the next as its user keeps it. Each recording prints the pulses it recorded
+// (`recorded N`); after each round, once the spectrum has been looked at for
+// a second, the session prints the exact resident memory (`round N rss_kb
+// X`): the data file's parsed values are still held then, as in the program,
+// until the next round's first page gives them back, and what a round leaves
+// behind shows as growth from round to round (with PROBE_DUMP=folder, where
+// it lies: the process's mappings and the heap's state after the first
+// recording and after each round; with PROBE_TRACE, the resident memory just
+// before and after each recording's stop). On an X server the session is
+// clicked as a user clicks it, the pointer moved and its button pressed
+// through the server (Probe.h, probe::x): the way to the spectrometry screen,
+// the topics of " Informations " (the usage pages of the other screens are
+// left out: a user reaches them from their own screens), " Enregistrer " and
 // " Arrêter ". It prints `input x` then, `input direct` where it calls what
 // the clicks call.
 //
-// The first of these two ways is the program's own: the same clicks
-// replayed on MIRTALE_12 itself (PROBE_XLOG) give the same resident memory
+// The clicked session reads what the program's own window takes: the same
+// clicks, logged (PROBE_XLOG) and replayed by xdotool at the same times on
+// MIRTALE_12 itself, give the same resident memory
 // after a round, within 20 kB (58 728 kB for the probe, 58 748 kB for the
 // program after round 1, at 1920 x 1080 under Xvfb, load 85 to 110 on 8
 // cores).
@@ -90,6 +92,7 @@ void enregistrer(MIRTALE &f, std::int32_t impulsions)
         if (f.IMPULSIONS_L - debut >= impulsions && !arret) {
             arret = true;
             veille->stop();
+            probe::step("recording, before its stop");
             if (probe::x::available())
                 probe::x::click(f.ARRET_Label);
             else
@@ -106,6 +109,7 @@ void enregistrer(MIRTALE &f, std::int32_t impulsions)
         f.STOCK_Label_Click();
     }
     delete veille;
+    probe::step("recording stopped");
     std::printf("recorded %ld\n", static_cast<long>(f.IMPULSIONS_L) - debut);
     std::fflush(stdout);
 }
@@ -222,6 +226,7 @@ void session(MIRTALE &f, const std::function<void()> &montrer)
     enregistrer(f, 1000000);
     montrer();
     probe::step("1 000 000 pulses");
+    probe::dump(0);
     for (int r = 1; r <= rounds; ++r) {
         if (probe::x::available())
             pagesCliquees(f, montrer);
