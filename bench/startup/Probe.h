@@ -162,23 +162,31 @@ inline bool available()
 
 // Runs xdotool with these arguments and waits for it; ends the probe with
 // status 2 where it fails (a walk that did not go as a user's is no figure).
+// With PROBE_XLOG set to a file, writes a line there: the milliseconds
+// since the first line, then the words. Each xdotool call goes there, and
+// the walk's marks ("# round 3") among them: bench/startup/replay_clicks.py
+// replays the same input at the same times on the program itself and reads
+// its resident memory at each mark.
+inline void log(std::initializer_list<std::string> words)
+{
+    const char *file = std::getenv("PROBE_XLOG");
+    if (!file)
+        return;
+    static QElapsedTimer since;
+    if (!since.isValid())
+        since.start();
+    if (std::FILE *out = std::fopen(file, "a")) {
+        std::fprintf(out, "%lld", static_cast<long long>(since.elapsed()));
+        for (const std::string &w : words)
+            std::fprintf(out, " %s", w.c_str());
+        std::fprintf(out, "\n");
+        std::fclose(out);
+    }
+}
+
 inline void run(std::initializer_list<std::string> args)
 {
-    // With PROBE_XLOG set to a file, each call with the milliseconds since
-    // the first: the same input, replayed at the same times, drives another
-    // build of the program (the program itself) by the same path.
-    if (const char *log = std::getenv("PROBE_XLOG")) {
-        static QElapsedTimer since;
-        if (!since.isValid())
-            since.start();
-        if (std::FILE *out = std::fopen(log, "a")) {
-            std::fprintf(out, "%lld", static_cast<long long>(since.elapsed()));
-            for (const std::string &a : args)
-                std::fprintf(out, " %s", a.c_str());
-            std::fprintf(out, "\n");
-            std::fclose(out);
-        }
-    }
+    log(args);
     std::vector<char *> argv{const_cast<char *>("xdotool")};
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));

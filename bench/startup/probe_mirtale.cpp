@@ -30,11 +30,14 @@
 // the clicks call.
 //
 // The clicked session reads what the program's own window takes: the same
-// clicks, logged (PROBE_XLOG) and replayed by xdotool at the same times on
-// MIRTALE_12 itself, give the same resident memory
-// after a round, within 20 kB (58 728 kB for the probe, 58 748 kB for the
-// program after round 1, at 1920 x 1080 under Xvfb, load 85 to 110 on 8
-// cores).
+// clicks, logged (PROBE_XLOG) and replayed at the same times on MIRTALE_12
+// itself (replay_clicks.py), give the same resident memory after a round
+// within the spread of either. 50 rounds at 1920 x 1080 under Xvfb, load 30
+// to 60 on 8 cores: the program 58 672 to 58 912 kB after a round, peak
+// 58 912 kB; the probe whose clicks it replayed 58 752 to 59 052 kB, and
+// another run of it beside the replay 58 632 to 58 900 kB. A session that
+// gives the parsed values back at once after each recording reads 500 to 700
+// kB below the program, which keeps them until its next page.
 #include "Probe.h"
 
 #include "Heap.h"
@@ -49,6 +52,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -237,6 +241,7 @@ void session(MIRTALE &f, const std::function<void()> &montrer)
         // parsed values stay until the next round's first page.
         probe::look(1.0);
         std::printf("round %d rss_kb %ld\n", r, probe::exactKilobytes());
+        probe::x::log({"#", "round", std::to_string(r)});
         std::fflush(stdout);
         probe::dump(r);
     }
