@@ -31,7 +31,8 @@
 # its target. Under Xvfb the session is clicked through the X server as a
 # user clicks it (xdotool; without it, the probe calls what the clicks call
 # and the script says so): there it reads what MIRTALE_12's own window
-# takes. SESSION_ONLY=1 runs the long session alone.
+# takes (bench/startup/replay_clicks.py replays the same clicks on the
+# program itself to compare). SESSION_ONLY=1 runs the long session alone.
 # Ends with status 1 when a figure misses its target; the last
 # line says which, the script's time and the load. A program takes more
 # under X than offscreen (the X connection, the window's buffers): on the
