@@ -160,8 +160,6 @@ inline bool available()
     return ok;
 }
 
-// Runs xdotool with these arguments and waits for it; ends the probe with
-// status 2 where it fails (a walk that did not go as a user's is no figure).
 // With PROBE_XLOG set to a file, writes a line there: the milliseconds
 // since the first line, then the words. Each xdotool call goes there, and
 // the walk's marks ("# round 3") among them: bench/startup/replay_clicks.py
@@ -184,6 +182,9 @@ inline void log(std::initializer_list<std::string> words)
     }
 }
 
+// Runs xdotool with these arguments (logged) and waits for it; ends the
+// probe with status 2 where it fails (a walk that did not go as a user's
+// is no figure).
 inline void run(std::initializer_list<std::string> args)
 {
     log(args);
