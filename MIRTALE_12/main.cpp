@@ -2,7 +2,7 @@
 #include "MIRTALE.h"
 
 #include "Heap.h"
-#include "StartLimits.h"
+#include "MIRTALE_besoins.h"
 #include "Threads.h"
 
 #include <QApplication>
@@ -10,17 +10,9 @@
 
 int main(int argc, char *argv[])
 {
-    zc::setUpThreads("MIRTALE_12");
-    // Measured under Xvfb, clicking a command and " Quitter " (4 programs
-    // side by side, load 21 to 25 on 8 cores): 18 descriptors open at most
-    // with Qt's pool of 8, 4 of them open before the start, so 6 besides
-    // the pool's (under `prlimit --nofile=16` two of the three simulators
-    // ended by GLib's trap, at 18 all worked); a VmPeak of 215 876 to
-    // 216 284 kB without a limit (under `ulimit -v` between 120 000 and
-    // 200 000 some runs worked, others ended at a refused thread or painted
-    // nothing, a picture refused). 2 descriptors to spare.
-    zc::checkLimits("MIRTALE_12", {.openFiles = 8, .addressSpaceKiB = 240000});
-    zc::endWhenMemoryRefused("MIRTALE_12");
+    zc::setUpThreads(mirtale::PROGRAMME);
+    zc::checkLimits(mirtale::PROGRAMME, mirtale::BESOINS);
+    zc::endWhenMemoryRefused(mirtale::PROGRAMME);
     zc::setUpHeap();
     QApplication app(argc, argv);
     // The window holds the signal traces and the spectrum: kept off the stack.

@@ -2,7 +2,7 @@
 #include "ZELPHIA2_form.h"
 
 #include "ErrorOutput.h"
-#include "StartLimits.h"
+#include "ZELPHIA2_needs.h"
 #include "Threads.h"
 
 #include <QApplication>
@@ -24,14 +24,9 @@ int main(int argc, char **argv)
     // Qt's messages, as what the simulators write, never hold the window up
     // on a standard error that takes nothing.
     zelphia2::ErrorOutput::takeQtMessages();
-    zc::setUpThreads("ZELPHIA2");
-    // Measured under Xvfb (load 21 to 25 on 8 cores): 16 descriptors open
-    // at most with Qt's pool of 8, 4 of them open before the start, so 4
-    // besides the pool's; and one for each simulator it watches (the read
-    // end of its standard error's pipe), 3; 2 to spare. A VmPeak of
-    // 215 812 kB without a limit.
-    zc::checkLimits("ZELPHIA2", {.openFiles = 9, .addressSpaceKiB = 240000});
-    zc::endWhenMemoryRefused("ZELPHIA2");
+    zc::setUpThreads(zelphia2::PROGRAM);
+    zc::checkLimits(zelphia2::PROGRAM, zelphia2::NEEDS);
+    zc::endWhenMemoryRefused(zelphia2::PROGRAM);
     QApplication app(argc, argv);
     ZELPHIA2_form form;
     form.show();

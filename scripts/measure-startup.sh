@@ -25,7 +25,15 @@
 # of 1 000 000 pulses, 50 rounds of every page and a recording of 200 000
 # pulses more), held to a peak under 59 500 kB and to at most 64 kB of
 # growth from after round 25 to after round 50 (rounds 5, 25 and 50
-# printed). Ends with status 1 when a figure misses its target; the last
+# printed, each after its recording, the spectrum on the screen); each
+# recording prints the pulses it recorded, and a session with a recording
+# short of its count, or with fewer recordings than rounds and one, misses
+# its target. Under Xvfb the session is clicked through the X server as a
+# user clicks it (xdotool; without it, the probe calls what the clicks call
+# and the script says so): there it reads what MIRTALE_12's own window
+# takes (bench/startup/replay_clicks.py replays the same clicks on the
+# program itself to compare). SESSION_ONLY=1 runs the long session alone.
+# Ends with status 1 when a figure misses its target; the last
 # line says which, the script's time and the load. A program takes more
 # under X than offscreen (the X connection, the window's buffers): on the
 # offscreen platform, when Xvfb is installed, each tour and the long session
@@ -79,17 +87,20 @@ else
     export QT_QPA_PLATFORM="$PLATFORM"
 fi
 
-python3 - "$PROBES" "$RUNS" "$XDISPLAY" $PROGRAMS <<'PY'
+[ "${SESSION_ONLY:-0}" = 1 ] && PROGRAMS=mirtale
+python3 - "$PROBES" "$RUNS" "$XDISPLAY" "${SESSION_ONLY:-0}" $PROGRAMS <<'PY'
 import os, statistics, subprocess, sys, threading, time
-probes, runs, xdisplay, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+probes, runs, xdisplay, session_only, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "1", sys.argv[5:]
 started = time.perf_counter()
 TOUR_KB = 60000     # every program's tour, offscreen and under Xvfb
 SESSION_KB = 59500  # MIRTALE_12's long session: 500 kB under the tours' target
 GROWTH_KB = 64      # the long session's growth from round 25 to round 50
+FIRST_PULSES = 1000000  # the long session's first recording
+ROUND_PULSES = 200000   # each round's recording
 times = {n: [] for n in names}
 for n in names:  # warm the file cache once
     subprocess.run([f"{probes}/probe_{n}", "start"], check=True, capture_output=True)
-for _ in range(runs):  # interleaved, so that the machine's load hits all alike
+for _ in range(0 if session_only else runs):  # interleaved, so that the machine's load hits all alike
     for n in names:
         t0 = time.perf_counter()
         subprocess.run([f"{probes}/probe_{n}", "start"], check=True, capture_output=True)
@@ -151,38 +162,53 @@ def watched(n, envs, walk="tour"):
 xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xdisplay) if xdisplay else None
 envs = [None] + ([xenv] if xenv else [])
 where = ["offscreen"] + (["Xvfb"] if xenv else [])
-ref = statistics.median(times["minimal"])
-ref_min = min(times["minimal"])
-head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak kB':>13}"
-print(head + (f" {'under Xvfb kB':>14}" if xenv else ""), flush=True)
 over = []
-for n in names:
-    kbs = [kb for _, kb in watched(n, envs)]
-    over += [f"{n} ({w})" for w, kb in zip(where, kbs) if kb >= TOUR_KB]
-    med = statistics.median(times[n])
-    low = min(times[n])
-    paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
-    line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kbs[0]:13d}"
-    print(line + (f" {kbs[1]:14d}" if xenv else ""), flush=True)
-print(f"tour peaks under {TOUR_KB} kB, every program, " + " and ".join(where) + ": " +
-      ("yes" if not over else "no: " + ", ".join(over)), flush=True)
+if not session_only:
+    ref = statistics.median(times["minimal"])
+    ref_min = min(times["minimal"])
+    head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak kB':>13}"
+    print(head + (f" {'under Xvfb kB':>14}" if xenv else ""), flush=True)
+    for n in names:
+        kbs = [kb for _, kb in watched(n, envs)]
+        over += [f"{n} ({w})" for w, kb in zip(where, kbs) if kb >= TOUR_KB]
+        med = statistics.median(times[n])
+        low = min(times[n])
+        paired = statistics.median(t / m for t, m in zip(times[n], times["minimal"]))
+        line = f"{n:10} {med * 1000:10.1f} {med / ref:10.2f} {low * 1000:11.1f} {low / ref_min:10.2f} {paired:11.2f} {kbs[0]:13d}"
+        print(line + (f" {kbs[1]:14d}" if xenv else ""), flush=True)
+    print(f"tour peaks under {TOUR_KB} kB, every program, " + " and ".join(where) + ": " +
+          ("yes" if not over else "no: " + ", ".join(over)), flush=True)
 
 if "mirtale" in names:
     bad = []
     t0 = time.perf_counter()
     for w, (out, peak) in zip(where, watched("mirtale", envs, "session")):
         rounds = {int(l.split()[1]): int(l.split()[3]) for l in out.splitlines() if l.startswith("round ")}
+        played = len(rounds)
         if not all(r in rounds for r in (5, 25, 50)):
-            raise SystemExit(f"probe_mirtale session ({w}) printed no rounds 5, 25 and 50 (PROBE_ROUNDS?)")
+            bad.append(f"{w}: no rounds 5, 25 and 50 (PROBE_ROUNDS?)")
+            rounds = {r: rounds.get(r, 0) for r in (5, 25, 50)} | rounds
         growth = rounds[50] - rounds[25]
-        print(f"MIRTALE_12 long session, {w}: peak {peak} kB; after round 5 {rounds[5]} kB, "
-              f"round 25 {rounds[25]} kB, round 50 {rounds[50]} kB (25 to 50: {growth:+d} kB)", flush=True)
+        recorded = [int(l.split()[1]) for l in out.splitlines() if l.startswith("recorded ")]
+        wanted = [FIRST_PULSES] + [ROUND_PULSES] * played
+        short = [f"recording {k + 1} {got} of {want}" for k, (got, want) in enumerate(zip(recorded, wanted)) if got < want]
+        if len(short) > 3:
+            short = short[:3] + [f"{len(short) - 3} more recordings short"]
+        if len(recorded) != len(wanted):
+            short.append(f"{len(recorded)} recordings for {played} rounds")
+        way = "clicked" if "input x" in out.splitlines() else "called (no xdotool?)" if w == "Xvfb" else "called"
+        print(f"MIRTALE_12 long session, {w} ({way}): peak {peak} kB; after round 5 {rounds[5]} kB, "
+              f"round 25 {rounds[25]} kB, round 50 {rounds[50]} kB (25 to 50: {growth:+d} kB); "
+              f"{len(recorded)} recordings, {min(recorded[1:] or [0])} to {max(recorded[1:] or [0])} pulses "
+              f"after the first's {recorded[0] if recorded else 0}", flush=True)
+        if short:
+            bad.append(f"{w}: short session (" + ", ".join(short) + ")")
         if peak >= SESSION_KB:
             bad.append(f"{w}: peak {peak} kB")
         if growth > GROWTH_KB:
             bad.append(f"{w}: {growth:+d} kB from round 25 to 50")
     print(f"long session ({time.perf_counter() - t0:.0f} s), " + " and ".join(where) +
-          f": peak under {SESSION_KB} kB and at most {GROWTH_KB} kB more after round 50 than after round 25: " +
+          f": every recording whole, peak under {SESSION_KB} kB and at most {GROWTH_KB} kB more after round 50 than after round 25: " +
           ("yes" if not bad else "no: " + ", ".join(bad)), flush=True)
     over += bad
 print(f"{'every target met' if not over else 'targets missed'}; "

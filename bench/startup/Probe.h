@@ -31,9 +31,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <malloc.h>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace probe {
 
@@ -43,9 +50,6 @@ inline const char *&walk()
     static const char *w = "start";
     return w;
 }
-
-// A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"), -1 without it.
-inline long statusKilobytes(const char *field) { return zproc::statusKilobytes(field); }
 
 // The resident memory now (kB), exact: `Rss` of /proc/self/smaps_rollup
 // (the page tables walked; VmRSS is a counter that lags), -1 without it.
@@ -57,7 +61,7 @@ inline long exactKilobytes() { return zproc::kilobytes("/proc/self/smaps_rollup"
 // below it.
 inline long peakKilobytes()
 {
-    long hwm = statusKilobytes("VmHWM:");
+    long hwm = zproc::statusKilobytes("VmHWM:");
     if (hwm < 0) {
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
@@ -75,7 +79,7 @@ inline void step(const char *what)
     static const bool trace = std::getenv("PROBE_TRACE") != nullptr;
     if (trace)
         std::fprintf(stderr, "%-40s Rss %6ld kB  VmRSS %6ld kB  VmHWM %6ld kB\n", what, exactKilobytes(),
-                     statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"));
+                     zproc::statusKilobytes("VmRSS:"), zproc::statusKilobytes("VmHWM:"));
 }
 
 // With PROBE_DUMP set to a folder, copies /proc/self/smaps there as
@@ -125,6 +129,116 @@ inline void look(double seconds = 0.2)
     t.start();
     while (t.elapsed() < milliseconds(seconds))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Real input through the X server, as a person's: `xdotool` moves the
+// pointer and presses its button by the server's XTEST extension, and the
+// events come back to the program over its X connection (its event reader,
+// XInput, enter and leave, hover, tooltips, cursor changes), as a user's
+// do. Only on an X server (the xcb platform) with xdotool installed, and
+// not with PROBE_X=0 (the walk then calls what the clicks call).
+namespace x {
+
+inline bool available()
+{
+    static const bool ok = [] {
+        const char *wanted = std::getenv("PROBE_X");
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || (wanted && std::strcmp(wanted, "0") == 0))
+            return false;
+        const char *argv[] = {"xdotool", "version", nullptr};
+        pid_t pid = 0;
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const bool started =
+            posix_spawnp(&pid, "xdotool", &quiet, nullptr, const_cast<char **>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        return started && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return ok;
+}
+
+// With PROBE_XLOG set to a file, writes a line there: the milliseconds
+// since the first line, then the words. Each xdotool call goes there, and
+// the walk's marks ("# round 3") among them: bench/startup/replay_clicks.py
+// replays the same input at the same times on the program itself and reads
+// its resident memory at each mark.
+inline void log(std::initializer_list<std::string> words)
+{
+    const char *file = std::getenv("PROBE_XLOG");
+    if (!file)
+        return;
+    static QElapsedTimer since;
+    if (!since.isValid())
+        since.start();
+    if (std::FILE *out = std::fopen(file, "a")) {
+        std::fprintf(out, "%lld", static_cast<long long>(since.elapsed()));
+        for (const std::string &w : words)
+            std::fprintf(out, " %s", w.c_str());
+        std::fprintf(out, "\n");
+        std::fclose(out);
+    }
+}
+
+// Runs xdotool with these arguments (logged) and waits for it; ends the
+// probe with status 2 where it fails (a walk that did not go as a user's
+// is no figure).
+inline void run(std::initializer_list<std::string> args)
+{
+    log(args);
+    std::vector<char *> argv{const_cast<char *>("xdotool")};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "probe: xdotool failed\n");
+        std::_Exit(2);
+    }
+}
+
+// The pointer moved onto a point of the screen (the server has it there
+// when this returns; the program sees the motion when it next reads its
+// events).
+inline void pointTo(const QPoint &screen)
+{
+    run({"mousemove", "--sync", std::to_string(screen.x()), std::to_string(screen.y())});
+}
+
+// The centre of a widget on the screen.
+inline QPoint centre(const QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+
+// A left click there, the pointer moved first and left there afterwards, as
+// a hand does; the program has seen the motion (enter, hover) before the
+// press. Returns at once: the click's effect comes with the next events.
+inline void click(const QPoint &screen)
+{
+    pointTo(screen);
+    look(0.05);
+    run({"click", "1"});
+}
+inline void click(const QWidget *w) { click(centre(w)); }
+
+} // namespace x
+
+// Goes on with the event loop until `done`; ends the probe with status 2
+// where it has not come within `seconds` (a walk that did not go as a
+// user's is no figure).
+inline void until(const std::function<bool()> &done, const char *what, double seconds = 60)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > seconds * 1000) {
+            std::fprintf(stderr, "probe: %s did not come within %.0f s\n", what, seconds);
+            std::_Exit(2);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 // Watches the window's first paint.

@@ -13,6 +13,7 @@
 #include "Heap.h"
 #include "IntervalFile.h"
 #include "ORV.h"
+#include "ORV_besoins.h"
 #include "ORV_listes.h"
 #include "Program.h"
 #include "Threads.h"
@@ -21,7 +22,10 @@
 
 int main(int argc, char **argv)
 {
-    zc::setUpThreads("ORVANE_12");
+    // The start of main(), in its order, with its figures.
+    zc::setUpThreads(orv::PROGRAMME);
+    zc::checkLimits(orv::PROGRAMME, orv::BESOINS);
+    zc::endWhenMemoryRefused(orv::PROGRAMME);
     zc::setUpHeap();
     ORV *f = nullptr;
     return probe::run(

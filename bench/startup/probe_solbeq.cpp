@@ -8,12 +8,16 @@
 #include "Heap.h"
 #include "IntervalFile.h"
 #include "PELDRIN.h"
+#include "PELDRIN_besoins.h"
 #include "Program.h"
 #include "Threads.h"
 
 int main(int argc, char **argv)
 {
-    zc::setUpThreads("SOLBEQ_12");
+    // The start of main(), in its order, with its figures.
+    zc::setUpThreads(solbeq::PROGRAMME);
+    zc::checkLimits(solbeq::PROGRAMME, solbeq::BESOINS);
+    zc::endWhenMemoryRefused(solbeq::PROGRAMME);
     zc::setUpHeap();
     PELDRIN *f = nullptr;
     return probe::run(

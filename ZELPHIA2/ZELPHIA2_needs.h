@@ -1,0 +1,18 @@
+// What the launcher needs of the system at its start (StartLimits.h):
+// main() and its start-up probe (bench/startup) check the same figures.
+#pragma once
+
+#include "StartLimits.h"
+
+namespace zelphia2 {
+
+inline constexpr char PROGRAM[] = "ZELPHIA2";
+
+// Measured under Xvfb (load 21 to 25 on 8 cores): 16 descriptors open at
+// most with Qt's pool of 8, 4 of them open before the start, so 4 besides
+// the pool's; and one for each simulator it watches (the read end of its
+// standard error's pipe), 3; 2 to spare. A VmPeak of 215 812 kB without a
+// limit.
+inline constexpr zc::Needs NEEDS{.openFiles = 9, .addressSpaceKiB = 240000};
+
+} // namespace zelphia2
