@@ -32,7 +32,11 @@
 // check the other ways the message comes), and not under the sanitizers,
 // whose allocator is their own.
 #include "StartLimits.h"
+#include "Threads.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -138,30 +142,22 @@ const Allocator &next()
     return state == RESOLVED ? g_next : LIBC;
 }
 
-void writeAll(const char *text)
-{
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, text, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        text += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
-
 // The end where memory is refused: the program's message once main has
 // made it; before, the same words with the name the program was started by.
 [[noreturn]] __attribute__((noinline, cold)) void refused()
 {
     if (zc::memoryMessageReady())
         zc::endOutOfMemory();
-    if (program_invocation_short_name)
-        writeAll(program_invocation_short_name);
-    writeAll(" : la mémoire manque. Le programme s'arrête.\n");
-    ::_exit(zc::LIMITS_REFUSED_STATUS);
+    // Made in a buffer of its own, written as every end's message is
+    // (Threads.h: never held up by a standard error nobody reads).
+    static char text[256];
+    constexpr char WORDS[] = " : la mémoire manque. Le programme s'arrête.\n";
+    const char *name = program_invocation_short_name ? program_invocation_short_name : "";
+    const std::size_t nameLength = std::min(std::strlen(name), sizeof text - sizeof WORDS);
+    std::memcpy(text, name, nameLength);
+    std::memcpy(text + nameLength, WORDS, sizeof WORDS);
+    zc::endWithMessage(QByteArray::fromRawData(text, static_cast<qsizetype>(nameLength + sizeof WORDS - 1)),
+                       zc::LIMITS_REFUSED_STATUS);
 }
 
 // A null answer to a request of some bytes.
