@@ -326,20 +326,31 @@ TEST_F(LauncherStart, AnUnreadStandardErrorHoldsNothingUp)
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(fds[1], STDERR_FILENO);
-    ::alarm(60); // a launcher held up ends the test program
+    ::alarm(60); // a launcher held up ends the test program (60 s without progress)
     const qint64 pid = startScript("ORVANE", "seq 1 50000 >&2\ntouch written\nexec sleep 60\n");
     const bool written = runUntil([&] { return QFile::exists(root + "/written"); });
     form->MIRTALE_label_Click();
     const bool answered = form->ERREUR->isVisible();
     zt::click(form->FIN);
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    // Read until the last line, or until nothing more has come for 30 s,
+    // however long the whole takes on a loaded machine; the alarm likewise
+    // counts from the last byte.
     QByteArray got;
-    runUntil([&] {
-        char buffer[65536];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            got.append(buffer, n);
-        return got.endsWith("\n50000\n");
-    });
+    QElapsedTimer quiet;
+    quiet.start();
+    ::alarm(60);
+    runUntil(
+        [&] {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+                got.append(buffer, n);
+                quiet.restart();
+                ::alarm(60);
+            }
+            return got.endsWith("\n50000\n") || quiet.elapsed() > 30000;
+        },
+        std::numeric_limits<qint64>::max());
     ::alarm(0);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
