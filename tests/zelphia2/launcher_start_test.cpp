@@ -295,15 +295,21 @@ TEST_F(LauncherStart, ARealSimulatorSaysItsWindowIsUp)
 {
     StandardError launcherStderr;
     const QString suite = QFileInfo(zt::suiteFile("ZELPHIA2")).path();
-    ASSERT_TRUE(QFileInfo(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").isExecutable()) << suite.toStdString();
-    form->suiteRootSource = [suite] { return suite; };
-    form->ORVANE_Image_Click();
-    const qint64 pid = started();
+    const QString real = suite + "/ZELPHIA2/ORVANE_12/ORVANE_12";
+    ASSERT_TRUE(QFileInfo(real).isExecutable()) << suite.toStdString();
+    // Started as a stand-in that holds its start until the test has looked
+    // at its descriptors, then becomes the real simulator (the same process,
+    // with the same descriptors): a loaded machine may otherwise run the
+    // whole start-up, word told, before the test looks.
+    const qint64 pid = startScript("ORVANE", "while [ ! -e go ]; do sleep 0.01; done\nexec '" + QFile::encodeName(real) + "'\n");
     ASSERT_GT(pid, 0);
     // Its descriptor of the word, open from its start, closed once told.
     const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
     struct stat st{};
     EXPECT_EQ(::lstat(word.constData(), &st), 0);
+    QFile go(root + "/go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
     // A whole program's start: slow in the sanitizers' build on a loaded machine.
     ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; }, 60000)) << "no word";
     QElapsedTimer t;
