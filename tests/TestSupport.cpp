@@ -305,7 +305,7 @@ PidsGroup::PidsGroup(const QString &name)
 PidsGroup::~PidsGroup()
 {
     // Its last process, ended, leaves it a moment after it is waited for.
-    for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 100; ++i)
+    for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 1500; ++i)
         ::usleep(20000);
 }
 
@@ -410,7 +410,8 @@ void click(QWidget *w, double x, double y)
 void closeFromWindowManager(QWidget *w)
 {
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // Far past the next yield of a run, however loaded the machine.
+        std::this_thread::sleep_for(std::chrono::seconds(30));
         endChild(3);
     }).detach();
     QCloseEvent close;

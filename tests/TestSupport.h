@@ -21,6 +21,11 @@ class Image;
 
 namespace zt {
 
+// How long a test waits for one event it is sure to get (a window exposed,
+// an icon drawn): a fault shows as never, and a loaded machine may hold the
+// event up for seconds.
+inline constexpr int EVENT_WAIT_MS = 60000;
+
 // Screen 800 x 600 pixels, time of day 0.5 s (no value skipped), elapsed
 // clock real, fixed random seed, no waits, end of program recorded.
 void resetEnvironment();
@@ -157,7 +162,7 @@ void click(QWidget *w, double xTwips = -1, double yTwips = -1);
 // What the window manager's close does to a window (its close button, Alt+F4):
 // a close event, delivered now (called from a timer, it arrives inside the
 // run's yield). For death tests only: a watchdog ends the process with code 3
-// (endChild) if it still runs one second later.
+// (endChild) if it still runs 30 seconds later.
 void closeFromWindowManager(QWidget *w);
 
 } // namespace zt

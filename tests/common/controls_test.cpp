@@ -145,7 +145,7 @@ struct ListeMontree
         lb.Move(300, 300, 1500, 4 * lb.Height());
         lb.onClick = [this] { ++clicks; };
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     }
     QPoint ligne(int r) const { return lb.visualItemRect(lb.item(r)).center(); }
     QWidget *vue() { return lb.viewport(); }
@@ -366,7 +366,7 @@ struct FenetreTemoin
     void montrer()
     {
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     }
     void noter(zc::DrawingArea &d, const std::string &qui)
     {

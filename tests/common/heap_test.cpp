@@ -200,7 +200,7 @@ TEST(Heap, ARepaintMapsNothing)
             form.setBackColor(Qt::white);
             form.surface.Box(0, 0, 10 * zc::twipsPerPixelX(), 10 * zc::twipsPerPixelY(), QColor(0, 0, 255));
             form.show();
-            if (!QTest::qWaitForWindowExposed(&form))
+            if (!QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS))
                 std::_Exit(2);
             QCoreApplication::processEvents();
             // 64 places of 4 x 4 pixels, each lower and further right

@@ -83,7 +83,7 @@ TEST(Image, ADrawingKeepsItsShapeAndIsCentredInItsControl)
     zc::Image image(&form);
     image.setPicture(svg);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     struct Cas
     {
         QRect control, picture; // in the window, pixels
@@ -143,7 +143,7 @@ TEST(Image, AnImageKeepsItsShapeAndItsBorderGoesRoundIt)
     image.setBorder(true);
     place(image, QRect(10, 10, 300, 50));
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     const QImage window = shown(form);
     EXPECT_EQ(image.pictureRect().translated(image.pos()), QRect(110, 10, 100, 50));
     EXPECT_EQ(window.pixelColor(110, 30), QColor(Qt::black)); // the border, left
@@ -167,7 +167,7 @@ TEST(Image, APictureSetTwiceShowsTheSecond)
     zc::Image image(&form);
     place(image, QRect(20, 20, 100, 100));
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     const std::function<void()> bleus[] = {[&] { image.setPicture(bleu); }, [&] { image.setPicture(imgBleue); }};
     const std::function<void()> rouges[] = {[&] { image.setPicture(rouge); }, [&] { image.setPicture(imgRouge); }};
     for (int b = 0; b < 2; ++b)
@@ -198,7 +198,7 @@ TEST(Image, AHiddenPictureHoldsNoDrawing)
     place(image, QRect(10, 10, 200, 100));
     image.setPicture(svg);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     QCoreApplication::processEvents();
     ASSERT_TRUE(image.holdsDrawing());
     const QImage before = shown(form);

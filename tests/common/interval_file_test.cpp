@@ -49,6 +49,18 @@ std::vector<float> readF(IntervalFile &f, int n)
     return out;
 }
 
+// Whether the thread that parses ahead has parsed the whole file: waited for
+// without a bound of its own in the test's time, up to 2 minutes, far past
+// what 2 MB of text takes even under the sanitizers on a loaded machine
+// (the thread's work is one piece, with no progress to watch from here).
+bool parsedInTime(const IntervalFile &f)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!f.fullyParsed() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return f.fullyParsed();
+}
+
 class IntervalFileTest : public ::testing::Test
 {
 protected:
@@ -505,9 +517,7 @@ TEST_F(IntervalFileTest, ParsingAheadChangesNothingThatIsRead)
         f.randomStart(61234.5);
         read[ahead] = readF(f, 100000);
         if (ahead == 1) {
-            for (int i = 0; i < 2000 && !f.fullyParsed(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            EXPECT_TRUE(f.fullyParsed());
+            EXPECT_TRUE(parsedInTime(f));
         }
     }
     IntervalFile::setParseAhead(true);
@@ -530,9 +540,7 @@ TEST_F(IntervalFileTest, AFileOpenedNotToParseAheadIsParsedAsItIsRead)
     EXPECT_FALSE(notAhead.parsingAhead());
     ASSERT_TRUE(ahead.open(p));
     ASSERT_TRUE(notAhead.open(p));
-    for (int i = 0; i < 2000 && !ahead.fullyParsed(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(ahead.fullyParsed());
+    EXPECT_TRUE(parsedInTime(ahead));
     EXPECT_FALSE(notAhead.fullyParsed());
     ahead.randomStart(61234.5);
     notAhead.randomStart(61234.5);

@@ -161,7 +161,7 @@ TEST(SurfaceFlatFill, TheWindowShowsItsColourAndItsChildren)
                400 * zc::twipsPerPixelY());
     panel.setBackColor(QColor(192, 192, 255));
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     QCoreApplication::processEvents();
     const QImage shown = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(1400, 900));
@@ -206,7 +206,7 @@ TEST(SurfaceFlatFill, AWindowComesUpWhereNoThreadCanStart)
             attendu.fill(QColor(128, 255, 128));
             QPainter(&attendu).fillRect(QRect(QPoint(0, 0), QPoint(500, 700)), QColor(0, 0, 255));
             form.show();
-            if (!QTest::qWaitForWindowExposed(&form))
+            if (!QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS))
                 std::_Exit(3);
             QCoreApplication::processEvents();
             const QImage shown =
@@ -231,8 +231,8 @@ TEST(FormIcon, TheIconComesWithTheFirstPaint)
     form.setIconPicture(svg);
     EXPECT_TRUE(form.windowIcon().isNull());
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(!form.windowIcon().pixmap(16).isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.windowIcon().pixmap(16).isNull(), zt::EVENT_WAIT_MS);
     EXPECT_EQ(form.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(0, 0, 255));
 }
 
@@ -246,7 +246,7 @@ TEST(SurfaceHeldRepaints, OnlyWhatChangedIsRepaintedAndShown)
     form.Move(0, 0, 1200 * zc::twipsPerPixelX(), 800 * zc::twipsPerPixelY());
     form.setBackColor(Qt::white);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
     QCoreApplication::processEvents();
 
     QRegion repeinte;

@@ -85,12 +85,14 @@ protected:
     }
 };
 
-// Yields until the window has painted once, at most 2000 times, 1 ms apart;
+// Yields, 1 ms apart, until the window has painted once, or until a minute
+// has gone without it (a paint held up by a loaded machine still comes);
 // whether it has. The state is read right after the yield that painted.
 bool cederJusquALaPeinture(Peinte &w)
 {
     const int avant = w.peintures;
-    for (int k = 0; k < 2000; ++k) {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < fin) {
         zc::doEvents();
         if (w.peintures != avant)
             return true;

@@ -375,7 +375,7 @@ TEST_F(PagesTest, PicturesKeepTheirShapeOnAWideScreenAndClosingFreesThem)
 {
     demarrer(1920, 1080);
     f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), zt::EVENT_WAIT_MS));
     const auto forme = [](const zc::Image *img, const char *dessin) {
         const QSizeF propre = QSvgRenderer(t(dessin)).viewBoxF().size();
         const QRect r = img->pictureRect();
@@ -561,7 +561,7 @@ TEST_F(PagesTest, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
 {
     demarrer(1920, 1080);
     f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), zt::EVENT_WAIT_MS));
     zt::freeALargeBlock();
     for (const Vue &v : vuesDessinees(f.get(), [this](int n) { sujet(n); })) {
         SCOPED_TRACE(v.nom);
@@ -577,7 +577,7 @@ TEST_F(PagesTest, APictureWithoutMemorySaysSo)
 {
     demarrer(1920, 1080);
     f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), zt::EVENT_WAIT_MS));
     for (const Vue &v : vuesDessinees(f.get(), [this](int n) { sujet(n); })) {
         SCOPED_TRACE(v.nom);
         zt::expectPictureWithoutMemorySaysSo((*f).*v.image, v.ouvrir, v.fermer);

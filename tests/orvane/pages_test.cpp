@@ -737,7 +737,7 @@ const Vue VUES_DESSINEES[] = {
 TEST_F(Pages, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
 {
     auto w = demarrer(1920, 1080);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), zt::EVENT_WAIT_MS));
     w->COMPTAGE_Click();
     zt::freeALargeBlock();
     for (const Vue &v : VUES_DESSINEES) {
@@ -754,7 +754,7 @@ TEST_F(Pages, AClosedPictureGivesItsMemoryBackAndOpensAgainTheSame)
 TEST_F(Pages, APictureWithoutMemorySaysSo)
 {
     auto w = demarrer(1920, 1080);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), zt::EVENT_WAIT_MS));
     w->COMPTAGE_Click();
     for (const Vue &v : VUES_DESSINEES) {
         SCOPED_TRACE(v.nom);

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -88,18 +89,24 @@ protected:
     }
 
     // The lines the stand-in of NAME wrote in the suite's root ("pid folder"),
-    // waiting at most a few seconds for the expected count.
+    // waiting for the expected count; given up after 60 s without a new
+    // line (a loaded machine may take seconds to start a shell).
     QStringList startsOf(const QString &name, int expected)
     {
         QElapsedTimer t;
         t.start();
         QStringList lines;
+        qsizetype seen = 0;
         while (true) {
             QFile f(root + "/started-" + name);
             if (f.open(QIODevice::ReadOnly))
                 lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-            if (lines.size() >= expected || t.elapsed() > 10000)
+            if (lines.size() >= expected || t.elapsed() > 60000)
                 return lines;
+            if (lines.size() > seen) {
+                seen = lines.size();
+                t.restart();
+            }
             QThread::msleep(20);
         }
     }
@@ -127,9 +134,12 @@ protected:
         return started();
     }
 
-    // Runs the launcher's event loop until `done` or `ms`; whether done.
+    // Runs the launcher's event loop until `done` or `ms`; whether done. The
+    // default is long: what the tests wait for is one event (a process
+    // started, ended, reaped, a line shown), which a loaded machine may hold
+    // up for seconds, and a fault shows as never.
     template <class Done>
-    static bool runUntil(Done done, qint64 ms = 10000)
+    static bool runUntil(Done done, qint64 ms = 60000)
     {
         QElapsedTimer t;
         t.start();

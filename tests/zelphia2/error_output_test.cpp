@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -24,6 +23,7 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -43,26 +43,54 @@ QByteArray numberedLines(int from, int to)
     return text;
 }
 
-// A hung write ends the test program instead of stalling it.
+// How long a reader waits for a byte more before it gives up. On a loaded
+// machine the whole may take any time: only a writer that has stopped makes
+// no progress for this long.
+constexpr int QUIET_SECONDS = 30;
+
+// A hung write ends the test program instead of stalling it: the alarm
+// rings once nothing has come for twice the reader's quiet time, however
+// long the whole takes.
 class Watchdog
 {
 public:
-    Watchdog() { ::alarm(60); }
-    ~Watchdog() { ::alarm(0); }
+    Watchdog()
+    {
+        armed_ = true;
+        ::alarm(2 * QUIET_SECONDS);
+    }
+    ~Watchdog()
+    {
+        armed_ = false;
+        ::alarm(0);
+    }
+    // Some progress: the alarm counts again from now.
+    static void progress()
+    {
+        if (armed_)
+            ::alarm(2 * QUIET_SECONDS);
+    }
+
+private:
+    static inline bool armed_ = false;
 };
 
 // A file that nobody reads until told to: `fd` the writers' end, read() what
-// has come, at most `most` bytes, without waiting.
+// has come, without waiting.
 struct Unread {
     int fd = -1;
     int reader = -1;
     QString file; // a regular file: read from its start
 
-    QByteArray read(qsizetype most = 1 << 20)
+    // All that has come and is there to read now (a terminal gives at most
+    // 4 095 bytes a read).
+    QByteArray read()
     {
-        QByteArray got(most, '\0');
-        const ssize_t n = ::read(reader, got.data(), static_cast<size_t>(most));
-        return got.left(std::max<ssize_t>(n, 0));
+        QByteArray got;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, n);
+        return got;
     }
     ~Unread()
     {
@@ -162,19 +190,35 @@ struct Kind {
 
 std::string describe(const Kind &kind) { return kind.name + (kind.refused ? ", not to be opened again" : ""); }
 
-// Reads until `expected` bytes have come, the event loop running (the
-// writer's notifier), at most 20 s.
+// Reads, after `got`, what comes until `done(got)`, the event loop running
+// (the writer's notifier), or until nothing new has come for QUIET_SECONDS.
+// Whatever is there is read at once; the reader waits (for at most 1 ms, or
+// until a byte comes) only when there was nothing.
+QByteArray readUntil(Unread &u, const std::function<bool(const QByteArray &)> &done, QByteArray got = {})
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    for (;;) {
+        const QByteArray more = u.read();
+        if (!more.isEmpty()) {
+            got += more;
+            quiet.restart();
+            Watchdog::progress();
+        }
+        if (done(got) || quiet.elapsed() > QUIET_SECONDS * 1000)
+            return got;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (more.isEmpty()) {
+            pollfd p{u.reader, POLLIN, 0};
+            ::poll(&p, 1, 1);
+        }
+    }
+}
+
+// Reads until `expected` bytes have come (or nothing more for QUIET_SECONDS).
 QByteArray readAll(Unread &u, qsizetype expected)
 {
-    QByteArray got;
-    QElapsedTimer t;
-    t.start();
-    while (got.size() < expected && t.elapsed() < 20000) {
-        got += u.read();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return got;
+    return readUntil(u, [expected](const QByteArray &got) { return got.size() >= expected; });
 }
 
 // 300 KB written while nobody reads: every call returns, the writers' shared
@@ -305,16 +349,11 @@ TEST(ErrorOutput, PastItsBoundTheOldestTextIsDroppedAndTheLossTold)
         QByteArray got;
         qsizetype before = -1;
         if (kind.name == "pipe") {
-            for (QByteArray more = u->read(); !more.isEmpty(); more = u->read())
-                got += more;
+            got = u->read();
             before = got.size();
         }
-        QElapsedTimer t;
-        t.start();
-        while (!got.endsWith(text.right(20)) && t.elapsed() < 20000) {
-            got += u->read();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        const QByteArray end = text.right(20);
+        got = readUntil(*u, [&end](const QByteArray &g) { return g.endsWith(end); }, got);
         int notes = 0;
         QByteArray lastPart;
         EXPECT_EQ(readAgainst(text, got, before, notes, lastPart), "");
@@ -359,12 +398,7 @@ TEST(ErrorOutput, QtMessagesTakeTheSameWay)
         for (int i = 1; i <= 5000; ++i)
             qWarning("un message de Qt, le %d-ième, assez long pour remplir vite le tuyau", i);
         EXPECT_GT(out.waiting(), 0);
-        QElapsedTimer t;
-        t.start();
-        while (!got.contains("le 5000-ième") && t.elapsed() < 20000) {
-            got += u->read();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        got = readUntil(*u, [](const QByteArray &g) { return g.contains("le 5000-ième"); });
     }
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);

@@ -295,15 +295,21 @@ TEST_F(LauncherStart, ARealSimulatorSaysItsWindowIsUp)
 {
     StandardError launcherStderr;
     const QString suite = QFileInfo(zt::suiteFile("ZELPHIA2")).path();
-    ASSERT_TRUE(QFileInfo(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").isExecutable()) << suite.toStdString();
-    form->suiteRootSource = [suite] { return suite; };
-    form->ORVANE_Image_Click();
-    const qint64 pid = started();
+    const QString real = suite + "/ZELPHIA2/ORVANE_12/ORVANE_12";
+    ASSERT_TRUE(QFileInfo(real).isExecutable()) << suite.toStdString();
+    // Started as a stand-in that holds its start until the test has looked
+    // at its descriptors, then becomes the real simulator (the same process,
+    // with the same descriptors): a loaded machine may otherwise run the
+    // whole start-up, word told, before the test looks.
+    const qint64 pid = startScript("ORVANE", "while [ ! -e go ]; do sleep 0.01; done\nexec '" + QFile::encodeName(real) + "'\n");
     ASSERT_GT(pid, 0);
     // Its descriptor of the word, open from its start, closed once told.
     const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
     struct stat st{};
     EXPECT_EQ(::lstat(word.constData(), &st), 0);
+    QFile go(root + "/go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
     // A whole program's start: slow in the sanitizers' build on a loaded machine.
     ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; }, 60000)) << "no word";
     QElapsedTimer t;
@@ -326,20 +332,31 @@ TEST_F(LauncherStart, AnUnreadStandardErrorHoldsNothingUp)
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(fds[1], STDERR_FILENO);
-    ::alarm(60); // a launcher held up ends the test program
+    ::alarm(60); // a launcher held up ends the test program (60 s without progress)
     const qint64 pid = startScript("ORVANE", "seq 1 50000 >&2\ntouch written\nexec sleep 60\n");
     const bool written = runUntil([&] { return QFile::exists(root + "/written"); });
     form->MIRTALE_label_Click();
     const bool answered = form->ERREUR->isVisible();
     zt::click(form->FIN);
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    // Read until the last line, or until nothing more has come for 30 s,
+    // however long the whole takes on a loaded machine; the alarm likewise
+    // counts from the last byte.
     QByteArray got;
-    runUntil([&] {
-        char buffer[65536];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            got.append(buffer, n);
-        return got.endsWith("\n50000\n");
-    });
+    QElapsedTimer quiet;
+    quiet.start();
+    ::alarm(60);
+    runUntil(
+        [&] {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+                got.append(buffer, n);
+                quiet.restart();
+                ::alarm(60);
+            }
+            return got.endsWith("\n50000\n") || quiet.elapsed() > 30000;
+        },
+        std::numeric_limits<qint64>::max());
     ::alarm(0);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
