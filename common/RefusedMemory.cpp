@@ -31,6 +31,7 @@
 // Built into the four programs only (not the tests, whose death tests
 // check the other ways the message comes), and not under the sanitizers,
 // whose allocator is their own.
+#include "LibcAllocator.h"
 #include "StartLimits.h"
 #include "Threads.h"
 
@@ -47,16 +48,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-extern "C" {
-// glibc's own allocator, under names that are not replaced.
-void *__libc_malloc(std::size_t);
-void *__libc_calloc(std::size_t, std::size_t);
-void *__libc_realloc(void *, std::size_t);
-void *__libc_memalign(std::size_t, std::size_t);
-void *__libc_valloc(std::size_t);
-void *__libc_pvalloc(std::size_t);
-extern char *program_invocation_short_name;
-}
+extern "C" char *program_invocation_short_name;
 
 namespace {
 
@@ -73,41 +65,10 @@ struct Allocator
     void *(*reallocarray)(void *, std::size_t, std::size_t);
 };
 
-bool powerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
-
-int libcPosixMemalign(void **out, std::size_t alignment, std::size_t size)
-{
-    if (!powerOfTwo(alignment) || alignment % sizeof(void *) != 0)
-        return EINVAL;
-    void *p = __libc_memalign(alignment, size);
-    if (!p)
-        return ENOMEM;
-    *out = p;
-    return 0;
-}
-
-void *libcAlignedAlloc(std::size_t alignment, std::size_t size)
-{
-    if (!powerOfTwo(alignment)) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    return __libc_memalign(alignment, size);
-}
-
-void *libcReallocarray(void *p, std::size_t n, std::size_t size)
-{
-    std::size_t bytes = 0;
-    if (__builtin_mul_overflow(n, size, &bytes)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return __libc_realloc(p, bytes);
-}
-
 // glibc's own, while the next definitions are looked up.
-constexpr Allocator LIBC{__libc_malloc,    __libc_calloc, __libc_realloc, libcPosixMemalign, libcAlignedAlloc,
-                         __libc_memalign,  __libc_valloc, __libc_pvalloc, libcReallocarray};
+constexpr Allocator LIBC{__libc_malloc,      __libc_calloc,     __libc_realloc,
+                         zc::libc::posixMemalign, zc::libc::alignedAlloc, __libc_memalign,
+                         __libc_valloc,      __libc_pvalloc,    zc::libc::reallocarray};
 
 enum : int { UNRESOLVED, RESOLVING, RESOLVED };
 std::atomic<int> g_state{UNRESOLVED};

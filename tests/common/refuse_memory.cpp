@@ -9,6 +9,8 @@
 // The file is looked for at most every 10 ms (a monotonic clock read in the
 // vDSO between looks); once it has been seen the refusals go on whatever
 // becomes of it. free is glibc's: every block comes from glibc.
+#include "LibcAllocator.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -17,15 +19,6 @@
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-extern "C" {
-void *__libc_malloc(std::size_t);
-void *__libc_calloc(std::size_t, std::size_t);
-void *__libc_realloc(void *, std::size_t);
-void *__libc_memalign(std::size_t, std::size_t);
-void *__libc_valloc(std::size_t);
-void *__libc_pvalloc(std::size_t);
-}
 
 namespace {
 
@@ -97,29 +90,23 @@ void *reallocarray(void *p, std::size_t n, std::size_t size) noexcept
         errno = ENOMEM;
         return nullptr;
     }
-    return refuse(bytes) ? nullptr : __libc_realloc(p, bytes);
+    return refuse(bytes) ? nullptr : zc::libc::reallocarray(p, n, size);
 }
 
 int posix_memalign(void **out, std::size_t alignment, std::size_t size) noexcept
 {
-    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof(void *) != 0)
+    if (!zc::libc::posixAlignmentTaken(alignment))
         return EINVAL;
-    if (refuse(size))
-        return ENOMEM;
-    void *p = __libc_memalign(alignment, size);
-    if (!p)
-        return ENOMEM;
-    *out = p;
-    return 0;
+    return refuse(size) ? ENOMEM : zc::libc::posixMemalign(out, alignment, size);
 }
 
 void *aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
-    if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+    if (!zc::libc::alignmentTaken(alignment)) {
         errno = EINVAL;
         return nullptr;
     }
-    return refuse(size) ? nullptr : __libc_memalign(alignment, size);
+    return refuse(size) ? nullptr : zc::libc::alignedAlloc(alignment, size);
 }
 
 void *memalign(std::size_t alignment, std::size_t size) noexcept
