@@ -463,4 +463,29 @@ bool threadsRefused()
     }
 }
 
+ProcState procState(long pid)
+{
+    ProcState s;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    std::FILE *f = std::fopen(path, "r");
+    if (!f)
+        return s;
+    char line[1024] = {};
+    const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = '\0';
+    // pid (comm) state ppid ... utime(14) stime(15): after the last ')'.
+    const char *p = std::strrchr(line, ')');
+    if (!p)
+        return s;
+    unsigned long long utime = 0, stime = 0;
+    char state = '?';
+    if (std::sscanf(p + 2, "%c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state, &utime, &stime) == 3) {
+        s.state = state;
+        s.ticks = utime + stime;
+    }
+    return s;
+}
+
 } // namespace zt

@@ -165,4 +165,15 @@ void click(QWidget *w, double xTwips = -1, double yTwips = -1);
 // (endChild) if it still runs 30 seconds later.
 void closeFromWindowManager(QWidget *w);
 
+// A process's state letter and the processor time its threads have used,
+// in clock ticks (/proc/PID/stat); state '?' once it is gone. What a wait
+// of progress watches: the time moves while a program works, however
+// slowly on a loaded machine.
+struct ProcState
+{
+    char state = '?';
+    unsigned long long ticks = 0;
+};
+ProcState procState(long pid);
+
 } // namespace zt

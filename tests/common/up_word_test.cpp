@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -33,39 +32,6 @@ using Clock = std::chrono::steady_clock;
 // waits on it, is taken as held up: a deadline of progress, not of the
 // whole start, which may be slow on a loaded machine.
 constexpr auto STILL = std::chrono::seconds(30);
-
-// The program's state letter and its processor time in clock ticks
-// (/proc/PID/stat); state '?' once it is gone.
-struct ProcState
-{
-    char state = '?';
-    unsigned long long ticks = 0;
-};
-
-ProcState procState(pid_t pid)
-{
-    ProcState s;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    std::FILE *f = std::fopen(path, "r");
-    if (!f)
-        return s;
-    char line[1024] = {};
-    const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
-    std::fclose(f);
-    line[n] = '\0';
-    // pid (comm) state ppid ... utime(14) stime(15): after the last ')'.
-    const char *p = std::strrchr(line, ')');
-    if (!p)
-        return s;
-    unsigned long long utime = 0, stime = 0;
-    char state = '?';
-    if (std::sscanf(p + 2, "%c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state, &utime, &stime) == 3) {
-        s.state = state;
-        s.ticks = utime + stime;
-    }
-    return s;
-}
 
 // A pipe whose ends are closed on exec (the child gets the copies that the
 // spawn puts in place), its read end not blocking.
@@ -157,13 +123,13 @@ public:
     template <class Done>
     bool waitFor(Done done)
     {
-        ProcState last = procState(pid_);
+        zt::ProcState last = zt::procState(pid_);
         auto since = Clock::now();
         while (!done()) {
             if (last.state == '?' || last.state == 'Z' || Clock::now() - since > STILL)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const ProcState now = procState(pid_);
+            const zt::ProcState now = zt::procState(pid_);
             if (now.ticks != last.ticks)
                 since = Clock::now();
             last = now;
@@ -175,10 +141,10 @@ public:
     // used, for a whole second (its window up, waiting for the user).
     bool settle()
     {
-        ProcState last = procState(pid_);
+        zt::ProcState last = zt::procState(pid_);
         auto quiet = Clock::now();
         return waitFor([&] {
-            const ProcState now = procState(pid_);
+            const zt::ProcState now = zt::procState(pid_);
             if (now.ticks != last.ticks || now.state != 'S')
                 quiet = Clock::now();
             last = now;

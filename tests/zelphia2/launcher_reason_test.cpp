@@ -39,18 +39,6 @@ bool runWhileMoving(Done done, Progress progress, qint64 quietMs = 20000)
     return true;
 }
 
-// The CPU time a process has used, in clock ticks (-1 once gone): it moves
-// while a program starts, however slowly on a loaded machine.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
-
 // ---- The reason read from what a program wrote.
 
 TEST(ReadableReason, IsTheLastLineAPersonCanRead)
@@ -389,7 +377,8 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     // time moves while it starts.
     const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
     struct stat st{};
-    ASSERT_TRUE(runWhileMoving([&] { return ::lstat(word.constData(), &st) != 0; }, [&] { return cpuTicks(pid); }))
+    ASSERT_TRUE(runWhileMoving([&] { return ::lstat(word.constData(), &st) != 0; },
+                               [&] { return zt::procState(pid).ticks; }))
         << "no word";
     ASSERT_TRUE(alive(pid));
     // The launcher has read the word once its watch slows down; a little
