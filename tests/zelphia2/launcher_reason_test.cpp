@@ -9,7 +9,11 @@
 
 #include "Starts.h"
 
+#include <QDir>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -357,8 +361,37 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
     }
 }
 
+// How many bytes the pipe of a simulator's word holds (its descriptor 3),
+// seen from the launcher's end, this process's: 0 while the word is not
+// written; -1 where either end is closed (the word told, or read).
+int wordBytes(qint64 pid)
+{
+    const auto target = [](const QByteArray &link) {
+        char to[64] = {};
+        const ssize_t n = ::readlink(link.constData(), to, sizeof to - 1);
+        return n > 0 ? QByteArray(to, n) : QByteArray();
+    };
+    const QByteArray pipe = target("/proc/" + QByteArray::number(pid) + "/fd/3");
+    if (!pipe.startsWith("pipe:"))
+        return -1;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        const int own = fd.toInt();
+        if (target("/proc/self/fd/" + fd.toLatin1()) != pipe || (::fcntl(own, F_GETFL) & O_ACCMODE) != O_RDONLY)
+            continue;
+        int bytes = 0;
+        return ::ioctl(own, FIONREAD, &bytes) == 0 ? bytes : -1;
+    }
+    return -1;
+}
+
 // A real ORVANE_12, started without XDG_RUNTIME_DIR (Qt then warns at its
 // start), ended by SIGKILL once its window is up: its signal alone is shown.
+// What the test holds the launcher to: a warning it read before the word
+// was written is no reason for a later end. Whether it read it so depends on
+// the two processes' timing (the warning comes as Qt starts, the word at the
+// first paint, milliseconds later); a start where the word was written
+// before the launcher had passed the warning on is ended (SIGTERM: no
+// failure) and made again.
 TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
 {
     StandardError launcherStderr;
@@ -367,27 +400,41 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     form->suiteRootSource = [suite] { return suite; };
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    form->ORVANE_Image_Click();
-    if (hadRuntime)
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    const qint64 pid = started();
-    ASSERT_GT(pid, 0);
-    // Its word told: its descriptor closed. A deadline of progress: its CPU
-    // time moves while it starts.
-    const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
-    struct stat st{};
-    ASSERT_TRUE(runWhileMoving([&] { return ::lstat(word.constData(), &st) != 0; },
-                               [&] { return zt::procState(pid).ticks; }))
-        << "no word";
-    ASSERT_TRUE(alive(pid));
+    qint64 pid = 0;
+    for (int attempt = 1;; ++attempt) {
+        ASSERT_LE(attempt, 10) << "the word was written before the launcher passed the warning on, in every start";
+        const qsizetype warnings = launcherStderr.text().count(QLatin1String("XDG_RUNTIME_DIR"));
+        qunsetenv("XDG_RUNTIME_DIR");
+        form->ORVANE_Image_Click();
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        pid = started();
+        ASSERT_GT(pid, 0);
+        // Its word told: its descriptor closed. A deadline of progress: its
+        // CPU time moves while it starts. At the warning passed on, whether
+        // the word was still unwritten.
+        const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
+        struct stat st{};
+        int warnedFirst = -1;
+        ASSERT_TRUE(runWhileMoving(
+            [&] {
+                if (warnedFirst < 0 && launcherStderr.text().count(QLatin1String("XDG_RUNTIME_DIR")) > warnings)
+                    warnedFirst = wordBytes(pid) == 0;
+                return ::lstat(word.constData(), &st) != 0;
+            },
+            [&] { return zt::procState(pid).ticks; }))
+            << "no word";
+        ASSERT_TRUE(alive(pid));
+        if (warnedFirst == 1)
+            break;
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        ASSERT_TRUE(runUntil([&] { return reaped(pid); })) << "not ended by SIGTERM";
+    }
     // The launcher has read the word once its watch slows down; a little
     // later, the kill.
     QElapsedTimer t;
     t.start();
     runUntil([&] { return t.elapsed() > 300; });
-    // It warned, within its start-up.
-    EXPECT_TRUE(launcherStderr.text().contains("XDG_RUNTIME_DIR")) << launcherStderr.text().toStdString();
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000)) << "nothing shown";
     EXPECT_EQ(shownText(form->ECHEC).toStdString(),
