@@ -161,6 +161,22 @@ protected:
     std::vector<qint64> pids;
 };
 
+// Whether `label` draws all its text within its height: drawn again much
+// taller (its lines from its top, as before), nothing of it stands lower.
+inline bool drawnWithin(zc::Label *label)
+{
+    const QSize size = label->size();
+    label->resize(size.width(), 2 * size.height() + 100);
+    const QImage taller = label->grab().toImage();
+    label->resize(size);
+    const QRgb back = label->BackColor().rgb();
+    for (int y = size.height(); y < taller.height(); ++y)
+        for (int x = 0; x < taller.width(); ++x)
+            if (taller.pixel(x, y) != back)
+                return false;
+    return true;
+}
+
 // The text of a label shown in wrapped lines, as one line.
 inline QString shownText(const zc::Label *l)
 {

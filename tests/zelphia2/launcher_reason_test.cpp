@@ -307,8 +307,9 @@ TEST_F(LauncherStart, TheReasonShownIsReadable)
 // The news of three simulators, each with a reason of the most length, on
 // a screen too small for them even in the smallest font: each begins its
 // own lines, the longest are shortened by their last lines, the cut marked
-// "…", and all of it stands inside the window. On the screens the launcher
-// is laid out for, they are whole.
+// "…", and all of it stands inside the window, every line drawn within the
+// red line. On the screens the launcher is laid out for, and down to
+// 640 × 480, they are whole.
 TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
 {
     const auto unblanked = [](QString text) { return text.remove(' ').remove('\n'); };
@@ -326,7 +327,8 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
     const struct {
         int w, h;
         bool whole;
-    } screens[] = {{320, 240, false}, {400, 300, false}, {800, 600, true}, {1024, 768, true}, {1920, 1080, true}};
+    } screens[] = {{320, 240, false}, {400, 300, false}, {640, 480, true},
+                   {800, 600, true},  {1024, 768, true}, {1920, 1080, true}};
     for (const auto &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
         zt::setScreen(screen.w, screen.h);
@@ -336,6 +338,7 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
             f.addFailure(n.name, n.text);
         EXPECT_TRUE(f.ECHEC->isVisible());
         EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+        EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red line's bottom, out of sight";
         const QStringList lines = f.ECHEC->Caption().split('\n');
         for (const QString &line : lines)
             EXPECT_LE(f.ECHEC->measureWidth(line), f.Width()) << line.toStdString();
