@@ -217,12 +217,6 @@ void ZELPHIA2_form::UTILISER()
     }
 }
 
-void ZELPHIA2_form::showFailure(const QString &text)
-{
-    failures.assign(1, {QString(), text});
-    showFailures();
-}
-
 void ZELPHIA2_form::addFailure(const QString &name, const QString &text)
 {
     std::erase_if(failures, [&](const auto &failure) { return failure.first == name; });

@@ -189,6 +189,7 @@ TEST_F(LauncherLayout, ErrorLineCentredUnderTheCaptionsAndHidden)
 // font where it fits, cut into lines no wider than the window (a path wider
 // than a line at any letter), and never cut off: the whole text, inside the
 // window, every line drawn within it, at every screen size, however long.
+// Each is shown as the launcher shows a simulator's news, alone.
 TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
 {
     const QString path = "/sys/fs/cgroup/pids/" + QString(300, 'x') + "/pids.max";
@@ -208,7 +209,7 @@ TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
         f.show();
         for (const QString &text : texts) {
             SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << text.left(40).toStdString());
-            f.showFailure(text);
+            f.addFailure(QStringLiteral("ORVANE"), text);
             EXPECT_TRUE(f.ECHEC->isVisible());
             QStringList lines = f.ECHEC->Caption().split('\n');
             for (QString &line : lines)
