@@ -408,6 +408,8 @@ TEST_F(LauncherStart, TheMarkTellsWhatCameBeforeTheWordHoweverLateItIsRead)
         {"the word within a line", "printf 'ORVANE_12 : avant' >&2\n" + up("echo ' après' >&2\nexit 3\n"),
          later + QString::fromUtf8("avec le statut 3. après"), "ORVANE_12 : avant après\n"},
         {"a fault after the word", warn + up(endOn("SEGV")), later + "sur le signal 11.", warning + "\n"},
+        {"a word without its mark (ended between the two): all of it kept", warn + "printf 1 >&3\nexit 5\n",
+         later + "avec le statut 5. " + QString::fromUtf8(warning), warning + "\n"},
         {"no word", warn + "exit 4\n",
          QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 4. ") + QString::fromUtf8(warning),
          warning + "\n"},
