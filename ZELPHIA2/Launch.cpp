@@ -217,12 +217,6 @@ void ZELPHIA2_form::UTILISER()
     }
 }
 
-void ZELPHIA2_form::showFailure(const QString &text)
-{
-    failures.assign(1, {QString(), text});
-    showFailures();
-}
-
 void ZELPHIA2_form::addFailure(const QString &name, const QString &text)
 {
     std::erase_if(failures, [&](const auto &failure) { return failure.first == name; });
@@ -241,17 +235,23 @@ void ZELPHIA2_form::showFailures()
     const double width = Width() - 2 * margin;
     std::vector<QStringList> texts;
     double lineWidth = 0;
-    // The label draws its lines a line spacing apart (the font's leading
-    // between them), a little more than it sizes itself for.
-    const auto heightOf = [this](qsizetype lines) {
-        const double leading = std::max(0.0, QFontMetricsF(ECHEC->QLabel::font()).leading());
-        return lines * ECHEC->lineHeight() + zc::twY(std::ceil((lines - 1) * leading));
+    const auto shownLines = [&texts] {
+        QStringList lines;
+        for (const QStringList &text : texts)
+            for (const QString &line : text)
+                lines << QLatin1Char(' ') + line + QLatin1Char(' ');
+        return lines;
     };
-    const auto lineCount = [&texts] {
-        qsizetype n = 0;
-        for (const QStringList &lines : texts)
-            n += lines.size();
-        return n;
+    // The height the label draws its lines in, measured as it draws them
+    // (its plain text goes through the layout of QPainter::drawText): they
+    // stand further apart than the font's metrics say, 10 px apart in a
+    // font 8.95 px high with 0.27 px of leading, where the font's own line
+    // spacing is 9.2 px. In whole pixels, in twips.
+    const auto heightOf = [this](const QStringList &lines) {
+        const QFontMetricsF fm(ECHEC->QLabel::font(), ECHEC);
+        const QRectF drawn = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignHCenter | Qt::AlignTop,
+                                             lines.join(QLatin1Char('\n')));
+        return zc::twY(std::ceil(drawn.height()));
     };
     for (double size = ERREUR->FontSize();; --size) {
         ECHEC->setFontSize(size);
@@ -259,14 +259,14 @@ void ZELPHIA2_form::showFailures()
         texts.clear();
         for (const auto &failure : failures)
             texts.push_back(wrapped(ECHEC, failure.second, lineWidth));
-        if (top + heightOf(lineCount()) <= Height() - margin / 2 || size <= 6)
+        if (top + heightOf(shownLines()) <= Height() - margin / 2 || size <= 6)
             break;
     }
     // Where even the smallest font would run off the window: the longest
     // texts shortened by their last lines, each cut marked with "…" (a
     // simulator's reason is bounded, so this takes the news of several, in
     // a window much smaller than the screens the launcher is laid out for).
-    while (heightOf(lineCount()) > Height()) {
+    while (heightOf(shownLines()) > Height()) {
         QStringList &longest = *std::max_element(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
             return a.size() < b.size();
         });
@@ -280,12 +280,9 @@ void ZELPHIA2_form::showFailures()
             last.chop(last.size() > 1 && last[last.size() - 1].isLowSurrogate() ? 2 : 1);
         last += QChar(0x2026);
     }
-    QStringList lines;
-    for (const QStringList &text : texts)
-        for (const QString &line : text)
-            lines << QLatin1Char(' ') + line + QLatin1Char(' ');
+    const QStringList lines = shownLines();
     ECHEC->setCaption(lines.join(QLatin1Char('\n')));
-    ECHEC->setHeight(heightOf(lines.size()));
+    ECHEC->setHeight(heightOf(lines));
     ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
     // The latest news alone: a simulator that ends in failure after a click
     // on a missing one takes the error line's place.

@@ -16,9 +16,13 @@
 // with EPIPE at once (full pipe or not), instead of ending the simulator.
 // The launcher, too, may write on a standard error whose reader has gone (a
 // closed terminal, a pager that quit): the write fails there, harmlessly.
-// A light timer reaps each simulator that ends (no zombie left behind), and
-// so tells an end in failure: every 50 ms while one is in its start-up, then
-// every second.
+//
+// Each simulator's end is watched through a descriptor of its process (a
+// pidfd, readable once it has ended): the launcher reaps it (no zombie left
+// behind) and tells an end in failure as soon as it happens, each in its
+// turn. Where the system gives no such descriptor (a kernel older than 5.3,
+// a sandbox that refuses the call), a light timer looks instead: every
+// 50 ms while the simulator is in its start-up, then every second.
 #include "Starts.h"
 
 #include "UpWord.h"
@@ -30,9 +34,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +90,14 @@ ssize_t readSome(int fd, char *buffer, size_t size)
         n = ::read(fd, buffer, size);
     while (n < 0 && errno == EINTR);
     return n;
+}
+
+// A descriptor of the process `pid` (a pidfd, closed on exec), readable once
+// it has ended; -1 where the system gives none. Called through syscall():
+// glibc 2.36's <sys/pidfd.h> declares its wrapper without C linkage.
+int processDescriptor(pid_t pid)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
 // Stops a notifier from within its own signal: deleted once back in the loop.
@@ -221,12 +236,16 @@ struct Starts::Child
     std::unique_ptr<QSocketNotifier> notifier;
     int upFd = -1; // the read end of the pipe of its word; -1 once closed
     std::unique_ptr<QSocketNotifier> upNotifier;
-    QByteArray text; // the end of what it wrote (since its word, once up)
+    int endFd = -1; // its process's descriptor (pidfd); -1 where none, or once closed
+    std::unique_ptr<QSocketNotifier> endNotifier;
+    QByteArray text; // the end of what it wrote (since its mark, once marked)
     bool textCut = false; // the start of `text` was dropped, within a line
-    // The bytes at the end of `text` read since the pipe of its word was
-    // last seen empty: written before or after the word, no one can tell.
-    qsizetype unsure = 0;
-    bool up = false; // it said that its window is up
+    // Its mark found in what it wrote: what came before it is dropped.
+    bool marked = false;
+    // The last bytes read, held back while they may begin its mark (split
+    // across two reads): neither passed on nor kept yet.
+    QByteArray held;
+    bool up = false; // it said that its window is up (its word, or its mark)
     bool ended = false;
 
     bool inStartUp() const { return !up; }
@@ -244,10 +263,10 @@ Starts::~Starts()
     for (const auto &child : children_) {
         child->notifier.reset();
         child->upNotifier.reset();
-        if (child->fd >= 0)
-            ::close(child->fd);
-        if (child->upFd >= 0)
-            ::close(child->upFd);
+        child->endNotifier.reset();
+        for (const int fd : {child->fd, child->upFd, child->endFd})
+            if (fd >= 0)
+                ::close(fd);
     }
 }
 
@@ -320,8 +339,16 @@ Start Starts::start(const QString &program, const QString &folder, const QString
     connect(child->notifier.get(), &QSocketNotifier::activated, this, [this, c] { readFrom(*c); });
     child->upNotifier = std::make_unique<QSocketNotifier>(child->upFd, QSocketNotifier::Read);
     connect(child->upNotifier.get(), &QSocketNotifier::activated, this, [this, c] { readUp(*c); });
+    // Its end, told by its process's descriptor; the timer's look where the
+    // system gives none.
+    child->endFd = processDescriptor(pid);
+    if (child->endFd >= 0) {
+        child->endNotifier = std::make_unique<QSocketNotifier>(child->endFd, QSocketNotifier::Read);
+        connect(child->endNotifier.get(), &QSocketNotifier::activated, this, [this, c] { reapEnded(c); });
+    }
     children_.push_back(std::move(child));
-    timer_.start(50);
+    if (c->endFd < 0)
+        updateTimer();
     return {pid, 0};
 }
 
@@ -334,15 +361,12 @@ void Starts::passOnNow()
 }
 
 // Passes on what the child wrote, keeping its end; closes the pipe at its
-// end (the child and whatever it started have closed it). Until the child's
-// word comes, the pipe of the word is looked at before each read: what was
-// read before it was seen empty was written before the word.
+// end (the child and whatever it started have closed it). Its mark is taken
+// out: what it wrote before is passed on, and no longer kept.
 void Starts::readFrom(Child &child)
 {
     char buffer[4096];
     while (child.fd >= 0) {
-        if (child.upFd >= 0)
-            readUp(child);
         const ssize_t n = readSome(child.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EAGAIN)
             return;
@@ -350,110 +374,159 @@ void Starts::readFrom(Child &child)
             dropNotifier(child.notifier);
             ::close(child.fd);
             child.fd = -1;
+            // Bytes held back that did not turn into the mark: text.
+            take(child, std::exchange(child.held, QByteArray()));
             break;
         }
-        out_.write(buffer, n);
-        child.text.append(buffer, n);
-        child.unsure += n;
-        if (child.text.size() > 2 * KEPT_TEXT) {
-            // Cut between two characters: no UTF-8 continuation byte first.
-            qsizetype cut = child.text.size() - KEPT_TEXT;
-            while (cut < child.text.size() && (static_cast<unsigned char>(child.text[cut]) & 0xc0) == 0x80 &&
-                   cut < child.text.size() - KEPT_TEXT + 3)
-                ++cut;
-            child.textCut = child.text[cut - 1] != '\n';
-            child.text.remove(0, cut);
-            child.unsure = std::min(child.unsure, child.text.size());
+        if (child.marked) {
+            take(child, QByteArray::fromRawData(buffer, n));
+            continue;
         }
+        QByteArray read = std::exchange(child.held, QByteArray()) + QByteArray(buffer, n);
+        const QByteArrayView mark(zc::UP_MARK, zc::UP_MARK_SIZE);
+        if (const qsizetype at = read.indexOf(mark); at >= 0) {
+            take(child, read.left(at));
+            child.marked = true;
+            child.up = true;
+            child.text.clear();
+            child.textCut = false;
+            take(child, read.mid(at + mark.size()));
+            continue;
+        }
+        // The longest end of what was read that begins the mark, held back.
+        qsizetype begun = std::min<qsizetype>(read.size(), mark.size() - 1);
+        while (begun > 0 && !mark.startsWith(QByteArrayView(read).last(begun)))
+            --begun;
+        child.held = read.right(begun);
+        read.chop(begun);
+        take(child, read);
     }
     if (child.ended && child.fd < 0)
-        QTimer::singleShot(0, this, [this] { poll(); }); // nothing more to watch: let it go
+        QTimer::singleShot(0, this, [this] { forgetEnded(); }); // nothing more to watch: let it go
+}
+
+// Passes on `bytes` that the child wrote, and keeps them for its reason:
+// at least the last KEPT_TEXT bytes.
+void Starts::take(Child &child, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    out_.write(bytes.constData(), bytes.size());
+    child.text.append(bytes);
+    if (child.text.size() > 2 * KEPT_TEXT) {
+        // Cut between two characters: no UTF-8 continuation byte first.
+        qsizetype cut = child.text.size() - KEPT_TEXT;
+        while (cut < child.text.size() && (static_cast<unsigned char>(child.text[cut]) & 0xc0) == 0x80 &&
+               cut < child.text.size() - KEPT_TEXT + 3)
+            ++cut;
+        child.textCut = child.text[cut - 1] != '\n';
+        child.text.remove(0, cut);
+    }
 }
 
 // Takes the word that the child's window is up, or the end of its pipe
 // without it (the child ended, or started by hand a program that does not
-// say it).
-//
-// With the word, what the child wrote before it is dropped: the reason of a
-// later end is what it wrote once up (a warning of its start is no cause of
-// a silent end hours later). Its standard error and its word come through
-// two pipes, so the launcher knows the order only from the order in which
-// it looks at them: the bytes read since the pipe of the word was last seen
-// empty may have been written after the word and are kept, from the start
-// of their line, as are those still in the pipe (a reason written at once
-// after the word, and read before it, by a launcher held up that long).
-// What was read before that was written before the word.
+// say it). What it wrote before the word is told by its mark, on its
+// standard error (readFrom), whenever the launcher reads either pipe.
 void Starts::readUp(Child &child)
 {
     if (child.upFd < 0)
         return;
     char word[16];
     const ssize_t n = readSome(child.upFd, word, sizeof word);
-    if (n < 0 && errno == EAGAIN) {
-        child.unsure = 0;
+    if (n < 0 && errno == EAGAIN)
         return;
-    }
     if (n > 0) {
         child.up = true;
-        qsizetype keep = child.text.size() - child.unsure;
-        if (child.unsure > 0 && keep > 0 && child.text[keep - 1] != '\n')
-            keep = child.text.lastIndexOf('\n', keep - 1) + 1; // back to the start of its line
-        if (keep > 0) {
-            child.text.remove(0, keep);
-            child.textCut = false;
-        }
-        child.unsure = 0;
+        updateTimer();
     }
     dropNotifier(child.upNotifier);
     ::close(child.upFd);
     child.upFd = -1;
 }
 
+// Reaps the child where it has ended; its end in failure, where it is one,
+// with the reason it gave.
+std::optional<FailedEnd> Starts::reap(Child &child)
+{
+    if (child.ended)
+        return std::nullopt;
+    int status = 0;
+    pid_t got;
+    do
+        got = ::waitpid(static_cast<pid_t>(child.pid), &status, WNOHANG);
+    while (got < 0 && errno == EINTR);
+    if (got == 0)
+        return std::nullopt;
+    child.ended = true;
+    if (child.endNotifier)
+        dropNotifier(child.endNotifier);
+    if (child.endFd >= 0) {
+        ::close(child.endFd);
+        child.endFd = -1;
+    }
+    // All it wrote is in the pipes now: its word, its mark, then its reason.
+    readUp(child);
+    if (child.upFd >= 0) {
+        // Held open by what it started: no word is awaited any more.
+        child.upNotifier.reset();
+        ::close(child.upFd);
+        child.upFd = -1;
+    }
+    if (child.fd >= 0)
+        readFrom(child);
+    if (got < 0 || !endedInFailure(status))
+        return std::nullopt;
+    return FailedEnd{child.pid, child.name, WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+                     WIFSIGNALED(status) ? WTERMSIG(status) : 0, readableReason(child.text, child.textCut),
+                     child.inStartUp()};
+}
+
+// The child's process descriptor says that it has ended.
+void Starts::reapEnded(Child *child)
+{
+    const std::optional<FailedEnd> failed = reap(*child);
+    forgetEnded();
+    if (failed && onFailedEnd)
+        onFailedEnd(*failed);
+}
+
+// The timer's look at the children watched without a process descriptor.
 void Starts::poll()
 {
     std::vector<FailedEnd> failed;
-    for (const auto &child : children_) {
-        if (child->ended)
-            continue;
-        int status = 0;
-        const pid_t got = ::waitpid(static_cast<pid_t>(child->pid), &status, WNOHANG);
-        if (got == 0)
-            continue;
-        // All it wrote is in the pipes now: its word, then its reason.
-        readUp(*child);
-        if (child->upFd >= 0) {
-            // Held open by what it started: no word is awaited any more.
-            child->upNotifier.reset();
-            ::close(child->upFd);
-            child->upFd = -1;
-        }
-        const bool inStartUp = child->inStartUp();
-        child->ended = true;
-        if (child->fd >= 0)
-            readFrom(*child);
-        if (got < 0 || !endedInFailure(status))
-            continue;
-        failed.push_back({child->pid, child->name, WIFEXITED(status) ? WEXITSTATUS(status) : 0,
-                          WIFSIGNALED(status) ? WTERMSIG(status) : 0, readableReason(child->text, child->textCut),
-                          inStartUp});
-    }
-    std::erase_if(children_, [](const auto &child) { return child->ended && child->fd < 0; });
+    for (const auto &child : children_)
+        if (child->endFd < 0)
+            if (std::optional<FailedEnd> end = reap(*child))
+                failed.push_back(std::move(*end));
+    forgetEnded();
+    for (const FailedEnd &end : failed)
+        if (onFailedEnd)
+            onFailedEnd(end);
+}
 
+// Lets go of the children that have ended, with nothing more to read.
+void Starts::forgetEnded()
+{
+    std::erase_if(children_, [](const auto &child) { return child->ended && child->fd < 0; });
+    updateTimer();
+}
+
+// The timer runs while a child is watched without a process descriptor:
+// every 50 ms while one such is in its start-up, otherwise every second.
+void Starts::updateTimer()
+{
     bool running = false, starting = false;
     for (const auto &child : children_) {
-        if (!child->ended) {
+        if (!child->ended && child->endFd < 0) {
             running = true;
             starting = starting || child->inStartUp();
         }
     }
     if (!running)
         timer_.stop();
-    else if (timer_.interval() != (starting ? 50 : 1000))
+    else if (!timer_.isActive() || timer_.interval() != (starting ? 50 : 1000))
         timer_.start(starting ? 50 : 1000);
-
-    for (const FailedEnd &end : failed)
-        if (onFailedEnd)
-            onFailedEnd(end);
 }
 
 } // namespace zelphia2

@@ -5,7 +5,10 @@
 // wrote (the reason it gives), within its start-up or later. The reason of a
 // later end is taken from what it wrote once its window was up: a warning
 // written at its start, perhaps hours before, is not the cause of an end
-// without a word.
+// without a word. Where that is, its mark says (common/UpWord.h), however
+// late the launcher reads: a simulator that says its word but writes no
+// mark (ended between the two) has all it wrote kept. The mark is never
+// passed on. Ends are told as they happen, one after the other.
 //
 // A simulator's start-up lasts until it says that its window is up (its
 // first paint done, common/UpWord.h) or until it ends, however long that
@@ -26,6 +29,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zelphia2 {
@@ -89,7 +93,8 @@ public:
     Start start(const QString &program, const QString &folder, const QString &name);
 
     // Passes on what the simulators have written so far, as far as the
-    // launcher's standard error takes it now: before the launcher ends.
+    // launcher's standard error takes it now: before the launcher ends. (A
+    // simulator's last bytes that may begin its mark wait for what follows.)
     void passOnNow();
 
     // The launcher's standard error, where what they write goes.
@@ -106,8 +111,13 @@ private:
     ErrorOutput out_;
 
     void readFrom(Child &child);
+    void take(Child &child, const QByteArray &bytes);
     void readUp(Child &child);
+    std::optional<FailedEnd> reap(Child &child);
+    void reapEnded(Child *child);
     void poll();
+    void forgetEnded();
+    void updateTimer();
 };
 
 } // namespace zelphia2

@@ -70,8 +70,6 @@ public:
     // The simulators started, watched until they end.
     zelphia2::Starts *starts = nullptr;
 
-    // Shows `text` in ECHEC, alone, in lines that fit the window, ERREUR hidden.
-    void showFailure(const QString &text);
     // Shows `text` in ECHEC as the news of the simulator `name`, under that
     // of the others shown since the last attempt to start one, in place of
     // its own earlier news; in lines that fit the window, ERREUR hidden.

@@ -68,18 +68,27 @@ void tellLauncherUp()
     const int fd = g_fd.exchange(-1);
     if (fd < 0)
         return;
-    // A launcher that has ended leaves the pipe without a reader: the write
-    // then fails, and the signal it raises is taken here, not left to end
-    // the program.
+    // A launcher that has ended leaves both pipes without a reader: the
+    // writes then fail, and the signal they raise is taken here, not left
+    // to end the program.
     sigset_t pipe, before;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     ::pthread_sigmask(SIG_BLOCK, &pipe, &before);
-    ssize_t n;
-    do
-        n = ::write(fd, "1", 1);
-    while (n < 0 && errno == EINTR);
-    if (n < 0 && errno == EPIPE) {
+    bool readerGone = false;
+    const auto writeOnce = [&readerGone](int to, const char *data, std::size_t size) {
+        ssize_t n;
+        do
+            n = ::write(to, data, size);
+        while (n < 0 && errno == EINTR);
+        readerGone = readerGone || (n < 0 && errno == EPIPE);
+        return n == static_cast<ssize_t>(size);
+    };
+    // The mark follows the word at once: what the program wrote before it,
+    // on any thread, was written before the word went out.
+    if (writeOnce(fd, "1", 1))
+        writeOnce(STDERR_FILENO, UP_MARK, UP_MARK_SIZE);
+    if (readerGone) {
         const timespec now{0, 0};
         ::sigtimedwait(&pipe, nullptr, &now);
     }

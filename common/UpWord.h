@@ -11,7 +11,16 @@
 // first window has been painted, it writes one byte there and closes it. A
 // program started by hand (no variable) does nothing; one whose variable
 // names no such descriptor writes nothing anywhere.
+//
+// Where the word went out, the program then writes UP_MARK on its standard
+// error: the launcher reads its standard error and its word through two
+// pipes, and the mark tells it, whenever it reads them, which of the text
+// came before the word. The mark is no text (a NUL, bytes that UTF-8 never
+// uses); the launcher takes it out of what it passes on. A program started
+// by hand, or whose word could not be sent, writes no mark.
 #pragma once
+
+#include <cstddef>
 
 namespace zc {
 
@@ -19,10 +28,16 @@ inline constexpr char UP_FD_VARIABLE[] = "ZELPHIA2_UP_FD";
 // The descriptor the launcher gives its simulators.
 inline constexpr int UP_FD = 3;
 
+// The mark written on the standard error once the word is sent, and its size
+// in bytes (NULs within it).
+inline constexpr char UP_MARK[] = "\xff\0ZELPHIA2 up\0\xff";
+inline constexpr std::size_t UP_MARK_SIZE = sizeof UP_MARK - 1;
+
 // Whether the word is still to be sent.
 bool launcherAwaitsUp();
 
-// Sends the word, once; nothing where there is no launcher to tell.
+// Sends the word, once, and marks the standard error where it did; nothing
+// where there is no launcher to tell.
 void tellLauncherUp();
 
 } // namespace zc

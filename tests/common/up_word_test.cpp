@@ -1,9 +1,11 @@
 // The word a simulator sends once its window is up, on the descriptor its
-// environment names: a real ORVANE_12 (headless) started with descriptors of
-// the test's own. Named in the variable, a descriptor other than the
-// launcher's gets the word, and the launcher's own descriptor gets nothing;
-// a value that names no pipe to write on makes the program write nothing on
-// any of them, and it runs on as if started by hand.
+// environment names, and its mark on its standard error: a real ORVANE_12
+// (headless) started with descriptors of the test's own. Named in the
+// variable, a descriptor other than the launcher's gets the word, and the
+// launcher's own descriptor gets nothing; its standard error gets the mark,
+// once. A value that names no pipe to write on, or no variable, makes the
+// program write nothing on any of them, and no mark: it runs on as if
+// started by hand.
 #include "TestSupport.h"
 #include "UpWord.h"
 
@@ -79,12 +81,13 @@ struct Pipe
 };
 
 // The staged ORVANE_12, started with `value` in the variable (none when
-// null), the write end of `word` as descriptor 7 and that of `launchers` as
-// descriptor 3 (the launcher's own), headless.
+// null), the write end of `word` as descriptor 7, that of `launchers` as
+// descriptor 3 (the launcher's own) and that of `err` as its standard
+// error, headless.
 class Started
 {
 public:
-    Started(const char *value, const Pipe &word, const Pipe &launchers)
+    Started(const char *value, const Pipe &word, const Pipe &launchers, const Pipe &err)
     {
         const std::string program = zt::suiteFile("ZELPHIA2/ORVANE_12/ORVANE_12").toStdString();
         std::vector<std::string> env;
@@ -105,6 +108,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, launchers.w, zc::UP_FD);
         posix_spawn_file_actions_adddup2(&actions, word.w, 7);
+        posix_spawn_file_actions_adddup2(&actions, err.w, STDERR_FILENO);
         if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -177,6 +181,17 @@ private:
 
 std::string program() { return zt::suiteFile("ZELPHIA2/ORVANE_12/ORVANE_12").toStdString(); }
 
+const std::string kMark(zc::UP_MARK, zc::UP_MARK_SIZE);
+
+// How many times `mark` stands in `text`.
+int marks(const std::string &text)
+{
+    int n = 0;
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + 1))
+        ++n;
+    return n;
+}
+
 } // namespace
 
 // Descriptor 7 named: the word arrives there, once, and the descriptor is
@@ -185,17 +200,20 @@ std::string program() { return zt::suiteFile("ZELPHIA2/ORVANE_12/ORVANE_12").toS
 TEST(UpWord, ComesOnTheDescriptorNamed)
 {
     ASSERT_TRUE(QFileInfo(QString::fromStdString(program())).isExecutable()) << program();
-    Pipe word, launchers;
+    Pipe word, launchers, err;
     ASSERT_GE(word.w, 0);
     ASSERT_GE(launchers.w, 0);
-    Started p("7", word, launchers);
+    ASSERT_GE(err.w, 0);
+    Started p("7", word, launchers, err);
     ASSERT_GT(p.pid(), 0);
     word.closeWrite();
     launchers.closeWrite();
-    std::string got;
+    err.closeWrite();
+    std::string got, written;
     bool ended = false;
     EXPECT_TRUE(p.waitFor([&] {
         got += word.readNow(&ended);
+        written += err.readNow();
         return ended;
     })) << "no word, or its descriptor left open, on descriptor 7 (read: \"" << got << "\")";
     EXPECT_EQ(got, "1");
@@ -203,18 +221,26 @@ TEST(UpWord, ComesOnTheDescriptorNamed)
     EXPECT_TRUE(p.hasDescriptor(zc::UP_FD));
     EXPECT_EQ(launchers.readNow(&ended), "");
     EXPECT_FALSE(ended);
+    // The mark, written before the descriptor of the word was closed.
+    written += err.readNow();
+    EXPECT_EQ(marks(written), 1) << written;
     EXPECT_TRUE(p.end());
     EXPECT_EQ(launchers.readNow(&ended), "") << "a word on the launcher's descriptor";
     EXPECT_TRUE(ended);
+    written += err.readNow(&ended);
+    EXPECT_EQ(marks(written), 1) << written;
+    EXPECT_TRUE(ended);
 }
 
-// Values that name no pipe's write end past the standard descriptors: the
-// program comes up and settles, writes nothing on descriptor 7 or on the
-// launcher's descriptor (both open), and ends when asked.
+// No variable (started by hand, from a terminal), and values that name no
+// pipe's write end past the standard descriptors: the program comes up and
+// settles, writes nothing on descriptor 7 or on the launcher's descriptor
+// (both open), no mark on its standard error, and ends when asked.
 TEST(UpWord, AValueThatNamesNoPipeDoesNothing)
 {
     ASSERT_TRUE(QFileInfo(QString::fromStdString(program())).isExecutable()) << program();
     const char *const values[] = {
+        nullptr,                // no variable
         "",                     // empty
         "x",                    // a word
         "7x",                   // a number, then more
@@ -226,17 +252,21 @@ TEST(UpWord, AValueThatNamesNoPipeDoesNothing)
         "18446744073709551623", // past every integer (7 modulo 2^64)
     };
     for (const char *value : values) {
-        SCOPED_TRACE(std::string("value \"") + value + "\"");
-        Pipe word, launchers;
+        SCOPED_TRACE(value ? std::string("value \"") + value + "\"" : std::string("no variable"));
+        Pipe word, launchers, err;
         ASSERT_GE(word.w, 0);
         ASSERT_GE(launchers.w, 0);
-        Started p(value, word, launchers);
+        ASSERT_GE(err.w, 0);
+        Started p(value, word, launchers, err);
         ASSERT_GT(p.pid(), 0);
         word.closeWrite();
         launchers.closeWrite();
+        err.closeWrite();
+        // What it writes on its standard error (a few lines) waits in the pipe.
         EXPECT_TRUE(p.settle()) << "held up, or ended";
+        std::string written = err.readNow();
         EXPECT_TRUE(p.hasDescriptor(7));
-            bool ended = false;
+        bool ended = false;
         EXPECT_EQ(word.readNow(&ended), "");
         EXPECT_EQ(launchers.readNow(&ended), "");
         EXPECT_TRUE(p.end()) << "did not end as asked";
@@ -244,5 +274,8 @@ TEST(UpWord, AValueThatNamesNoPipeDoesNothing)
         EXPECT_TRUE(ended);
         EXPECT_EQ(launchers.readNow(&ended), "");
         EXPECT_TRUE(ended);
+        written += err.readNow(&ended);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(marks(written), 0) << written;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "ProgramPath.h"
 #include "TestSupport.h"
+#include "UpWord.h"
 
 #include <QApplication>
 #include <QDir>
@@ -160,6 +161,22 @@ protected:
     std::vector<qint64> pids;
 };
 
+// Whether `label` draws all its text within its height: drawn again much
+// taller (its lines from its top, as before), nothing of it stands lower.
+inline bool drawnWithin(zc::Label *label)
+{
+    const QSize size = label->size();
+    label->resize(size.width(), 2 * size.height() + 100);
+    const QImage taller = label->grab().toImage();
+    label->resize(size);
+    const QRgb back = label->BackColor().rgb();
+    for (int y = size.height(); y < taller.height(); ++y)
+        for (int x = 0; x < taller.width(); ++x)
+            if (taller.pixel(x, y) != back)
+                return false;
+    return true;
+}
+
 // The text of a label shown in wrapped lines, as one line.
 inline QString shownText(const zc::Label *l)
 {
@@ -202,8 +219,25 @@ inline constexpr char kRefusedThreads[] =
     "le système refuse les fils d'exécution (threads) dont le programme a besoin (il peut en démarrer 1, "
     "il lui en faut 5). Le programme s'arrête ; relevez la limite de processus de l'utilisateur (ulimit -u).";
 
+// The argument of sh's printf that writes `bytes`: each byte in octal.
+inline QByteArray printfBytes(QByteArrayView bytes)
+{
+    QByteArray format;
+    for (const char c : bytes)
+        format += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+    return "'" + format + "'";
+}
+
+// What a stand-in runs to say that its window is up, as a simulator does:
+// the word, then, where it went out, the mark on its standard error.
+inline QByteArray sayUp()
+{
+    return "printf 1 >&3 && printf " + printfBytes(QByteArrayView(zc::UP_MARK, zc::UP_MARK_SIZE)) +
+           " >&2\nexec 3>&-\n";
+}
+
 // A stand-in's body that says that its window is up, then runs `rest` (sh).
-inline QByteArray up(const QByteArray &rest) { return "printf 1 >&3\nexec 3>&-\n" + rest; }
+inline QByteArray up(const QByteArray &rest) { return sayUp() + rest; }
 
 // A stand-in's body that ends on signal SIG (its name: TERM, ABRT...), its
 // disposition the default whatever it inherited, without a core file.

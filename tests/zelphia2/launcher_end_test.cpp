@@ -1,8 +1,16 @@
 // A simulator's end once its window is up: a normal end or a request to
 // end says nothing, a failure is shown in the red line with the last line
 // the simulator wrote, a reason too long to read is cut, and the line stays
-// until the next start. Small shell scripts stand in for the simulators.
+// until the next start; where the system gives no descriptor of a process,
+// the launcher's timer finds each end. Small shell scripts stand in for the
+// simulators.
 #include "LauncherFixture.h"
+
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -184,6 +192,46 @@ TEST_F(LauncherStart, TheRedLineLastsUntilTheNextStart)
     zt::click(form->MIRTALE_label);
     EXPECT_FALSE(form->ECHEC->isVisible());
     EXPECT_TRUE(form->ERREUR->isVisible());
+}
+
+// Makes this thread, and what it starts, get ENOSYS for pidfd_open, as on a
+// kernel older than 5.3 or in a sandbox that refuses the call; whether the
+// call now fails so.
+bool refuseProcessDescriptors()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    return ::syscall(SYS_pidfd_open, ::getpid(), 0) < 0 && errno == ENOSYS;
+}
+
+// Where the system gives no descriptor of a process, the launcher's timer
+// looks for each end: a simulator that fails in its start-up, then another
+// once up, each shown with its reason, and reaped.
+TEST_F(LauncherStart, WithoutProcessDescriptorsEachEndIsStillTold)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!refuseProcessDescriptors())
+                zt::endChild(2);
+            const qint64 early = startScript("ORVANE", "echo 'ORVANE_12 : tôt' >&2\nexit 1\n");
+            const bool toldEarly = runUntil([&] { return reaped(early) && form->ECHEC->isVisible(); });
+            std::fprintf(stderr, "[%s]\n", shownText(form->ECHEC).toUtf8().constData());
+            const qint64 later = startScript("SOLBEQ", up("sleep 0.2\necho 'SOLBEQ_12 : tard' >&2\nexit 2\n"));
+            const bool toldLater = runUntil([&] { return reaped(later) && form->ECHEC->isVisible(); });
+            std::fprintf(stderr, "[%s]\n", shownText(form->ECHEC).toUtf8().constData());
+            zt::endChild(toldEarly && toldLater ? 0 : 3);
+        },
+        testing::ExitedWithCode(0),
+        "\\[ORVANE s'est arrêté dès son démarrage, avec le statut 1\\. ORVANE_12 : tôt\\]\n(.|\n)*"
+        "\\[PELDRIN s'est arrêté en cours d'utilisation, avec le statut 2\\. SOLBEQ_12 : tard\\]");
 }
 
 } // namespace

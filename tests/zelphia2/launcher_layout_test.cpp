@@ -3,6 +3,7 @@
 #include "ZELPHIA2_form.h"
 
 #include "Fonts.h"
+#include "LauncherFixture.h"
 #include "TestSupport.h"
 #include "Twips.h"
 
@@ -187,7 +188,8 @@ TEST_F(LauncherLayout, ErrorLineCentredUnderTheCaptionsAndHidden)
 // The line of a refused or failed start: in the error line's place and
 // font where it fits, cut into lines no wider than the window (a path wider
 // than a line at any letter), and never cut off: the whole text, inside the
-// window, at every screen size, however long.
+// window, every line drawn within it, at every screen size, however long.
+// Each is shown as the launcher shows a simulator's news, alone.
 TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
 {
     const QString path = "/sys/fs/cgroup/pids/" + QString(300, 'x') + "/pids.max";
@@ -207,7 +209,7 @@ TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
         f.show();
         for (const QString &text : texts) {
             SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << text.left(40).toStdString());
-            f.showFailure(text);
+            f.addFailure(QStringLiteral("ORVANE"), text);
             EXPECT_TRUE(f.ECHEC->isVisible());
             QStringList lines = f.ECHEC->Caption().split('\n');
             for (QString &line : lines)
@@ -229,6 +231,7 @@ TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
             EXPECT_LE(f.ECHEC->Top() + f.ECHEC->Height(), f.Height() + 1e-6);
             EXPECT_NEAR(f.ECHEC->Left(), (f.Width() - f.ECHEC->Width()) / 2, 1e-6);
             EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+            EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red line's bottom, out of sight";
             // The short one in the error line's place and font; the longer
             // ones in a smaller font, or higher, where that does not fit.
             EXPECT_LE(f.ECHEC->Top(), f.ERREUR->Top());

@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -307,8 +307,9 @@ TEST_F(LauncherStart, TheReasonShownIsReadable)
 // The news of three simulators, each with a reason of the most length, on
 // a screen too small for them even in the smallest font: each begins its
 // own lines, the longest are shortened by their last lines, the cut marked
-// "…", and all of it stands inside the window. On the screens the launcher
-// is laid out for, they are whole.
+// "…", and all of it stands inside the window, every line drawn within the
+// red line. On the screens the launcher is laid out for, and down to
+// 640 × 480, they are whole.
 TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
 {
     const auto unblanked = [](QString text) { return text.remove(' ').remove('\n'); };
@@ -326,7 +327,8 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
     const struct {
         int w, h;
         bool whole;
-    } screens[] = {{320, 240, false}, {400, 300, false}, {800, 600, true}, {1024, 768, true}, {1920, 1080, true}};
+    } screens[] = {{320, 240, false}, {400, 300, false}, {640, 480, true},
+                   {800, 600, true},  {1024, 768, true}, {1920, 1080, true}};
     for (const auto &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
         zt::setScreen(screen.w, screen.h);
@@ -336,6 +338,7 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
             f.addFailure(n.name, n.text);
         EXPECT_TRUE(f.ECHEC->isVisible());
         EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+        EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red line's bottom, out of sight";
         const QStringList lines = f.ECHEC->Caption().split('\n');
         for (const QString &line : lines)
             EXPECT_LE(f.ECHEC->measureWidth(line), f.Width()) << line.toStdString();
@@ -361,86 +364,177 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
     }
 }
 
-// How many bytes the pipe of a simulator's word holds (its descriptor 3),
-// seen from the launcher's end, this process's: 0 while the word is not
-// written; -1 where either end is closed (the word told, or read).
-int wordBytes(qint64 pid)
+// Waits, the launcher's event loop held, until the process `pid` has ended
+// (a zombie the launcher has not reaped): the launcher reads nothing
+// meanwhile, as one stopped (SIGSTOP, a debugger) or starved. False where
+// the process has gone, or neither its state nor its processor time has
+// moved for 30 s.
+bool endedUnread(qint64 pid)
 {
-    const auto target = [](const QByteArray &link) {
-        char to[64] = {};
-        const ssize_t n = ::readlink(link.constData(), to, sizeof to - 1);
-        return n > 0 ? QByteArray(to, n) : QByteArray();
-    };
-    const QByteArray pipe = target("/proc/" + QByteArray::number(pid) + "/fd/3");
-    if (!pipe.startsWith("pipe:"))
-        return -1;
-    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
-        const int own = fd.toInt();
-        if (target("/proc/self/fd/" + fd.toLatin1()) != pipe || (::fcntl(own, F_GETFL) & O_ACCMODE) != O_RDONLY)
-            continue;
-        int bytes = 0;
-        return ::ioctl(own, FIONREAD, &bytes) == 0 ? bytes : -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    zt::ProcState last = zt::procState(pid);
+    while (last.state != 'Z') {
+        if (last.state == '?' || quiet.elapsed() > 30000)
+            return false;
+        QThread::msleep(10);
+        const zt::ProcState now = zt::procState(pid);
+        if (now.state != last.state || now.ticks != last.ticks)
+            quiet.restart();
+        last = now;
     }
-    return -1;
+    return true;
+}
+
+// A launcher that reads nothing while a stand-in starts, says its word and
+// ends: its mark tells what came before the word, whatever the order in
+// which the launcher then reads the two pipes; the mark is never passed on,
+// even where the launcher's reads cut it in two.
+TEST_F(LauncherStart, TheMarkTellsWhatCameBeforeTheWordHoweverLateItIsRead)
+{
+    const QByteArray warning = "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'";
+    const QByteArray warn = "echo \"" + warning + "\" >&2\n";
+    const QString later = QString::fromUtf8("ORVANE s'est arrêté en cours d'utilisation, ");
+    struct Case {
+        QByteArray what;
+        QByteArray body;
+        QString shown;
+        QByteArray passedOn;
+    };
+    std::vector<Case> cases = {
+        {"a silent end after the word", warn + up("exit 1\n"), later + "avec le statut 1.", warning + "\n"},
+        {"a reason after the word", warn + up("echo 'ORVANE_12 : la raison' >&2\nexit 2\n"),
+         later + "avec le statut 2. ORVANE_12 : la raison", warning + "\nORVANE_12 : la raison\n"},
+        {"the word within a line", "printf 'ORVANE_12 : avant' >&2\n" + up("echo ' après' >&2\nexit 3\n"),
+         later + QString::fromUtf8("avec le statut 3. après"), "ORVANE_12 : avant après\n"},
+        {"a fault after the word", warn + up(endOn("SEGV")), later + "sur le signal 11.", warning + "\n"},
+        {"a word without its mark (ended between the two): all of it kept", warn + "printf 1 >&3\nexit 5\n",
+         later + "avec le statut 5. " + QString::fromUtf8(warning), warning + "\n"},
+        {"no word", warn + "exit 4\n",
+         QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 4. ") + QString::fromUtf8(warning),
+         warning + "\n"},
+    };
+    // The launcher reads 4096 bytes at a time: a line of `before` bytes puts
+    // the mark across the end of its first read, at each of its bytes.
+    for (qsizetype before = 4096 - qsizetype(zc::UP_MARK_SIZE); before <= 4096; ++before)
+        cases.push_back({"the mark after " + QByteArray::number(before) + " bytes",
+                         "head -c " + QByteArray::number(before) + " /dev/zero | tr '\\0' w >&2\n" +
+                             up("echo 'ORVANE_12 : la raison' >&2\nexit 1\n"),
+                         later + "avec le statut 1. ORVANE_12 : la raison",
+                         QByteArray(before, 'w') + "ORVANE_12 : la raison\n"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        StandardError launcherStderr;
+        const qint64 pid = startScript("ORVANE", c.body);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(endedUnread(pid)) << "the stand-in did not end";
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
+        EXPECT_EQ(shownText(form->ECHEC).toStdString(), c.shown.toStdString());
+        EXPECT_TRUE(runUntil([&] { return reaped(pid); }));
+        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().toUtf8().size() >= c.passedOn.size(); }));
+        EXPECT_EQ(launcherStderr.text().toStdString(), c.passedOn.toStdString());
+    }
+}
+
+// Two simulators up; the one started last ends first, the other a moment
+// later: each end is told as soon as it happens (the launcher's next turn
+// of its event loop), so the news stand in the order of the ends.
+TEST_F(LauncherStart, EndsAreToldAsTheyHappenInTheirOrder)
+{
+    StandardError launcherStderr;
+    const QByteArray wait = "echo \"prêt $$\" >&2\nwhile [ ! -e go-$$ ]; do sleep 0.01; done\n";
+    const qint64 first = startScript("ORVANE", up(wait + "echo 'ORVANE_12 : la première' >&2\nexit 1\n"));
+    const qint64 second = startScript("SOLBEQ", up(wait + "echo 'SOLBEQ_12 : la seconde' >&2\nexit 2\n"));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    // Both up, for the launcher: what follows their marks read.
+    ASSERT_TRUE(runUntil([&] {
+        const QString text = launcherStderr.text();
+        return text.contains(QStringLiteral("prêt %1").arg(first)) && text.contains(QStringLiteral("prêt %1").arg(second));
+    }));
+    const QString peldrin =
+        QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, avec le statut 2. SOLBEQ_12 : la seconde");
+    const QString orvane =
+        QString::fromUtf8("ORVANE s'est arrêté en cours d'utilisation, avec le statut 1. ORVANE_12 : la première");
+    zt::writeFile(root, QStringLiteral("go-%1").arg(second), "");
+    ASSERT_TRUE(endedUnread(second));
+    for (int turn = 0; turn < 10 && !form->ECHEC->isVisible(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shownText(form->ECHEC).toStdString(), peldrin.toStdString()) << "not told at the next turns";
+    EXPECT_TRUE(reaped(second));
+    zt::writeFile(root, QStringLiteral("go-%1").arg(first), "");
+    ASSERT_TRUE(endedUnread(first));
+    ASSERT_TRUE(runUntil([&] { return shownText(form->ECHEC).count(QString::fromUtf8("s'est arrêté")) == 2; }))
+        << shownText(form->ECHEC).toStdString();
+    EXPECT_EQ(shownText(form->ECHEC).toStdString(), (peldrin + ' ' + orvane).toStdString());
+    EXPECT_TRUE(runUntil([&] { return reaped(first); }));
 }
 
 // A real ORVANE_12, started without XDG_RUNTIME_DIR (Qt then warns at its
-// start), ended by SIGKILL once its window is up: its signal alone is shown.
-// What the test holds the launcher to: a warning it read before the word
-// was written is no reason for a later end. Whether it read it so depends on
-// the two processes' timing (the warning comes as Qt starts, the word at the
-// first paint, milliseconds later); a start where the word was written
-// before the launcher had passed the warning on is ended (SIGTERM: no
-// failure) and made again.
+// start) by a launcher that reads nothing until its window is up (stopped,
+// or starved), then ended by a fault: the warning is no reason for it,
+// whether the launcher read it before the fault or only after. Qt's
+// runtime folder stands in the test's own temporary one; no core file.
 TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
 {
-    StandardError launcherStderr;
     const QString suite = QFileInfo(zt::suiteFile("ZELPHIA2")).path();
     ASSERT_TRUE(QFileInfo(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").isExecutable()) << suite.toStdString();
     form->suiteRootSource = [suite] { return suite; };
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmpdir = qgetenv("TMPDIR"), asan = qgetenv("ASAN_OPTIONS");
     const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qint64 pid = 0;
-    for (int attempt = 1;; ++attempt) {
-        ASSERT_LE(attempt, 10) << "the word was written before the launcher passed the warning on, in every start";
-        const qsizetype warnings = launcherStderr.text().count(QLatin1String("XDG_RUNTIME_DIR"));
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    const bool hadAsan = qEnvironmentVariableIsSet("ASAN_OPTIONS");
+    const QString tmp = zt::tempFolder();
+    rlimit core{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+    const rlimit noCore{0, core.rlim_max};
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "read before the fault" : "read after the fault");
+        StandardError launcherStderr;
         qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        // Built with the sanitizers, it ends on the fault, not with their report.
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "handle_segv=0");
+        ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
         form->ORVANE_Image_Click();
-        if (hadRuntime)
-            qputenv("XDG_RUNTIME_DIR", runtime);
-        pid = started();
+        ::setrlimit(RLIMIT_CORE, &core);
+        hadRuntime ? qputenv("XDG_RUNTIME_DIR", runtime) : qunsetenv("XDG_RUNTIME_DIR");
+        hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
+        hadAsan ? qputenv("ASAN_OPTIONS", asan) : qunsetenv("ASAN_OPTIONS");
+        const qint64 pid = started();
         ASSERT_GT(pid, 0);
-        // Its word told: its descriptor closed. A deadline of progress: its
-        // CPU time moves while it starts. At the warning passed on, whether
-        // the word was still unwritten.
+        // Its word told: its descriptor closed. The launcher held, a
+        // deadline of progress: its processor time moves while it starts.
         const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
+        QElapsedTimer quiet;
+        quiet.start();
+        unsigned long long ticks = zt::procState(pid).ticks;
         struct stat st{};
-        int warnedFirst = -1;
-        ASSERT_TRUE(runWhileMoving(
-            [&] {
-                if (warnedFirst < 0 && launcherStderr.text().count(QLatin1String("XDG_RUNTIME_DIR")) > warnings)
-                    warnedFirst = wordBytes(pid) == 0;
-                return ::lstat(word.constData(), &st) != 0;
-            },
-            [&] { return zt::procState(pid).ticks; }))
-            << "no word";
-        ASSERT_TRUE(alive(pid));
-        if (warnedFirst == 1)
-            break;
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
-        ASSERT_TRUE(runUntil([&] { return reaped(pid); })) << "not ended by SIGTERM";
+        while (::lstat(word.constData(), &st) == 0) {
+            ASSERT_TRUE(alive(pid));
+            ASSERT_LT(quiet.elapsed(), 30000) << "no word";
+            QThread::msleep(10);
+            if (const unsigned long long now = zt::procState(pid).ticks; now != ticks) {
+                ticks = now;
+                quiet.restart();
+            }
+        }
+        if (readFirst) {
+            ASSERT_TRUE(runUntil([&] { return launcherStderr.text().contains(QLatin1String("XDG_RUNTIME_DIR")); }))
+                << "no warning passed on";
+        }
+        ::kill(static_cast<pid_t>(pid), SIGSEGV);
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
+        EXPECT_EQ(shownText(form->ECHEC).toStdString(), "ORVANE s'est arrêté en cours d'utilisation, sur le signal 11.")
+            << launcherStderr.text().toStdString();
+        EXPECT_TRUE(runUntil([&] { return reaped(pid); }));
+        const QString passedOn = launcherStderr.text();
+        EXPECT_TRUE(passedOn.contains(QLatin1String("XDG_RUNTIME_DIR"))) << passedOn.toStdString();
+        EXPECT_FALSE(passedOn.contains(QLatin1String("ZELPHIA2 up")) || passedOn.contains(QChar(0)) ||
+                     passedOn.contains(QChar::ReplacementCharacter))
+            << "the mark passed on";
     }
-    // The launcher has read the word once its watch slows down; a little
-    // later, the kill.
-    QElapsedTimer t;
-    t.start();
-    runUntil([&] { return t.elapsed() > 300; });
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000)) << "nothing shown";
-    EXPECT_EQ(shownText(form->ECHEC).toStdString(),
-              "ORVANE s'est arrêté en cours d'utilisation, sur le signal 9.")
-        << launcherStderr.text().toStdString();
-    EXPECT_TRUE(reaped(pid));
+    EXPECT_FALSE(QFileInfo::exists(suite + "/core"));
 }
 
 } // namespace

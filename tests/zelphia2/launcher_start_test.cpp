@@ -536,7 +536,7 @@ TEST_F(LauncherStart, TheFailureLineKeepsWhatIsInBracketsOnOneLine)
                          .arg(name) + QString::fromUtf8(kRefusedThreads);
         for (const QString &text : texts) {
             SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h << " " << text.toStdString());
-            f.showFailure(text);
+            f.addFailure(QStringLiteral("ORVANE"), text);
             EXPECT_EQ(shownText(f.ECHEC), text);
             const QStringList lines = f.ECHEC->Caption().split('\n');
             for (const QString &line : lines) {
