@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The X tests' waits (xserver.sh: await_progress), on stand-in processes:
+# The tests' one wait (harness.sh: await_progress), on stand-in processes:
 #   1. a process that works (uses the processor) for three times
 #      STALL_SECONDS before it does what is awaited is waited for: 0;
 #   2. a process that sleeps and never does it fails once STALL_SECONDS have
@@ -11,19 +11,13 @@
 #      for one that has ended.
 #
 #   bash tests/common/progress_wait_test.sh
+#
+# The stall is shortened here to 4 s, its stand-ins' work scaled to it: the
+# test checks the wait, not the scripts' STALL_SECONDS.
 set -uo pipefail
+source "$(dirname "$0")/harness.sh"
 STALL_SECONDS=4
-source "$(dirname "$0")/xserver.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+harness_start progress_wait
 
 failed=0
 check() {
@@ -41,7 +35,6 @@ check() {
 work() {
     bash -c 'while [ $SECONDS -lt $1 ]; do :; done; touch "$2"' work "$1" "$2" &
     worker=$!
-    PIDS+=($worker)
 }
 watched() { echo "$worker"; }
 
@@ -53,7 +46,6 @@ check "a worker busy for $((3 * STALL_SECONDS)) s is waited for" 0 $?
 # 2. Asleep for ever.
 sleep 1000 &
 worker=$!
-PIDS+=($worker)
 await_progress watched test -e "$WORK/done.2"
 check "a sleeping process fails the wait" 2 $?
 
