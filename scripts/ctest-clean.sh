@@ -4,8 +4,9 @@
 #
 #   bash scripts/ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]
 #
-# The tests run with TMPDIR in a fresh folder (mode 1777, in a folder of
-# mode 755 under /tmp; with --as, owned by USER and of mode 700). Before and
+# The tests run with TMPDIR (and Google Test's TEST_TMPDIR) in a fresh
+# folder (mode 1777, in a folder of mode 755 under /tmp; with --as, owned by
+# USER and of mode 700). Before and
 # after the run it notes the mode and owner of that folder and of each
 # folder above it (/tmp and / among them), of the build folder and each
 # folder above it, and of /tmp/.X11-unix (or that there is none), and what
@@ -25,6 +26,7 @@
 # root's, and must be readable by all): an ordinary user's `ctest`, whose
 # tests must pass or skip with their reason.
 #
+# It prints the reason each test that skipped gave (its line "SKIPPED: ").
 # Its status: ctest's where the tests failed, otherwise 3 where the machine
 # was not left as it was found, otherwise 0.
 set -uo pipefail
@@ -77,11 +79,14 @@ held >"$BASE/held.before"
 
 if [ -n "$AS" ]; then
     (cd "$RUNDIR" && setpriv --reuid="$uid" --regid="$gid" --clear-groups \
-        env HOME="$BASE/home" TMPDIR="$TMP" ctest "$@")
+        env HOME="$BASE/home" TMPDIR="$TMP" TEST_TMPDIR="$TMP" ctest "$@")
 else
-    (cd "$RUNDIR" && TMPDIR=$TMP ctest "$@")
+    (cd "$RUNDIR" && TMPDIR=$TMP TEST_TMPDIR=$TMP ctest "$@")
 fi
 status=$?
+# Why each test that skipped did: its line "SKIPPED: ..." in ctest's log.
+awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } /^SKIPPED: / { print "skipped: " name ": " substr($0, 10) }' \
+    "$RUNDIR/Testing/Temporary/LastTest.log" 2>/dev/null
 
 # The processes the tests started, waited for a while.
 left_processes() {
