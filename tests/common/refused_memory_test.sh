@@ -15,8 +15,9 @@
 #     " Quitter " ends it with status 0;
 #   - or end with status 1 and its message about memory on stderr
 #     ("PROGRAM : la mémoire manque. ...").
-# An end by a signal, with another status, or without the message, a click
-# after which nothing changes, or a window that stops answering, fails.
+# An end by a signal, with another status, or without the message, an end
+# before the window is up (nothing is refused yet), a click after which
+# nothing changes, or a window that stops answering, fails.
 # Deadlines are of progress (harness.sh): a step fails only once neither
 # the program nor its X server has used the processor for STALL_SECONDS.
 # Each step of a tour is printed as it is done, each run's verdict as soon
@@ -235,7 +236,11 @@ run() {
         local status=$?
         local where="after step $done_steps of the tour"
         [ $up -eq 1 ] || where="before its window was up"
-        if [ $status -eq 1 ] && grep -q "^$name : la mémoire manque\. Le programme s'arrête" "$log"; then
+        if [ $up -eq 0 ]; then
+            # Nothing is refused before the window is up: the shim refused
+            # too early, or the program fails without refusals.
+            outcome="ended $where, while nothing was refused yet, status $status: $(tr '\n' ' ' <"$log" | tail -c 300)"
+        elif [ $status -eq 1 ] && grep -q "^$name : la mémoire manque\. Le programme s'arrête" "$log"; then
             verdict=ok
             outcome="ended $where with its message, status 1"
         elif [ $status -gt 128 ]; then
@@ -288,7 +293,7 @@ cat "$WORK"/result.* | while read -r name mode verdict outcome; do
     printf '%-11s %-6s %s%s\n' "$name" "$mode" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
 done
 if grep -q -v " ok " "$WORK"/result.*; then
-    echo "FAILED: a program ended by a signal, or without its message about memory, or stopped answering"
+    echo "FAILED: a program ended by a signal, or without its message about memory, or before any refusal, or stopped answering"
     exit 1
 fi
 echo "PASSED"
