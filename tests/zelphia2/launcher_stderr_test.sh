@@ -34,6 +34,10 @@ done
 
 harness_start launcher_stderr
 
+# The launcher's home and runtime folder (Qt would make one in TMPDIR).
+mkdir -p "$WORK/home" "$WORK/run"
+chmod 700 "$WORK/run"
+
 # The copy: the launcher itself (it finds the suite from its own place), the
 # stand-in for ORVANE_12, no MIRTALE_12.
 mkdir -p "$WORK/SUITE/ZELPHIA2/ORVANE_12"
@@ -96,7 +100,8 @@ start_launcher() {
     mkfifo "$fifo"
     sleep 600 <"$fifo" &
     empty=$(screen)
-    env DISPLAY=":$d" QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+    env DISPLAY=":$d" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
         "$WORK/SUITE/ZELPHIA2/ZELPHIA2" >/dev/null 2>"$fifo" &
     launcher=$!
     await screen_changed || { fail "run $1: no launcher window, and no processor used for $STALL_SECONDS s"; return 1; }
