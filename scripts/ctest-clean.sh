@@ -91,7 +91,7 @@ awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } /^SKIPPED: / { print "skipped: " 
 # The processes the tests started, waited for a while.
 left_processes() {
     grep -lsxzF "TMPDIR=$TMP" /proc/[0-9]*/environ | cut -d/ -f3 | while read -r pid; do
-        [ -e "/proc/$pid" ] && echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-120)"
+        [ -e "/proc/$pid" ] && echo "$pid $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | cut -c1-120)"
     done
 }
 for _ in $(seq 50); do
