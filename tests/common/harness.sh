@@ -31,8 +31,12 @@
 # other X programs, goes on using the processor and is waited for; one that
 # waits for ever (a thread waiting for a thread the system refused, a window
 # waiting for a reply that never comes) uses none, or a few timers' worth,
-# and fails. The processes a wait watches are those the awaited thing hangs
-# on: the programs of the test or lane, and its X server.
+# and fails. The processes a wait watches are the programs the awaited thing
+# hangs on, of the test or of its lane; never the X server, which the
+# test's own looks at the screen keep busy: a program stopped with SIGSTOP
+# on Xvfb, the test looking at the screen every 0.1 s, Xvfb used 10 s of
+# processor in 12 min (load 30 to 50 on 8 cores), some 40 ticks in each 30 s,
+# and would have hidden the stall for ever.
 
 HARNESS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$HARNESS_DIR/keeper.sh"

@@ -18,8 +18,8 @@
 # An end by a signal, with another status, or without the message, an end
 # before the window is up (nothing is refused yet), a click after which
 # nothing changes, or a window that stops answering, fails.
-# Deadlines are of progress (harness.sh): a step fails only once neither
-# the program nor its X server has used the processor for STALL_SECONDS.
+# Deadlines are of progress (harness.sh): a step fails only once the
+# program has used no processor for STALL_SECONDS.
 # Each step of a tour is printed as it is done, each run's verdict as soon
 # as it is decided; the table of all comes at the end.
 #
@@ -93,14 +93,14 @@ LANES=()
 
 screen() { xwd -root -silent -display ":$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
 
-# What a run's waits watch: its program and its X server.
-run_watch() { echo "$pid" "$xvfb"; }
+# What a run's waits watch: its program (not its X server: see harness.sh).
+run_watch() { echo "$pid"; }
 changed_or_ended() { ! kill -0 "$pid" 2>/dev/null || [ "$(screen "$d")" != "$before" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
-# 2 where neither happens while the program and the X server make no
-# progress (harness.sh: await_progress), the program's threads then
+# 2 where neither happens while the program makes no progress (harness.sh:
+# await_progress), the program's threads then
 # described in $WORK/stall.NAME.MODE.
 await_change() {
     local d=$1 before=$2 pid=$3
@@ -126,9 +126,9 @@ settle() {
     return 0
 }
 
-# Waits for the program $1 to end, as long as it or the X server makes
-# progress (a run it was asked to stop finishes its drawing): 0 when it
-# ended, 1 where they stalled first.
+# Waits for the program $1 to end, as long as it makes progress (a run it
+# was asked to stop finishes its drawing): 0 when it ended, 1 where it
+# stalled first.
 await_end() {
     local pid=$1
     await_progress run_watch ended || return 1

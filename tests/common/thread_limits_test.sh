@@ -31,7 +31,7 @@
 # A click after which nothing happens on screen fails the test.
 # A window that never comes up or stops answering fails the test. Each step
 # waits for what a working program does at once for as long as the lane's
-# programs and its X server make progress (harness.sh: await_progress), and
+# programs make progress (harness.sh: await_progress), and
 # fails once they have used no processor for STALL_SECONDS without doing it:
 # a program slowed by a loaded machine passes, one that waits for ever
 # fails, and its threads (their states, and their stacks where gdb is
@@ -213,16 +213,16 @@ alive() {
     [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
-# What a lane's waits watch: the processes its user id ($uid) runs, and its
-# X server.
-lane_watch() { processes_of "$uid"; echo "$xvfb"; }
+# What a lane's waits watch: the processes its user id ($uid) runs (not its
+# X server: see harness.sh).
+lane_watch() { processes_of "$uid"; }
 
 # Whether the screen :$d differs from $before, or the program $pid ended.
 changed_or_ended() { ! alive "$pid" || [ "$(screen "$d")" != "$before" ]; }
 ended() { ! alive "$pid"; }
 
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
-# 2 once the lane's programs and X server stalled (the program's threads
+# 2 once the lane's programs stalled (the program's threads
 # described in $home/stall.N, N counting the stalls).
 await_change() {
     local d=$1 before=$2 pid=$3

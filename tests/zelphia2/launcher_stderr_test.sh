@@ -14,8 +14,8 @@
 #   2. the same click on ORVANE, then " Quitter " while nothing is read:
 #      the launcher ends, with status 0.
 # Each step waits for what a working launcher does at once for as long as
-# the launcher, the stand-in, the FIFO's reader or the X server makes
-# progress (harness.sh: await_progress), and fails once they have used no
+# the launcher, the stand-in or the FIFO's reader makes progress
+# (harness.sh: await_progress), and fails once they have used no
 # processor for STALL_SECONDS without doing it: a launcher slowed by a
 # loaded machine passes, a frozen one fails, its threads shown. Each step's
 # verdict is printed as soon as it is decided. Skipped (status 77) where Xvfb, xdotool or xwd is missing
@@ -74,8 +74,8 @@ screen_changed() { [ "$(screen)" != "$empty" ]; }
 red_line() { [ "$(red_pixels 560 575)" -gt 1000 ]; }
 
 # The processes whose progress a wait watches: the launcher, the stand-ins,
-# the FIFO's reader, the X server.
-watched() { echo "${launcher:-}" "${reader:-}" "$xvfb" $(cat "$WORK"/standin.* 2>/dev/null); }
+# the FIFO's reader (not the X server: see harness.sh).
+watched() { echo "${launcher:-}" "${reader:-}" $(cat "$WORK"/standin.* 2>/dev/null); }
 
 # Waits until the command $@ succeeds, for as long as the watched processes
 # make progress; where they stall, the launcher's threads are shown.
