@@ -50,6 +50,13 @@ fi
 
 STALL_SECONDS=30
 PROGRESS_TICKS=5
+# A wait also fails once the processes it watches have used WORK_SECONDS of
+# processor between them without doing what is awaited: no step of these
+# tests needs a tenth of that (the longest, a program's start under the
+# sanitizers, takes a few seconds of it), and a program that spins for ever
+# (a loop retrying what is refused) fails so, in processor time, whatever
+# the load, rather than at the ctest limit with nothing said.
+WORK_SECONDS=120
 
 skip() {
     echo "SKIPPED: $*"
@@ -103,9 +110,11 @@ cpu_ticks() {
 }
 
 # Starts a watch of the processes $@: progress_stalled then tells whether
-# they have stalled since.
+# they have stalled since; progress_used counts the ticks they used since.
 progress_start() {
     progress_ticks=$(cpu_ticks "$@")
+    progress_seen=$progress_ticks
+    progress_used=0
     progress_at=$SECONDS
 }
 
@@ -116,6 +125,8 @@ progress_start() {
 progress_stalled() {
     local now
     now=$(cpu_ticks "$@")
+    [ "$now" -gt "$progress_seen" ] && progress_used=$((progress_used + now - progress_seen))
+    progress_seen=$now
     if [ "$now" -lt "$progress_ticks" ] || [ $((now - progress_ticks)) -ge "$PROGRESS_TICKS" ]; then
         progress_ticks=$now
         progress_at=$SECONDS
@@ -126,15 +137,23 @@ progress_stalled() {
 
 # The one wait of the tests: until the command "${@:2}" succeeds (0), checked
 # every 0.1 s, while the processes whose ids the function $1 prints make
-# progress; 2 once they have stalled (progress_stalled). The list is read
-# anew at each check, so that it may name processes started meanwhile. The
-# command runs in this shell: it may set what the caller reads after.
+# progress; 2 once they have stalled (progress_stalled) or used WORK_SECONDS
+# of processor, await_failure then saying which. The list is read anew at
+# each check, so that it may name processes started meanwhile. The command
+# runs in this shell: it may set what the caller reads after.
 await_progress() {
     local watch=$1
     shift
     progress_start $($watch)
     until "$@"; do
-        progress_stalled $($watch) && return 2
+        if progress_stalled $($watch); then
+            await_failure="no processor used for $STALL_SECONDS s"
+            return 2
+        fi
+        if [ "$progress_used" -ge $((WORK_SECONDS * 100)) ]; then
+            await_failure="$WORK_SECONDS s of processor used without getting there (a loop)"
+            return 2
+        fi
         sleep 0.1
     done
 }

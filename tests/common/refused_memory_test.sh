@@ -19,7 +19,7 @@
 # before the window is up (nothing is refused yet), a click after which
 # nothing changes, or a window that stops answering, fails.
 # Deadlines are of progress (harness.sh): a step fails only once the
-# program has used no processor for STALL_SECONDS.
+# program has used no processor for STALL_SECONDS (or WORK_SECONDS of it).
 # Each step of a tour is printed as it is done, each run's verdict as soon
 # as it is decided; the table of all comes at the end.
 #
@@ -153,7 +153,7 @@ run() {
     await_change "$d" "$empty" "$pid"
     r=$?
     if [ $r -eq 2 ]; then
-        outcome="no window painted while it made no progress for ${STALL_SECONDS} s"
+        outcome="no window painted: $await_failure"
     elif [ $r -eq 0 ] && settle "$d" "$pid"; then
         up=1
         step_line "0: its window is up"
@@ -191,7 +191,7 @@ run() {
                     await_change "$d" "$shown" "$pid"
                     r=$?
                     if [ $r -eq 2 ]; then
-                        outcome="nothing changed on screen while it made no progress for ${STALL_SECONDS} s of step $step (click at $x $y)"
+                        outcome="nothing changed on screen at step $step (click at $x $y): $await_failure"
                         break
                     fi
                 fi
@@ -226,7 +226,7 @@ run() {
                     outcome="\" Quitter \" ended it with status $status: $(tr '\n' ' ' <"$log" | tail -c 300)"
                 fi
             else
-                outcome="\" Quitter \" did not end it while it made no progress for ${STALL_SECONDS} s (frozen)"
+                outcome="\" Quitter \" did not end it: $await_failure"
             fi
         fi
     fi

@@ -335,7 +335,7 @@ lane() {
             fi
             ;;
         2)
-            outcome="no window painted, and no processor used for ${STALL_SECONDS} s: $(head -n 1 "$home/stall.$stalls") (threads below)"
+            outcome="no window painted, $await_failure: $(head -n 1 "$home/stall.$stalls") (threads below)"
             verdict=FAIL
             ;;
         0)
@@ -448,10 +448,12 @@ launcher_lane() {
             for start in "${STARTS[@]}"; do
                 local sx sy sim qx qy quits outcome verdict=FAIL
                 read -r sx sy sim qx qy quits <<<"$start"
-                outcome="nothing on screen after the click, and no processor used for ${STALL_SECONDS} s"
+                outcome=
                 click "$d" "$sx" "$sy"
                 local spid= seen=
-                if await_progress lane_watch click_outcome; then
+                if ! await_progress lane_watch click_outcome; then
+                    outcome="nothing on screen after the click, $await_failure"
+                else
                     case $seen in
                     ended)
                         outcome="the launcher ended at the click: $(tail -n 2 "$log" | tr '\n' ' ' | cut -c1-200)"

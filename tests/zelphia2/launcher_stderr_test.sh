@@ -104,7 +104,7 @@ start_launcher() {
         ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
         "$WORK/SUITE/ZELPHIA2/ZELPHIA2" >/dev/null 2>"$fifo" &
     launcher=$!
-    await screen_changed || { fail "run $1: no launcher window, and no processor used for $STALL_SECONDS s"; return 1; }
+    await screen_changed || { fail "run $1: no launcher window, $await_failure"; return 1; }
     sleep 0.5
 }
 
