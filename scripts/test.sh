@@ -3,17 +3,37 @@
 # each benchmark program once, briefly, among them (label "bench": a
 # benchmark's own check that fails fails the test), then every test again in
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer (no
-# benchmarks there).
+# benchmarks there). Run as root, it then runs the normal build's tests once
+# more as an ordinary user (nobody), whose tests must pass or skip with
+# their reason.
+#
+# Each run goes through scripts/ctest-clean.sh: TMPDIR in a folder of known
+# modes, which must be empty after, and no mode above it, of /tmp or of
+# /tmp/.X11-unix changed, nothing new left in /tmp. Every run is made; the
+# status is the first failure's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+failed=0
+# Runs "$@", its failure noted, the first one's status kept.
+run() { "$@" || { local status=$?; [ "$failed" -ne 0 ] || failed=$status; }; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELPHIA2_TESTS=ON -DZELPHIA2_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+run bash scripts/ctest-clean.sh build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELPHIA2_SANITIZE=ON -DZELPHIA2_TESTS=ON -DZELPHIA2_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+run env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    bash scripts/ctest-clean.sh build-asan --output-on-failure -j"$jobs"
+
+if [ "$(id -u)" -eq 0 ]; then
+    if setpriv --reuid=nobody --regid=nogroup --clear-groups test -r build/CTestTestfile.cmake; then
+        run bash scripts/ctest-clean.sh --as nobody build --output-on-failure -j"$jobs"
+    else
+        echo "test.sh: no run as an ordinary user: the build folder $(pwd)/build is closed to nobody"
+    fi
+fi
+exit "$failed"

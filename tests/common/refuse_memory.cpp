@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <malloc.h>
@@ -25,8 +26,15 @@ namespace {
 constexpr std::size_t LARGE = 64 * 1024;
 constexpr long LOOK_EVERY_NS = 10'000'000;
 
-// 0: not read yet; 1: nothing to refuse (no flag named); 2: large; 3: all.
-int g_mode = 0;
+// What the shim refuses once the flag exists, read from the environment at
+// the first request.
+enum class Mode {
+    Unread, // the environment not read yet
+    None,   // no flag or no mode named: nothing is ever refused
+    Large,  // ZELPHIA2_REFUSE=large: requests of LARGE bytes or more
+    All,    // ZELPHIA2_REFUSE=all: every request of some bytes
+};
+Mode g_mode = Mode::Unread;
 const char *g_flag = nullptr;
 bool g_refusing = false;
 long g_lastLook = -LOOK_EVERY_NS;
@@ -43,13 +51,24 @@ bool refuse(std::size_t bytes)
 {
     if (bytes == 0)
         return false;
-    if (g_mode == 0) {
+    if (g_mode == Mode::Unread) {
         // getenv allocates nothing.
         g_flag = std::getenv("ZELPHIA2_REFUSE_FLAG");
         const char *mode = std::getenv("ZELPHIA2_REFUSE");
-        g_mode = !g_flag || !mode ? 1 : (mode[0] == 'a' ? 3 : 2);
+        if (!g_flag || !mode) {
+            g_mode = Mode::None;
+        } else if (std::strcmp(mode, "large") == 0) {
+            g_mode = Mode::Large;
+        } else if (std::strcmp(mode, "all") == 0) {
+            g_mode = Mode::All;
+        } else {
+            // A mode misspelt would refuse nothing, and the test pass.
+            static const char message[] = "refuse_memory: ZELPHIA2_REFUSE is neither \"large\" nor \"all\"\n";
+            [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(125);
+        }
     }
-    if (g_mode == 1 || (g_mode == 2 && bytes < LARGE))
+    if (g_mode == Mode::None || (g_mode == Mode::Large && bytes < LARGE))
         return false;
     if (!g_refusing) {
         const long now = nowNs();

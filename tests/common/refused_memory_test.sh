@@ -15,21 +15,24 @@
 #     " Quitter " ends it with status 0;
 #   - or end with status 1 and its message about memory on stderr
 #     ("PROGRAM : la mémoire manque. ...").
-# An end by a signal, with another status, or without the message, a click
-# after which nothing changes, or a window that stops answering, fails.
-# Deadlines are of progress (xserver.sh): a step fails only once neither
-# the program nor its X server has used the processor for STALL_SECONDS.
+# An end by a signal, with another status, or without the message, an end
+# before the window is up (nothing is refused yet), a click after which
+# nothing changes, or a window that stops answering, fails.
+# Deadlines are of progress (harness.sh): a step fails only once the
+# program has used no processor for STALL_SECONDS (or WORK_SECONDS of it).
+# Each step of a tour is printed as it is done, each run's verdict as soon
+# as it is decided; the table of all comes at the end.
 #
 # Skipped (status 77) where Xvfb, xdotool or xwd is missing, or with SHIM
 # "sanitizers" (a sanitizer build: the sanitizers' allocator is their own).
 set -uo pipefail
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/harness.sh"
+source "$HARNESS_DIR/xserver.sh"
 
 SUITE=${1:?usage: refused_memory_test.sh SUITE_DIR SHIM [PROGRAM[:MODE] ...]}
 SHIM=${2:?usage: refused_memory_test.sh SUITE_DIR SHIM [PROGRAM[:MODE] ...]}
 shift 2
 
-skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$SHIM" != sanitizers ] || skip "the sanitizers' allocator is their own: memory is refused through it alone"
 for tool in Xvfb xdotool xwd md5sum; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
@@ -85,36 +88,27 @@ QUITS[ZELPHIA2]=1
 RUNS=("$@")
 [ ${#RUNS[@]} -gt 0 ] || RUNS=(ORVANE_12 SOLBEQ_12 MIRTALE_12 ZELPHIA2)
 
-WORK=$(mktemp -d)
+harness_start refused_memory
 LANES=()
-# Ends what the test started and still runs: the lanes, their programs,
-# their X servers (each noted by its lane).
-cleanup() {
-    local pid
-    for pid in "${LANES[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in $(cat "$WORK"/pid.* 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
-    for pid in $(cat "$WORK"/xvfb.* 2>/dev/null); do
-        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 screen() { xwd -root -silent -display ":$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
 
+# What a run's waits watch: its program (not its X server: see harness.sh).
+run_watch() { echo "$pid"; }
+changed_or_ended() { ! kill -0 "$pid" 2>/dev/null || [ "$(screen "$d")" != "$before" ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
-# 2 where neither happens while the program and the X server make no
-# progress (xserver.sh: no processor time used for STALL_SECONDS).
+# 2 where neither happens while the program makes no progress (harness.sh:
+# await_progress), the program's threads then
+# described in $WORK/stall.NAME.MODE.
 await_change() {
     local d=$1 before=$2 pid=$3
-    progress_start "$pid" "$xvfb"
-    for ((;;)); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        [ "$(screen "$d")" != "$before" ] && return 0
-        progress_stalled "$pid" "$xvfb" && return 2
-        sleep 0.1
-    done
+    if ! await_progress run_watch changed_or_ended; then
+        describe_stall "$pid" "$WORK/stall.$name.$mode"
+        return 2
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
 }
 
 # Waits until two looks at the screen 0.3 s apart agree, or for 3 s (a count
@@ -132,18 +126,16 @@ settle() {
     return 0
 }
 
-# Waits for the program $1 to end, as long as it or the X server makes
-# progress (a run it was asked to stop finishes its drawing): 0 when it
-# ended, 1 where they stalled first.
+# Waits for the program $1 to end, as long as it makes progress (a run it
+# was asked to stop finishes its drawing): 0 when it ended, 1 where it
+# stalled first.
 await_end() {
     local pid=$1
-    progress_start "$pid" "$xvfb"
-    for ((;;)); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        progress_stalled "$pid" "$xvfb" && return 1
-        sleep 0.1
-    done
+    await_progress run_watch ended || return 1
 }
+
+# A step of a tour, printed as it is done.
+step_line() { echo "$name $mode: step $*"; }
 
 # One program in one mode on the lane's screen: its verdict line in $4.
 run() {
@@ -153,18 +145,18 @@ run() {
     chmod 700 "$home/run"
     local empty
     empty=$(screen "$d")
-    env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb \
+    env -i ZELPHIA2_TEST_RUN="$ZELPHIA2_TEST_RUN" DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$SHIM" ZELPHIA2_REFUSE="$mode" ZELPHIA2_REFUSE_FLAG="$flag" \
         "$SUITE/${PATHS[$name]}" >"$log" 2>&1 &
     local pid=$!
-    echo "$pid" >"$WORK/pid.$name.$mode"
     local verdict=FAIL outcome= step=0 done_steps=0 r up=0
     await_change "$d" "$empty" "$pid"
     r=$?
     if [ $r -eq 2 ]; then
-        outcome="no window painted while it made no progress for ${STALL_SECONDS} s"
+        outcome="no window painted: $await_failure"
     elif [ $r -eq 0 ] && settle "$d" "$pid"; then
         up=1
+        step_line "0: its window is up"
         # The window is up: from now on memory is refused, or from the
         # tour's step that says so for this mode.
         [[ " ${TOUR[$name]} " =~ [[:space:]]refuse(:$mode)?[[:space:]] ]] || : >"$flag"
@@ -176,15 +168,18 @@ run() {
             case $action in
             pause)
                 sleep "$2"
+                step_line "$step: pause $2 s"
                 shift 2
                 ;;
             refuse | refuse:*)
-                [ "$action" = refuse ] || [ "$action" = "refuse:$mode" ] && : >"$flag"
+                [ "$action" = refuse ] || [ "$action" = "refuse:$mode" ] && : >"$flag" &&
+                    step_line "$step: memory refused from here on"
                 shift
                 ;;
             move)
                 DISPLAY=:$d xdotool mousemove "$2" "$3"
                 sleep 0.3
+                step_line "$step: pointer at $2 $3"
                 shift 3
                 ;;
             click | press)
@@ -196,11 +191,12 @@ run() {
                     await_change "$d" "$shown" "$pid"
                     r=$?
                     if [ $r -eq 2 ]; then
-                        outcome="nothing changed on screen while it made no progress for ${STALL_SECONDS} s of step $step (click at $x $y)"
+                        outcome="nothing changed on screen at step $step (click at $x $y): $await_failure"
                         break
                     fi
                 fi
                 settle "$d" "$pid"
+                step_line "$step: $action at $x $y$([ "$action" = click ] && [ $r -eq 0 ] && echo ", the screen changed")$(kill -0 "$pid" 2>/dev/null || echo ", the program ended")"
                 ;;
             *)
                 outcome="unknown step $action"
@@ -230,7 +226,7 @@ run() {
                     outcome="\" Quitter \" ended it with status $status: $(tr '\n' ' ' <"$log" | tail -c 300)"
                 fi
             else
-                outcome="\" Quitter \" did not end it while it made no progress for ${STALL_SECONDS} s (frozen)"
+                outcome="\" Quitter \" did not end it: $await_failure"
             fi
         fi
     fi
@@ -240,7 +236,11 @@ run() {
         local status=$?
         local where="after step $done_steps of the tour"
         [ $up -eq 1 ] || where="before its window was up"
-        if [ $status -eq 1 ] && grep -q "^$name : la mémoire manque\. Le programme s'arrête" "$log"; then
+        if [ $up -eq 0 ]; then
+            # Nothing is refused before the window is up: the shim refused
+            # too early, or the program fails without refusals.
+            outcome="ended $where, while nothing was refused yet, status $status: $(tr '\n' ' ' <"$log" | tail -c 300)"
+        elif [ $status -eq 1 ] && grep -q "^$name : la mémoire manque\. Le programme s'arrête" "$log"; then
             verdict=ok
             outcome="ended $where with its message, status 1"
         elif [ $status -gt 128 ]; then
@@ -253,8 +253,9 @@ run() {
         kill -9 "$pid" 2>/dev/null
         { wait "$pid"; } 2>/dev/null
     fi
-    rm -f "$WORK/pid.$name.$mode"
     echo "$name $mode $verdict $outcome" >>"$out"
+    printf '%-11s %-6s %s%s\n' "$name" "$mode" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
+    [ -e "$WORK/stall.$name.$mode" ] && sed "s/^/$name $mode stalled: /" "$WORK/stall.$name.$mode"
 }
 
 # A program in its modes, one after the other, on an X server of its own.
@@ -264,18 +265,17 @@ lane() {
     modes=large,all
     [ "$entry" != "$name" ] && modes=${entry#*:}
     if [ -z "${PATHS[$name]:-}" ]; then
-        echo "$name - FAIL no such program in the test's table" >>"$out"
+        echo "$name - FAIL no such program in the test's table" | tee -a "$out"
         return
     fi
     if ! start_own_xvfb "$WORK/display.$name"; then
-        echo "$name - FAIL Xvfb did not start" >>"$out"
+        echo "$name - FAIL Xvfb did not start" | tee -a "$out"
         return
     fi
-    echo "$xvfb" >"$WORK/xvfb.$name"
     local mode
     for mode in ${modes//,/ }; do
         run "$name" "$mode" "$d" "$out"
-        xvfb_ours "$xvfb" "$d" || { echo "$name $mode FAIL the lane's X server :$d ended" >>"$out"; return; }
+        xvfb_ours "$xvfb" "$d" || { echo "$name $mode FAIL the lane's X server :$d ended" | tee -a "$out"; return; }
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
@@ -288,11 +288,12 @@ done
 wait "${LANES[@]}"
 LANES=()
 
+echo "All the runs:"
 cat "$WORK"/result.* | while read -r name mode verdict outcome; do
     printf '%-11s %-6s %s%s\n' "$name" "$mode" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
 done
 if grep -q -v " ok " "$WORK"/result.*; then
-    echo "FAILED: a program ended by a signal, or without its message about memory, or stopped answering"
+    echo "FAILED: a program ended by a signal, or without its message about memory, or before any refusal, or stopped answering"
     exit 1
 fi
 echo "PASSED"

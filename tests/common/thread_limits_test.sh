@@ -31,13 +31,14 @@
 # A click after which nothing happens on screen fails the test.
 # A window that never comes up or stops answering fails the test. Each step
 # waits for what a working program does at once for as long as the lane's
-# programs make progress (xserver.sh: await_progress), and fails once they
-# have used no processor for STALL_SECONDS (THREAD_TEST_DEADLINE where set,
-# otherwise 30) without doing it: a program slowed by a loaded machine
-# passes, one that waits for ever fails, and its threads (their states, and
-# their stacks where gdb is installed) are shown. The five lanes (the four
-# programs, the launcher's clicks) run side by side, each with its own
-# screen and user id.
+# programs make progress (harness.sh: await_progress), and
+# fails once they have used no processor for STALL_SECONDS without doing it:
+# a program slowed by a loaded machine passes, one that waits for ever
+# fails, and its threads (their states, and their stacks where gdb is
+# installed) are shown. The five lanes (the four programs, the launcher's
+# clicks) run side by side, each with its own screen and user id, and each
+# prints a step's verdict as soon as it is decided; the table of all comes
+# at the end.
 #
 # Under a low limit of threads (6 to 16) on a loaded machine the programs
 # are slow, not stuck: 6 to 12 copies of this test side by side beside a
@@ -49,10 +50,12 @@
 #
 # Running programs as another user needs root: the test is skipped (status 77)
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
-# (scripts/install-deps.sh installs them).
+# (scripts/install-deps.sh installs them), or where its user ids cannot
+# reach its work folder in $TMPDIR.
 set -uo pipefail
-[ -n "${THREAD_TEST_DEADLINE:-}" ] && STALL_SECONDS=$THREAD_TEST_DEADLINE
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/harness.sh"
+source "$HARNESS_DIR/xserver.sh"
+source "$HARNESS_DIR/claims.sh"
 
 SUITE=${1:?usage: thread_limits_test.sh SUITE_DIR [N ...]}
 shift
@@ -134,7 +137,6 @@ key() {
     esac
 }
 
-skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own under a thread limit"
 for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent awk flock nproc; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
@@ -149,101 +151,11 @@ PROGRAMS=(
     "ZELPHIA2/MIRTALE_12/MIRTALE_12 255 64 962 26 2"
 )
 
-WORK=$(mktemp -d)
+harness_start thread_limits
+# Its lanes' user ids reach their folders in it.
 chmod 755 "$WORK"
 LANES=()
 UIDS=()
-# The processes of user id $1.
-processes_of() { find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -printf '%f\n' 2>/dev/null; }
-
-# Ends what the test started and still runs (on an interruption): the
-# lanes, the programs (the test's user ids run nothing else), the X servers.
-cleanup() {
-    local pid uid
-    for pid in "${LANES[@]}"; do kill "$pid" 2>/dev/null; done
-    for uid in "${UIDS[@]}"; do
-        for pid in $(processes_of "$uid"); do kill -9 "$pid" 2>/dev/null; done
-    done
-    for pid in $(cat "$WORK"/xvfb.* 2>/dev/null); do
-        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    for uid in "${UIDS[@]}"; do rm -rf "${CLAIMS:?}/$uid"; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Whether a process of user id $1 runs.
-busy() { [ -n "$(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -print -quit 2>/dev/null)" ]; }
-
-# When process $1 started (field 22 of /proc/PID/stat, in clock ticks since
-# the boot); nothing once it has ended. With its id, it names the process:
-# an id is reused, not with the same start.
-started() {
-    local stat fields
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    read -r -a fields <<<"${stat##*) }"
-    echo "${fields[19]}"
-}
-
-# User ids with no process and no account, from a range accounts do not
-# use, each claimed by a folder of this test's, $CLAIMS/UID, whose file
-# "owner" names the test (process id and start) and whose file "xvfb" names
-# the X server of the lane that runs as that id. Two tests side by side never
-# take the same id: the claims are made and taken over under a lock of the
-# folder's (flock, which the system lets go when its holder ends, however).
-# A test ended by SIGKILL (a ctest timeout) cannot free its claims, so a
-# claim whose owner no longer runs is free: its user id's processes and its
-# X server, orphans of that test, are ended, then the claim is made anew.
-# A claim without an owner, by an older version of this test, is taken over
-# once older than an hour (its tests' longest run is far shorter).
-CLAIMS=/tmp/zelphia2-test-uids
-OWNER="$$ $(started $$)"
-
-# Whether the claim folder $1 is held by a test that runs.
-claim_held() {
-    local pid start
-    if [ -e "$1/owner" ]; then
-        read -r pid start 2>/dev/null <"$1/owner"
-        [ -n "${pid:-}" ] && [ "$(started "$pid")" = "${start:-}" ]
-    else
-        [ -n "$(find "$1" -maxdepth 0 -mmin -60 2>/dev/null)" ]
-    fi
-}
-
-# Ends what the dead owner of the claim of user id $1 left running: the
-# processes of that id, and its lane's X server (named by id and start).
-end_orphans() {
-    local uid=$1 pid start
-    if read -r pid start 2>/dev/null <"$CLAIMS/$uid/xvfb" && [ "$(started "$pid")" = "$start" ] &&
-        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
-        kill -9 "$pid" 2>/dev/null
-    fi
-    for pid in $(processes_of "$uid"); do kill -9 "$pid" 2>/dev/null; done
-    for _ in $(seq 50); do busy "$uid" || break; sleep 0.1; done
-}
-
-claim_uids() {
-    local uid=$((60100 + RANDOM % 500)) tries=0
-    mkdir -p "$CLAIMS"
-    UIDS=()
-    exec {lock}>>"$CLAIMS/.lock"
-    flock "$lock"
-    while [ ${#UIDS[@]} -lt "$1" ]; do
-        tries=$((tries + 1))
-        [ $tries -le 500 ] || skip "no free user id between 60100 and 60599 (claims in $CLAIMS)"
-        if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid"; then
-            end_orphans "$uid"
-            rm -rf "${CLAIMS:?}/$uid"
-        fi
-        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null && mkdir "$CLAIMS/$uid" 2>/dev/null; then
-            echo "$OWNER" >"$CLAIMS/$uid/owner"
-            UIDS+=("$uid")
-        fi
-        uid=$((60100 + (uid - 60100 + 1) % 500))
-    done
-    exec {lock}>&-
-}
 
 # The simulators as the launcher's lane clicks them: caption, program,
 # click on " Quitter ", clicks it takes to end.
@@ -253,9 +165,11 @@ STARTS=(
     "788 527 MIRTALE_12 962 26 2"
 )
 
-claim_uids $((${#PROGRAMS[@]} + 1))
+claim_uids $((${#PROGRAMS[@]} + 1)) "$$ $(started $$)" "$WORK/made" >"$WORK/claims" || skip "$(cat "$WORK/claims")"
 setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
     skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
+setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups test -x "$WORK" ||
+    skip "another user id cannot reach the work folder $WORK (a folder above it is closed: TMPDIR)"
 for entry in "${PROGRAMS[@]}"; do
     [ -x "$SUITE/${entry%% *}" ] || { echo "FAILED: $SUITE/${entry%% *} is not built"; exit 1; }
 done
@@ -299,67 +213,47 @@ alive() {
     [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
-# The processes the calling lane's user id ($uid) runs: whose progress its
-# waits watch.
-lane_processes() { processes_of "$uid"; }
+# What a lane's waits watch: the processes its user id ($uid) runs (not its
+# X server: see harness.sh).
+lane_watch() { processes_of "$uid"; }
 
-# The threads of the process $1, where it stalled: each one's name, state
-# and the kernel function it waits in (wchan), the processor time the
-# process used, and each thread's stack where gdb is installed; written to
-# the file $2, its first lines shown with the verdict.
-describe_stall() {
-    local pid=$1 file=$2 task
-    {
-        echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null)), processor $(cpu_ticks "$pid") ticks"
-        echo "its threads:"
-        for task in /proc/"$pid"/task/*; do
-            local stat fields
-            stat=$(cat "$task/stat" 2>/dev/null) || continue
-            read -r -a fields <<<"${stat##*) }"
-            printf '  %s %s state %s wchan %s ticks %s\n' "${task##*/}" "$(cat "$task/comm" 2>/dev/null)" \
-                "${fields[0]}" "$(cat "$task/wchan" 2>/dev/null)" $((fields[11] + fields[12]))
-        done
-        if command -v gdb >/dev/null; then
-            timeout 120 gdb -p "$pid" -batch -nx -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)'
-        fi
-    } >"$file" 2>&1
-}
+# Whether the screen :$d differs from $before, or the program $pid ended.
+changed_or_ended() { ! alive "$pid" || [ "$(screen "$d")" != "$before" ]; }
+ended() { ! alive "$pid"; }
 
 # Waits until the screen differs from $2 (0) or the program $3 ended (1);
-# 2 once the lane's programs stalled (its threads described in
-# $home/stall.N, N counting the stalls).
+# 2 once the lane's programs stalled (the program's threads
+# described in $home/stall.N, N counting the stalls).
 await_change() {
     local d=$1 before=$2 pid=$3
-    progress_start $(lane_processes)
-    while alive "$pid"; do
-        [ "$(screen "$d")" != "$before" ] && return 0
-        if progress_stalled $(lane_processes); then
-            stalls=$((${stalls:-0} + 1))
-            describe_stall "$pid" "$home/stall.$stalls"
-            return 2
-        fi
-        sleep 0.1
-    done
-    return 1
+    if ! await_progress lane_watch changed_or_ended; then
+        stalls=$((${stalls:-0} + 1))
+        describe_stall "$pid" "$home/stall.$stalls"
+        return 2
+    fi
+    alive "$pid" || return 1
 }
 
 # Waits until the program $1 ended (0); 1 once the lane's programs stalled.
 await_end() {
     local pid=$1
-    progress_start $(lane_processes)
-    while alive "$pid"; do
-        progress_stalled $(lane_processes) && return 1
-        sleep 0.1
-    done
+    await_progress lane_watch ended || return 1
+}
+
+# A step's verdict: a line of the lane's results ($out), printed at once.
+verdict_line() {
+    echo "$*" >>"$out"
+    local _ n name verdict outcome
+    read -r _ n name verdict outcome <<<"$*"
+    printf '%5s  %-16s  %s%s\n' "$n" "$name" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"
 }
 
 click() { DISPLAY=:$1 xdotool mousemove "$2" "$3" click 1; }
 
-# The lane's X server: one of its own (xserver.sh), its process id noted
-# for the cleanup.
+# The lane's X server: one of its own (xserver.sh), named in its user id's
+# claim for a test that takes the claim over.
 start_xvfb() {
     start_own_xvfb "$WORK/display.$name" || return 1
-    echo "$xvfb" >"$WORK/xvfb.$name"
     echo "$xvfb $(started "$xvfb")" >"$CLAIMS/$uid/xvfb"
 }
 
@@ -373,7 +267,7 @@ open_lane() {
     chown -R "$uid:$uid" "$home"
     chmod 700 "$home/run"
     if ! start_xvfb; then
-        echo "0 - $name FAIL Xvfb did not start" >>"$out"
+        verdict_line "0 - $name FAIL Xvfb did not start"
         return 1
     fi
     export DISPLAY=:$d
@@ -400,7 +294,7 @@ start_as() {
             [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
         done
         exec setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-            env -i DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
+            env -i ZELPHIA2_TEST_RUN="$ZELPHIA2_TEST_RUN" DISPLAY=":$d" HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin \
             QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
             "${limit[@]}" "$prog"
     ) &
@@ -441,7 +335,7 @@ lane() {
             fi
             ;;
         2)
-            outcome="no window painted, and no processor used for ${STALL_SECONDS} s: $(head -n 1 "$home/stall.$stalls") (threads below)"
+            outcome="no window painted, $await_failure: $(head -n 1 "$home/stall.$stalls") (threads below)"
             verdict=FAIL
             ;;
         0)
@@ -500,11 +394,31 @@ lane() {
             verdict=FAIL
             outcome="$outcome (but the lane's X server :$d ended meanwhile)"
         fi
-        echo "$(key "$n") $n $name $verdict $outcome" >>"$out"
+        verdict_line "$(key "$n") $n $name $verdict $outcome"
         [ "$verdict" = ok ] || xvfb_ours "$xvfb" "$d" || return
     done
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
+}
+
+# What a click on the caption of the simulator $sim led to, on the screen
+# :$d that showed $base, the launcher being $pid: seen is "ended" (the
+# launcher), "window" (the simulator's, spid its process) or "red" (the red
+# line, no simulator); fails while it is none of these. A simulator that
+# ended by itself after its window (a thread of Qt's refused) is not
+# clicked: the launcher's own " Quitter " lies where the simulator's stood,
+# and the launcher is to say why on its next looks.
+click_outcome() {
+    kill -0 "$pid" 2>/dev/null || { seen=ended; return 0; }
+    spid=$(running "$uid" "$sim" | head -1)
+    if [ -n "$spid" ] && [ "$(screen "$d")" != "$base" ]; then
+        # Its window: let its first paint finish.
+        sleep 0.5
+        alive "$spid" && { seen=window; return 0; }
+        return 1
+    fi
+    [ -z "$spid" ] && [ "$(red_pixels "$d" 560 575)" -gt 1000 ] && { seen=red; return 0; }
+    return 1
 }
 
 # The launcher under each limit of the table, on its own screen, as user $1:
@@ -525,7 +439,7 @@ launcher_lane() {
         local r=$?
         if [ $r -ne 0 ]; then
             # The launcher itself: its own lane says whether that is right.
-            echo "$(key "$n") $n ZELPHIA2>all ok no launcher to click (it did not come up)" >>"$out"
+            verdict_line "$(key "$n") $n ZELPHIA2>all ok no launcher to click (it did not come up)"
         else
             sleep 0.5
             local base
@@ -534,24 +448,17 @@ launcher_lane() {
             for start in "${STARTS[@]}"; do
                 local sx sy sim qx qy quits outcome verdict=FAIL
                 read -r sx sy sim qx qy quits <<<"$start"
-                outcome="nothing on screen after the click, and no processor used for ${STALL_SECONDS} s"
+                outcome=
                 click "$d" "$sx" "$sy"
-                local spid=
-                progress_start $(lane_processes)
-                while ! progress_stalled $(lane_processes); do
-                    kill -0 "$pid" 2>/dev/null || {
+                local spid= seen=
+                if ! await_progress lane_watch click_outcome; then
+                    outcome="nothing on screen after the click, $await_failure"
+                else
+                    case $seen in
+                    ended)
                         outcome="the launcher ended at the click: $(tail -n 2 "$log" | tr '\n' ' ' | cut -c1-200)"
-                        break
-                    }
-                    spid=$(running "$uid" "$sim" | head -1)
-                    if [ -n "$spid" ] && [ "$(screen "$d")" != "$base" ]; then
-                        # Its window: let its first paint finish, then end it.
-                        sleep 0.5
-                        # Ended by itself meanwhile (a thread of Qt's refused
-                        # after its window): the launcher's own " Quitter "
-                        # lies where the simulator's stood, so no click; the
-                        # launcher is to say why on its next looks.
-                        alive "$spid" || { sleep 0.1; continue; }
+                        ;;
+                    window)
                         local q
                         for ((q = 1; q <= quits; q++)); do
                             local shown
@@ -572,27 +479,25 @@ launcher_lane() {
                         else
                             outcome="started, then \" Quitter \" did not end it (frozen)"
                         fi
-                        break
-                    fi
-                    if [ -z "$spid" ] && [ "$(red_pixels "$d" 560 575)" -gt 1000 ]; then
+                        ;;
+                    red)
                         if grep -q "^$sim : $(message "$n" "$sim")" "$log"; then
                             outcome="the launcher shows why it ended: ...$(grep "^$sim : $(message "$n" "$sim")" "$log" | tail -1 | sed 's/.*besoin //')"
                             verdict=ok
                         else
                             outcome="a red line on the launcher's screen, but no message from $sim"
                         fi
-                        break
-                    fi
-                    sleep 0.1
-                done
+                        ;;
+                    esac
+                fi
                 for spid in $(running "$uid" "$sim"); do kill -9 "$spid" 2>/dev/null; done
-                echo "$(key "$n") $n ZELPHIA2>${sim%_12} $verdict $outcome" >>"$out"
+                verdict_line "$(key "$n") $n ZELPHIA2>${sim%_12} $verdict $outcome"
             done
             click "$d" 956 32
             if await_end "$pid"; then
                 { wait "$pid"; } 2>/dev/null
             else
-                echo "$(key "$n") $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher" >>"$out"
+                verdict_line "$(key "$n") $n ZELPHIA2>all FAIL \" Quitter \" did not end the launcher"
             fi
         fi
         if kill -0 "$pid" 2>/dev/null; then
@@ -601,7 +506,7 @@ launcher_lane() {
         fi
         for _ in $(seq 100); do busy "$uid" || break; sleep 0.1; done
         if ! xvfb_ours "$xvfb" "$d"; then
-            echo "$(key "$n") $n ZELPHIA2>all FAIL the lane's X server :$d ended: its verdicts do not hold" >>"$out"
+            verdict_line "$(key "$n") $n ZELPHIA2>all FAIL the lane's X server :$d ended: its verdicts do not hold"
             return
         fi
     done
@@ -620,7 +525,7 @@ LANES+=($!)
 wait "${LANES[@]}"
 LANES=()
 
-failed=0
+echo "All the steps, by limit:"
 echo "limit  program           outcome"
 sort -n -s -k1,1 "$WORK"/result.* | while read -r _ n name verdict outcome; do
     printf '%5s  %-16s  %s%s\n' "$n" "$name" "$outcome" "$([ "$verdict" = ok ] || echo '   <-- FAIL')"

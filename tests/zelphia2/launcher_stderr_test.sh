@@ -15,35 +15,28 @@
 #      the launcher ends, with status 0.
 # Each step waits for what a working launcher does at once for as long as
 # the launcher, the stand-in or the FIFO's reader makes progress
-# (xserver.sh: await_progress), and fails once they have used no processor
-# for STALL_SECONDS (LAUNCHER_TEST_DEADLINE where set, otherwise 30) without
-# doing it: a launcher slowed by a loaded machine passes, a frozen one
-# fails. Skipped (status 77) where Xvfb, xdotool or xwd is missing
+# (harness.sh: await_progress), and fails once they have used no
+# processor for STALL_SECONDS without doing it: a launcher slowed by a
+# loaded machine passes, a frozen one fails, its threads shown. Each step's
+# verdict is printed as soon as it is decided. Skipped (status 77) where Xvfb, xdotool or xwd is missing
 # (scripts/install-deps.sh installs them).
 set -uo pipefail
-[ -n "${LAUNCHER_TEST_DEADLINE:-}" ] && STALL_SECONDS=$LAUNCHER_TEST_DEADLINE
-source "$(dirname "$0")/../common/xserver.sh"
+source "$(dirname "$0")/../common/harness.sh"
+source "$HARNESS_DIR/xserver.sh"
 
 SUITE=${1:?usage: launcher_stderr_test.sh SUITE_DIR}
 LINES=50000
 
-skip() { echo "SKIPPED: $*"; exit 77; }
 for tool in Xvfb xdotool xwd md5sum mkfifo od awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$SUITE/ZELPHIA2/ZELPHIA2" ] || { echo "FAILED: $SUITE/ZELPHIA2/ZELPHIA2 is not built"; exit 1; }
 
-WORK=$(mktemp -d)
-PIDS=()
-# Ends what the test started, by process id: the launchers, the FIFO's
-# holders and readers, the stand-ins (which note their ids), the X server.
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}" $(cat "$WORK"/standin.* 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+harness_start launcher_stderr
+
+# The launcher's home and runtime folder (Qt would make one in TMPDIR).
+mkdir -p "$WORK/home" "$WORK/run"
+chmod 700 "$WORK/run"
 
 # The copy: the launcher itself (it finds the suite from its own place), the
 # stand-in for ORVANE_12, no MIRTALE_12.
@@ -60,7 +53,6 @@ chmod 755 "$WORK/SUITE/ZELPHIA2/ORVANE_12/ORVANE_12"
 
 # An X server of the test's own (xserver.sh).
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
-PIDS+=("$xvfb")
 
 screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
 click() { DISPLAY=:$d xdotool mousemove "$1" "$2" click 1; }
@@ -82,12 +74,20 @@ screen_changed() { [ "$(screen)" != "$empty" ]; }
 red_line() { [ "$(red_pixels 560 575)" -gt 1000 ]; }
 
 # The processes whose progress a wait watches: the launcher, the stand-ins,
-# the FIFO's reader.
+# the FIFO's reader (not the X server: see harness.sh).
 watched() { echo "${launcher:-}" "${reader:-}" $(cat "$WORK"/standin.* 2>/dev/null); }
 
 # Waits until the command $@ succeeds, for as long as the watched processes
-# make progress.
-await() { await_progress watched "$@"; }
+# make progress; where they stall, the launcher's threads are shown.
+stalls=0
+await() {
+    await_progress watched "$@" && return 0
+    stalls=$((stalls + 1))
+    describe_stall "$launcher" "$WORK/stall.$stalls"
+    echo "--- the launcher stalled, waiting for: $*"
+    cat "$WORK/stall.$stalls"
+    return 1
+}
 
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
@@ -99,13 +99,12 @@ start_launcher() {
     rm -f "$WORK/written"
     mkfifo "$fifo"
     sleep 600 <"$fifo" &
-    PIDS+=($!)
     empty=$(screen)
-    env DISPLAY=":$d" QT_QPA_PLATFORM=xcb ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+    env DISPLAY=":$d" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
         "$WORK/SUITE/ZELPHIA2/ZELPHIA2" >/dev/null 2>"$fifo" &
     launcher=$!
-    PIDS+=($launcher)
-    await screen_changed || { fail "run $1: no launcher window, and no processor used for $STALL_SECONDS s"; return 1; }
+    await screen_changed || { fail "run $1: no launcher window, $await_failure"; return 1; }
     sleep 0.5
 }
 
@@ -140,7 +139,6 @@ if start_launcher 1; then
     fi
     cat "$fifo" >"$WORK/got" &
     reader=$!
-    PIDS+=($reader)
     if await grep -qx "$LINES" "$WORK/got" && grep -x '[0-9]*' "$WORK/got" | cmp -s - <(seq 1 $LINES); then
         echo "run 1: once read, every line comes out, in order"
     else

@@ -1,0 +1,94 @@
+# User ids for a test's programs to run as (sourced, with bash, by root's
+# tests; after keeper.sh or harness.sh, for `started`).
+#
+# An id is taken from a range that accounts do not use (CLAIM_FIRST and the
+# CLAIM_COUNT after it: 60100 to 60599), where it has no account and runs no
+# process, and claimed by a folder $CLAIMS/UID, whose file "owner" names the
+# test (process id and start) and whose file "xvfb" may name the X server of
+# the test's lane that runs as that id. Two tests side by side never take
+# the same id: the claims are made and taken over under a lock of the folder
+# of claims (flock, which the system lets go when its holder ends, however).
+# A test ends its claims, and its keeper does where it was killed
+# (harness.sh: "claim" lines of $WORK/made); the last claim out removes the
+# folder of claims. Where the keeper too was killed, a claim whose owner no
+# longer runs is free: its user id's processes and its X server, orphans of
+# that test, are ended, then the claim is made anew (claims_test.sh pins
+# this take-over). A claim without an owner, by an older version of these
+# tests, is taken over once older than an hour (their longest run is far
+# shorter).
+CLAIMS=/tmp/zelphia2-test-uids
+CLAIM_FIRST=${CLAIM_FIRST:-60100}
+CLAIM_COUNT=${CLAIM_COUNT:-500}
+
+# The processes of user id $1.
+processes_of() { find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -printf '%f\n' 2>/dev/null; }
+
+# Whether a process of user id $1 runs.
+busy() { [ -n "$(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -print -quit 2>/dev/null)" ]; }
+
+# Whether the claim folder $1 is held by a test that runs.
+claim_held() {
+    local pid start
+    if [ -e "$1/owner" ]; then
+        read -r pid start 2>/dev/null <"$1/owner"
+        [ -n "${pid:-}" ] && [ "$(started "$pid")" = "${start:-}" ]
+    else
+        [ -n "$(find "$1" -maxdepth 0 -mmin -60 2>/dev/null)" ]
+    fi
+}
+
+# Ends what the dead owner of the claim of user id $1 left running: the
+# processes of that id, and its lane's X server (named by id and start).
+end_orphans() {
+    local uid=$1 pid start
+    if read -r pid start 2>/dev/null <"$CLAIMS/$uid/xvfb" && [ "$(started "$pid")" = "$start" ] &&
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
+        kill -9 "$pid" 2>/dev/null
+    fi
+    for pid in $(processes_of "$uid"); do kill -9 "$pid" 2>/dev/null; done
+    for _ in $(seq 50); do busy "$uid" || break; sleep 0.1; done
+}
+
+# Takes the lock of the folder of claims (made where missing) on a new
+# descriptor, claims_lock: the folder's, still in place once locked (the
+# last claim out may have removed it meanwhile).
+lock_claims() {
+    for _ in $(seq 100); do
+        mkdir -p "$CLAIMS" 2>/dev/null
+        exec {claims_lock}<"$CLAIMS" || return 1
+        flock "$claims_lock"
+        [ "/proc/$BASHPID/fd/$claims_lock" -ef "$CLAIMS" ] && return 0
+        exec {claims_lock}<&-
+    done
+    return 1
+}
+
+# Claims $1 user ids for the test whose owner is $2 ("PID START"), and
+# names each in the file $3 (harness.sh's "made": "claim PATH"); sets UIDS.
+# Fails, with the reason on its standard output, where there are not as
+# many free.
+claim_uids() {
+    local want=$1 owner=$2 made=$3 uid tries=0
+    uid=$((CLAIM_FIRST + RANDOM % CLAIM_COUNT))
+    UIDS=()
+    lock_claims || { echo "the folder of claims $CLAIMS cannot be locked"; return 1; }
+    while [ ${#UIDS[@]} -lt "$want" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt "$CLAIM_COUNT" ]; then
+            exec {claims_lock}<&-
+            echo "no free user id between $CLAIM_FIRST and $((CLAIM_FIRST + CLAIM_COUNT - 1)) (claims in $CLAIMS)"
+            return 1
+        fi
+        if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid"; then
+            end_orphans "$uid"
+            rm -rf "${CLAIMS:?}/$uid"
+        fi
+        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null && mkdir "$CLAIMS/$uid" 2>/dev/null; then
+            echo "claim $CLAIMS/$uid" >>"$made"
+            echo "$owner" >"$CLAIMS/$uid/owner"
+            UIDS+=("$uid")
+        fi
+        uid=$((CLAIM_FIRST + (uid - CLAIM_FIRST + 1) % CLAIM_COUNT))
+    done
+    exec {claims_lock}<&-
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The claims of user ids (claims.sh) that root's tests run their programs
+# as, on a range of one id of their own (60600 to 60699, which
+# thread_limits_test.sh does not use), with no X server:
+#   1. a claim whose owner runs is not taken: the claim fails;
+#   2. once that owner is killed by SIGKILL (no keeper: its claim stays), its
+#      claim is taken over: the claim succeeds, the process it left running
+#      as that id is ended, and the claim names its new owner;
+#   3. the new owner's end (harness.sh) removes its claim.
+# Needs root, to run a process as that id; skipped otherwise.
+#
+#   bash tests/common/claims_test.sh
+set -uo pipefail
+source "$(dirname "$0")/harness.sh"
+[ "$(id -u)" -eq 0 ] || skip "needs root, to run a process as a user id of its own"
+for tool in setpriv getent flock find; do
+    command -v "$tool" >/dev/null || skip "$tool is missing"
+done
+harness_start claims
+source "$HARNESS_DIR/claims.sh"
+
+failed=0
+check() {
+    local what=$1 want=$2 got=$3
+    if [ "$got" = "$want" ]; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what: $got, not $want"
+        failed=1
+    fi
+}
+
+# The id: one free now in the range of this test's.
+CLAIM_COUNT=1
+for CLAIM_FIRST in $(seq 60600 60699); do
+    [ -e "$CLAIMS/$CLAIM_FIRST" ] || busy "$CLAIM_FIRST" || getent passwd "$CLAIM_FIRST" >/dev/null || break
+done
+uid=$CLAIM_FIRST
+
+# A test that claims the id, starts a process as it, says so in the file
+# $WORK/owner.ready (its process and the other's), and waits.
+cat >"$WORK/owner.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+source "$HARNESS_DIR/claims.sh"
+CLAIM_FIRST=$uid CLAIM_COUNT=1
+claim_uids 1 "\$\$ \$(started \$\$)" "$WORK/owner.made" || exit 1
+setpriv --reuid=$uid --regid=$uid --clear-groups sleep 1000 &
+echo "\$\$ \$!" >"$WORK/owner.ready"
+wait
+EOF
+bash "$WORK/owner.sh" >"$WORK/owner.out" 2>&1 &
+owner=$!
+watched_owner() { echo "$owner"; }
+owner_ready() { [ -s "$WORK/owner.ready" ] || ! kill -0 "$owner" 2>/dev/null; }
+await_progress watched_owner owner_ready
+if ! read -r _ orphan <"$WORK/owner.ready"; then
+    echo "FAILED: the first owner did not claim user id $uid: $(cat "$WORK/owner.out")"
+    exit 1
+fi
+orphan_start=$(started "$orphan")
+
+# 1. Held: not taken.
+claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.1"
+check "a claim whose owner runs is not taken" "1 (no free user id)" "$? ($(grep -o 'no free user id' "$WORK/claim.1"))"
+
+# 2. Its owner killed: taken over.
+kill -KILL "$owner"
+wait "$owner" 2>/dev/null
+check "a killed owner's claim stays (no keeper)" yes "$([ -d "$CLAIMS/$uid" ] && echo yes || echo no)"
+claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.2"
+status=$?
+check "a killed owner's claim is taken over" "0 $uid" "$status ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.2")"
+check "the process the killed owner ran as user id $uid is ended" ended \
+    "$([ "$(started "$orphan")" = "$orphan_start" ] && echo "running ($orphan)" || echo ended)"
+check "the claim names its new owner" "$$ $(started $$)" "$(cat "$CLAIMS/$uid/owner" 2>/dev/null)"
+
+# 3. Its end removes it (as the test's end does).
+mkdir -p "$WORK/released" && grep "^claim $CLAIMS/$uid\$" "$WORK/made" >"$WORK/released/made"
+bash -c 'source "$1/keeper.sh"; reclaim none "$2"' reclaim "$HARNESS_DIR" "$WORK/released"
+check "its end removes the claim" gone "$([ -e "$CLAIMS/$uid" ] && echo there || echo gone)"
+
+[ $failed -eq 0 ] && echo PASSED && exit 0
+exit 1

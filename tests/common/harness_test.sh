@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The tests' harness (harness.sh) on a stand-in test script that starts a
+# process of its own and waits:
+#   1. killed by SIGKILL alone (its process then outlives it), its keeper
+#      ends that process and removes its work folder;
+#   2. killed with all its tree, as ctest kills a test that timed out: the
+#      same;
+#   3. ended by SIGTERM, it ends its process and removes its folder itself
+#      (status 143), and its keeper ends with it;
+#   4. where no work folder can be made (TMPDIR missing), it fails at once
+#      with a message, and makes nothing.
+# Each stand-in's TMPDIR is a folder of this test's, which must be empty
+# after it.
+#
+#   bash tests/common/harness_test.sh
+set -uo pipefail
+source "$(dirname "$0")/harness.sh"
+harness_start harness
+
+failed=0
+check() {
+    local what=$1 want=$2 got=$3
+    if [ "$got" = "$want" ]; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what: $got, not $want"
+        failed=1
+    fi
+}
+
+cat >"$WORK/standin.sh" <<EOF
+source "$HARNESS_DIR/harness.sh"
+harness_start standin
+sleep 1000 &
+echo "\$WORK \$! \$(started \$!) \$(cut -d' ' -f1 "\$WORK/keeper")" >"\$REPORT"
+wait
+EOF
+
+# Starts the stand-in with TMPDIR $WORK/tmp.N ($1); sets standin (its
+# process), and once it reported, its folder, process and keeper.
+start_standin() {
+    tmp=$WORK/tmp.$1
+    mkdir "$tmp"
+    rm -f "$WORK/report"
+    TMPDIR=$tmp REPORT=$WORK/report bash "$WORK/standin.sh" >"$WORK/out.$1" 2>&1 &
+    standin=$!
+    await_progress watched_standin test -s "$WORK/report"
+    read -r folder sleeper sleeper_start keeper <"$WORK/report"
+}
+watched_standin() { echo "$standin"; }
+
+# Whether the stand-in's process is gone, its folder and TMPDIR empty.
+reclaimed() {
+    [ "$(started "$sleeper")" != "$sleeper_start" ] && [ ! -e "$folder" ] && [ -z "$(ls -A "$tmp")" ]
+}
+# What is left of the stand-in.
+left() {
+    local what=
+    [ "$(started "$sleeper")" = "$sleeper_start" ] && what="its process $sleeper runs;"
+    [ -e "$folder" ] && what="$what its folder $folder is there;"
+    [ -n "$(ls -A "$tmp")" ] && what="$what its TMPDIR holds $(ls -A "$tmp" | tr '\n' ' ')"
+    echo "${what:-nothing}"
+}
+watched_keeper() { echo "$keeper"; }
+
+# 1. SIGKILL, the stand-in alone.
+start_standin 1
+kill -KILL "$standin"
+wait "$standin" 2>/dev/null
+await_progress watched_keeper reclaimed
+check "killed alone by SIGKILL, its keeper reclaims its process and folder" nothing "$(left)"
+
+# 2. SIGKILL, the whole tree (the stand-in's children first, as ctest does).
+start_standin 2
+kill -STOP "$standin"
+kill -KILL "$sleeper" "$standin"
+wait "$standin" 2>/dev/null
+await_progress watched_keeper reclaimed
+check "killed with its tree by SIGKILL, its keeper removes its folder" nothing "$(left)"
+
+# 3. SIGTERM: its own end.
+start_standin 3
+kill -TERM "$standin"
+wait "$standin"
+status=$?
+check "ended by SIGTERM, its status" 143 "$status"
+check "ended by SIGTERM, it ends its process and removes its folder itself" nothing "$(left)"
+keeper_gone() { [ -z "$(started "$keeper")" ]; }
+await_progress watched_keeper keeper_gone
+check "ended by SIGTERM, its keeper ends" "" "$(started "$keeper")"
+
+# 4. No work folder.
+TMPDIR=$WORK/missing REPORT=$WORK/report bash "$WORK/standin.sh" >"$WORK/out.4" 2>&1
+status=$?
+check "without a work folder, its status" 1 "$status"
+check "without a work folder, its message" yes "$(grep -q '^FAILED: no work folder could be made in' "$WORK/out.4" && echo yes || cat "$WORK/out.4")"
+check "without a work folder, it makes nothing" no "$([ -e "$WORK/missing" ] && echo yes || echo no)"
+
+[ $failed -eq 0 ] && echo PASSED && exit 0
+exit 1
