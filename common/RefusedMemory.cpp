@@ -32,8 +32,8 @@
 // check the other ways the message comes), and not under the sanitizers,
 // whose allocator is their own.
 #include "LibcAllocator.h"
+#include "ProgramEnd.h"
 #include "StartLimits.h"
-#include "Threads.h"
 
 #include <QByteArray>
 
@@ -110,7 +110,7 @@ const Allocator &next()
     if (zc::memoryMessageReady())
         zc::endOutOfMemory();
     // Made in a buffer of its own, written as every end's message is
-    // (Threads.h: never held up by a standard error nobody reads).
+    // (ProgramEnd.h: never held up by a standard error nobody reads).
     static char text[256];
     constexpr char WORDS[] = " : la mémoire manque. Le programme s'arrête.\n";
     const char *name = program_invocation_short_name ? program_invocation_short_name : "";

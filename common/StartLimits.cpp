@@ -1,7 +1,7 @@
 // What a program needs of the system besides its threads (see StartLimits.h).
 #include "StartLimits.h"
 
-#include "Threads.h"
+#include "ProgramEnd.h"
 
 #include <QByteArray>
 #include <QString>

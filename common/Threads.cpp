@@ -23,6 +23,8 @@
 // on an 8-core machine loaded to 12 by other builds: no gain beyond 2).
 #include "Threads.h"
 
+#include "ProgramEnd.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSemaphore>
@@ -40,13 +42,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <malloc.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace zc {
@@ -99,55 +98,6 @@ constexpr char QT_THREAD_REFUSED[] = "QThread::start: Thread creation error";
 
 const char *g_program = "";
 QtMessageHandler g_previousHandler = nullptr;
-
-// How long the message of a refusal may wait for the standard error, in ms.
-constexpr int MESSAGE_WAIT_MS = 1000;
-
-// The status the alarm of writeWithin ends the program with.
-int g_alarmStatus = THREADS_REFUSED_STATUS;
-
-void endAtAlarm(int)
-{
-    ::_exit(g_alarmStatus);
-}
-
-// Writes `text` on the standard error as far as it takes it within
-// MESSAGE_WAIT_MS: one nobody reads (a paused pager, a terminal stopped with
-// Ctrl+S) must not hold up the program's end. Pieces of PIPE_BUF bytes at
-// most, each when the system says there is room: a pipe then takes a piece
-// whole without waiting. An alarm ends the program, with `status`, should a
-// terminal still hold a write up.
-void writeWithin(const QByteArray &text, int status)
-{
-    g_alarmStatus = status;
-    struct sigaction action{};
-    action.sa_handler = endAtAlarm;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGALRM, &action, nullptr);
-    ::alarm(1 + MESSAGE_WAIT_MS / 1000);
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    const char *p = text.constData();
-    std::size_t left = static_cast<std::size_t>(text.size());
-    while (left > 0) {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        pollfd out{STDERR_FILENO, POLLOUT, 0};
-        const int ready = ::poll(&out, 1, static_cast<int>(std::max(0L, MESSAGE_WAIT_MS - spent)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0 || (out.revents & POLLOUT) == 0)
-            return;
-        const ssize_t n = ::write(STDERR_FILENO, p, std::min<std::size_t>(left, PIPE_BUF));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
 
 // The message names the limit reached, read at the time of the refusal:
 // only this process's own tasks have changed since.
@@ -314,17 +264,6 @@ std::optional<long> userTasks()
 }
 
 } // namespace
-
-void endWithMessage(const QString &message, int status)
-{
-    endWithMessage(message.toLocal8Bit(), status);
-}
-
-void endWithMessage(const QByteArray &text, int status)
-{
-    writeWithin(text, status);
-    std::_Exit(status);
-}
 
 bool limitsFarAway()
 {

@@ -85,13 +85,6 @@ TaskRoom taskRoom();
 // it cannot be read.
 std::optional<long> addressSpaceRoom();
 
-// Writes `message` on the standard error, as far as it takes it within a
-// second (one nobody reads does not hold the end up), then ends the
-// program with `status`.
-[[noreturn]] void endWithMessage(const QString &message, int status);
-// The same with the message's bytes as written.
-[[noreturn]] void endWithMessage(const QByteArray &text, int status);
-
 // Which limit refused: the one on tasks that leaves less room than a
 // program's threads ask, the nearer where both do; otherwise the address
 // space where it leaves less than a few threads' stacks; Neither where all
