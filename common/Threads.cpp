@@ -83,11 +83,12 @@ constexpr std::size_t THREAD_STACK = 1024 * 1024;
 // up to 8 per core, each reserving 64 MiB of address space.
 constexpr int MALLOC_ARENAS = 2;
 
-// Where the address space limit (`ulimit -v`) leaves less than this, it is
-// the one that refused a thread: a thread asks for its stack
-// (THREAD_STACK), and a picture freed meanwhile (8 MiB at 1920 x 1080)
-// gives back room between the refusal and its reading.
-constexpr long NEAR_ADDRESS_SPACE = 32L * 1024 * 1024;
+// Where the address space limit (`ulimit -v`) or the data segment's
+// (`ulimit -d`) leaves less than this, it is the one that refused a thread:
+// a thread asks for its stack (THREAD_STACK), and a picture freed meanwhile
+// (8 MiB at 1920 x 1080) gives back room between the refusal and its
+// reading.
+constexpr long NEAR_MEMORY = 32L * 1024 * 1024;
 
 // How far every limit on the tasks must be for the program to leave Qt's
 // pool as it comes: far more than the suite's four programs start.
@@ -263,6 +264,22 @@ std::optional<long> userTasks()
     return tasks;
 }
 
+// The bytes the limit `resource` leaves of the memory /proc/self/status
+// counts after `key`, in kB: LONG_MAX without a limit; unset where either
+// cannot be read.
+std::optional<long> memoryRoom(int resource, const char *key)
+{
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0)
+        return {};
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return LONG_MAX;
+    const long used = readNumber("/proc/self/status", 0, key);
+    if (used < 0)
+        return {};
+    return static_cast<long>(std::min<rlim_t>(limit.rlim_cur, LONG_MAX / 2)) - used * 1024;
+}
+
 } // namespace
 
 bool limitsFarAway()
@@ -296,21 +313,20 @@ TaskRoom taskRoom()
     room.group = group.left;
     room.groupFile = group.file;
     room.addressSpace = addressSpaceRoom();
+    room.dataSegment = dataSegmentRoom();
     return room;
 }
 
 std::optional<long> addressSpaceRoom()
 {
-    rlimit space{};
-    if (::getrlimit(RLIMIT_AS, &space) != 0)
-        return {};
-    if (space.rlim_cur == RLIM_INFINITY)
-        return LONG_MAX;
     // "VmSize:\t   123456 kB"
-    const long used = readNumber("/proc/self/status", 0, "\nVmSize:");
-    if (used < 0)
-        return {};
-    return static_cast<long>(std::min<rlim_t>(space.rlim_cur, LONG_MAX / 2)) - used * 1024;
+    return memoryRoom(RLIMIT_AS, "\nVmSize:");
+}
+
+std::optional<long> dataSegmentRoom()
+{
+    // "VmData:\t   123456 kB"
+    return memoryRoom(RLIMIT_DATA, "\nVmData:");
 }
 
 TaskLimit limitReached(const TaskRoom &room)
@@ -322,8 +338,13 @@ TaskLimit limitReached(const TaskRoom &room)
         return TaskLimit::User;
     if (near(room.group))
         return TaskLimit::ControlGroup;
-    if (room.addressSpace && *room.addressSpace < NEAR_ADDRESS_SPACE)
+    const auto short_ = [](const std::optional<long> &left) { return left && *left < NEAR_MEMORY; };
+    if (short_(room.addressSpace) && short_(room.dataSegment))
+        return *room.dataSegment < *room.addressSpace ? TaskLimit::DataSegment : TaskLimit::AddressSpace;
+    if (short_(room.addressSpace))
         return TaskLimit::AddressSpace;
+    if (short_(room.dataSegment))
+        return TaskLimit::DataSegment;
     return TaskLimit::Neither;
 }
 
@@ -338,6 +359,9 @@ QString raiseLimitAdvice(const TaskRoom &room)
     case TaskLimit::AddressSpace:
         return QStringLiteral("la mémoire manque : relevez la limite de mémoire (espace d'adressage) du "
                               "programme (ulimit -v)");
+    case TaskLimit::DataSegment:
+        return QStringLiteral("la mémoire manque : relevez la limite de mémoire (segment de données) du "
+                              "programme (ulimit -d)");
     case TaskLimit::Neither:
         break;
     }
