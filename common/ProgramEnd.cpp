@@ -83,7 +83,12 @@ void endWithMessage(const QString &message, int status)
 
 void endWithMessage(const QByteArray &text, int status)
 {
-    writeWithin(text.constData(), static_cast<std::size_t>(text.size()), status);
+    endWithMessage(text.constData(), static_cast<std::size_t>(text.size()), status);
+}
+
+void endWithMessage(const char *text, std::size_t size, int status)
+{
+    writeWithin(text, size, status);
     std::_Exit(status);
 }
 

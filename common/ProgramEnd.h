@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 
 namespace zc {
 
@@ -17,5 +18,7 @@ namespace zc {
 [[noreturn]] void endWithMessage(const QString &message, int status);
 // The same with the message's bytes as written.
 [[noreturn]] void endWithMessage(const QByteArray &text, int status);
+// The same without allocating anything: safe where memory is refused.
+[[noreturn]] void endWithMessage(const char *text, std::size_t size, int status);
 
 } // namespace zc

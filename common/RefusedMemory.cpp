@@ -35,13 +35,9 @@
 #include "ProgramEnd.h"
 #include "StartLimits.h"
 
-#include <QByteArray>
-
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -109,16 +105,11 @@ const Allocator &next()
 {
     if (zc::memoryMessageReady())
         zc::endOutOfMemory();
-    // Made in a buffer of its own, written as every end's message is
-    // (ProgramEnd.h: never held up by a standard error nobody reads).
+    // Made in a buffer of its own, with the name the program was started
+    // by, and written as every end's message is (ProgramEnd.h).
     static char text[256];
-    constexpr char WORDS[] = " : la mémoire manque. Le programme s'arrête.\n";
-    const char *name = program_invocation_short_name ? program_invocation_short_name : "";
-    const std::size_t nameLength = std::min(std::strlen(name), sizeof text - sizeof WORDS);
-    std::memcpy(text, name, nameLength);
-    std::memcpy(text + nameLength, WORDS, sizeof WORDS);
-    zc::endWithMessage(QByteArray::fromRawData(text, static_cast<qsizetype>(nameLength + sizeof WORDS - 1)),
-                       zc::LIMITS_REFUSED_STATUS);
+    const std::size_t size = zc::makeMemoryMessage(program_invocation_short_name, text, sizeof text);
+    zc::endWithMessage(text, size, zc::LIMITS_REFUSED_STATUS);
 }
 
 // A null answer to a request of some bytes.

@@ -16,6 +16,8 @@
 // abort or a fault in a library that does not check what it is given).
 #pragma once
 
+#include <cstddef>
+
 namespace zc {
 
 // The status with which a program ends where the system does not leave it
@@ -40,7 +42,8 @@ void checkLimits(const char *program, const Needs &needs);
 // later) and from then on ends the program with it, and status 1, where
 // memory is refused: operator new's (the new-handler), a std::bad_alloc
 // nothing catches (the terminate handler), and in the programs themselves
-// every allocation of the C library's (RefusedMemory.cpp).
+// every allocation of the C library's (RefusedMemory.cpp). Called once
+// more, it keeps the message it made first.
 void endWhenMemoryRefused(const char *program);
 
 // Whether endWhenMemoryRefused has made the message.
@@ -49,6 +52,12 @@ bool memoryMessageReady();
 // Writes the message endWhenMemoryRefused made and ends the program with
 // status 1. Allocates nothing. Only once memoryMessageReady().
 [[noreturn]] void endOutOfMemory();
+
+// The message of a refused allocation for `program`, made in `out` (of
+// `capacity` bytes, the program's name cut to fit): "PROGRAM : la mémoire
+// manque. Le programme s'arrête.", and where the address space is limited
+// what to do about it. Its length. Allocates nothing.
+std::size_t makeMemoryMessage(const char *program, char *out, std::size_t capacity);
 
 // How many more descriptors this process may open now: its limit
 // (RLIMIT_NOFILE, `ulimit -n`) less those it has open below it.
