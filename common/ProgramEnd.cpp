@@ -2,6 +2,7 @@
 #include "ProgramEnd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +21,11 @@ constexpr int MESSAGE_WAIT_MS = 1000;
 
 // The status the alarm of writeWithin ends the program with.
 volatile sig_atomic_t g_alarmStatus = 1;
+
+// Whether the last byte written on the standard error, as far as the
+// program was told, left a line unfinished.
+std::atomic<bool> g_midLine{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void endAtAlarm(int)
 {
@@ -58,8 +64,8 @@ bool writeUntil(const char *text, std::size_t size, const timespec &start)
     return true;
 }
 
-// Writes `text` on the standard error as far as it takes it within
-// MESSAGE_WAIT_MS. An alarm ends the program, with
+// Writes `text` on the standard error, on a line of its own, as far as it
+// takes it within MESSAGE_WAIT_MS. An alarm ends the program, with
 // `status`, should a terminal still hold a write up.
 void writeWithin(const char *text, std::size_t size, int status)
 {
@@ -71,10 +77,17 @@ void writeWithin(const char *text, std::size_t size, int status)
     ::alarm(1 + MESSAGE_WAIT_MS / 1000);
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
+    if (g_midLine.load(std::memory_order_acquire) && !writeUntil("\n", 1, start))
+        return;
     writeUntil(text, size, start);
 }
 
 } // namespace
+
+void noteStandardErrorLineEnd(bool atLineStart)
+{
+    g_midLine.store(!atLineStart, std::memory_order_release);
+}
 
 void endWithMessage(const QString &message, int status)
 {
