@@ -32,11 +32,11 @@ std::size_t g_memoryMessageSize = 0;
 // nothing.
 std::atomic<bool> g_memoryMessageReady{false};
 
-// The message's words after the program's name, without a limit of address
-// space and with one.
-constexpr char MEMORY_SHORT[] = " : la mémoire manque. Le programme s'arrête.\n";
-constexpr char MEMORY_SHORT_LIMITED[] =
-    " : la mémoire manque. Le programme s'arrête ; relevez la limite de mémoire (ulimit -v).\n";
+// The message's words after the program's name, what to do about a limit
+// of address space where there is one, and its end.
+constexpr char MEMORY_SHORT[] = " : la mémoire manque. Le programme s'arrête";
+constexpr char RAISE_ADDRESS_SPACE[] = " ; relevez la limite de mémoire (ulimit -v)";
+constexpr char MESSAGE_END[] = ".\n";
 
 std::terminate_handler g_previousTerminate = nullptr;
 
@@ -110,14 +110,21 @@ std::size_t makeMemoryMessage(const char *program, char *out, std::size_t capaci
 {
     rlimit limit{};
     const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    const char *words = limited ? MEMORY_SHORT_LIMITED : MEMORY_SHORT;
-    const std::size_t wordsSize = limited ? sizeof MEMORY_SHORT_LIMITED - 1 : sizeof MEMORY_SHORT - 1;
+    const std::size_t wordsSize =
+        sizeof MEMORY_SHORT - 1 + (limited ? sizeof RAISE_ADDRESS_SPACE - 1 : 0) + sizeof MESSAGE_END - 1;
     if (capacity < wordsSize)
         return 0;
-    const std::size_t nameSize = std::min(program ? std::strlen(program) : 0, capacity - wordsSize);
-    std::memcpy(out, program, nameSize);
-    std::memcpy(out + nameSize, words, wordsSize);
-    return nameSize + wordsSize;
+    std::size_t size = std::min(program ? std::strlen(program) : 0, capacity - wordsSize);
+    std::memcpy(out, program, size);
+    const auto add = [&](const char *words, std::size_t length) {
+        std::memcpy(out + size, words, length);
+        size += length;
+    };
+    add(MEMORY_SHORT, sizeof MEMORY_SHORT - 1);
+    if (limited)
+        add(RAISE_ADDRESS_SPACE, sizeof RAISE_ADDRESS_SPACE - 1);
+    add(MESSAGE_END, sizeof MESSAGE_END - 1);
+    return size;
 }
 
 void endWhenMemoryRefused(const char *program)
