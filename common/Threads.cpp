@@ -18,9 +18,12 @@
 //
 // The pool is kept small, for the threads a program keeps count against the
 // same limit as the suite's other programs the user starts: the drawing Qt
-// shares out over it at 1920 x 1080 took 4.1, 3.0, 3.8 and 4.1 ms with 1, 2,
-// 4 and 8 threads (build/bench/bench_drawing_pool, medians of 7 repetitions,
-// on an 8-core machine loaded to 12 by other builds: no gain beyond 2).
+// shares out over it at 1920 x 1080 took 2.95 to 3.77 ms with 1 thread,
+// 2.47 to 3.06 with 2, 2.14 to 3.44 with 4 and 3.05 to 3.40 with 8, in wall
+// time (build/bench/bench_drawing_pool --benchmark_repetitions=5, the
+// medians of three runs, each within a standard deviation of 0.15 to
+// 1.1 ms; load 27 to 32 on 8 cores, other builds running): no gain beyond
+// 2 threads that stands out of the spread.
 #include "Threads.h"
 
 #include "ProgramEnd.h"
