@@ -353,6 +353,9 @@ TaskLimit limitReached(const TaskRoom &room)
 
 QString raiseLimitAdvice(const TaskRoom &room)
 {
+    // The limit on memory that refused a thread's stack, and its command.
+    const QString memoryAdvice =
+        QStringLiteral("la mémoire manque : relevez la limite de mémoire (%1) du programme (%2)");
     switch (limitReached(room)) {
     case TaskLimit::User:
         return QStringLiteral("relevez la limite de processus de l'utilisateur (ulimit -u)");
@@ -360,11 +363,9 @@ QString raiseLimitAdvice(const TaskRoom &room)
         return QStringLiteral("relevez la limite de processus de son groupe de contrôle (%1)")
             .arg(QString::fromLocal8Bit(room.groupFile));
     case TaskLimit::AddressSpace:
-        return QStringLiteral("la mémoire manque : relevez la limite de mémoire (espace d'adressage) du "
-                              "programme (ulimit -v)");
+        return memoryAdvice.arg(QStringLiteral("espace d'adressage"), QStringLiteral("ulimit -v"));
     case TaskLimit::DataSegment:
-        return QStringLiteral("la mémoire manque : relevez la limite de mémoire (segment de données) du "
-                              "programme (ulimit -d)");
+        return memoryAdvice.arg(QStringLiteral("segment de données"), QStringLiteral("ulimit -d"));
     case TaskLimit::Neither:
         break;
     }
