@@ -184,8 +184,8 @@ public:
     bool LECTURE_INTERVALLE(Lecteur regle, const std::function<void()> &chaqueValeur = {});
     // The counting run's read, LECTURE_INTERVALLE(Lecteur::Comptage), with
     // an inline path for the usual case (a value read, of at least 1 µs): a
-    // call out of line at every interaction made a 100 s count take 1.8
-    // times its bare loop.
+    // call out of line at every interaction made a 100 s count slower
+    // beside its bare loop, the loop's state then kept in memory.
     bool LECTURE_COMPTAGE()
     {
         float v;

@@ -1,6 +1,7 @@
 // The launcher's standard error, written without blocking (see ErrorOutput.h).
 #include "ErrorOutput.h"
 
+#include "ProgramEnd.h"
 #include "Texts.h"
 
 #include <QCoreApplication>
@@ -242,6 +243,9 @@ int ErrorOutput::writeLocked()
         const ssize_t n = writeSome(data, size);
         if (n > 0) {
             atLineStart_ = data[n - 1] == '\n';
+            // A message the launcher ends with then starts on a line of its own.
+            if (fd_ == STDERR_FILENO)
+                zc::noteStandardErrorLineEnd(atLineStart_);
             if (!made.isEmpty()) {
                 lost_ = 0; // told
                 note_ = made;

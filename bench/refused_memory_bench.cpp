@@ -7,17 +7,20 @@
 // functions (__libc_malloc, __libc_free), past the forwarding: the bare
 // loop beside it in the same process.
 //
-//   build/bench/bench_refused_memory --benchmark_repetitions=7
-//   build/bench/bench_refused_memory_bare --benchmark_repetitions=7
+//   build/bench/bench_refused_memory --benchmark_repetitions=5
+//   build/bench/bench_refused_memory_bare --benchmark_repetitions=5
 //
-// Three rounds, the two programs in turn, medians of 7 repetitions, CPU
-// time, on 8 cores at load 47 to 59 (other builds and X tests running):
-// 64 pairs of 32 bytes took 501-516 ns through the programs' functions,
-// 444-464 ns through __libc_malloc in the same process and 461-473 ns in
-// the program without them: about 0.7 ns a call, the forwarding through a
-// pointer. Pages of 4 096 bytes: 1 272-1 335, 1 176-1 266 and 1 208-1 232
-// ns. The strings, Qt's own work: 372-379 us with them, 380-383 us
-// without: no difference within the noise.
+// Three rounds, the two programs in turn, medians of 5 repetitions, CPU
+// time, on 8 cores at load 35 to 54 (other builds and tests running; the
+// standard deviation of the 5 repetitions 1 to 50 ns for the small blocks,
+// 19 to 152 ns for the pages): 64 pairs of
+// 32 bytes took 691-709 ns through the programs' functions, 546-560 ns
+// through __libc_malloc in the same process and 544-567 ns in the program
+// without them: 2.2 to 2.5 ns more a call, round by round, the forwarding
+// through a pointer and the look at the answer. Pages of 4 096 bytes:
+// 1 253-1 271, 1 148-1 173 and 1 133-1 165 ns. The strings, Qt's own work:
+// 192-234 us with them, 173-182 us without (standard deviations 3 to
+// 18 us), 1.11 to 1.29 times as long, round by round.
 #include <benchmark/benchmark.h>
 
 #include <QString>

@@ -20,8 +20,10 @@
 // 64 KB or more has a mapping of glibc's own, and the heap's free top above
 // 64 KB is given back, so that the heap does not spread from one opening to the
 // next. A drawing opened again is drawn into fresh memory: reopening the
-// avalanche picture at 1245 x 644 takes 21.8 ms, the schematic at 1920 x 768
-// 36.2 ms (build/bench/bench_picture, medians of 5, load 13 on 8 cores, other
+// avalanche picture at 1245 x 644 takes 9.5 to 10.4 ms, the schematic at
+// 1920 x 768 12.5 to 14.2 ms, in wall time (build/bench/bench_picture
+// --benchmark_repetitions=5, the medians of three runs, each within a
+// standard deviation of 0.17 to 2.6 ms; load 24 to 27 on 8 cores, other
 // builds running).
 //
 // Where the system gives no memory for a drawing, one line says so in its

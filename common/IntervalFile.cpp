@@ -240,24 +240,24 @@ void IntervalFile::reserveStore()
 // items written, rounded to 4 KB. MIRTALE_12's file, 4 000 000 items
 // (7 812 kB): three large pages, 6 MB, and 1 668 kB in small ones, 380 kB
 // less at the peak than a fourth large page. The small pages' faults cost
-// little beside the parse. A parse of ORVANE_12's whole file in a new store
-// (three large pages, the rest small: one large-page fault fewer a parse)
-// takes 1.490 to 1.506 times the bare loop's processor time (median 1.499,
-// 40.0 to 43.9 ms), against 1.474 to 1.485 (median 1.477, 40.0 to 42.3 ms)
-// with every page of the store large, at a load of 11.1 to 11.8 on 8 cores,
-// the calmest this shared machine gave: about 0.6 ms more a parse. Busier,
-// other builds and tests running, the medians were 1.493, 1.502, 1.513 and
-// 1.510 against 1.491, 1.489, 1.486 and 1.480 (loads 22 to 46, 49 to 59, 58
-// to 77 and 74 to 94): 1 ms more at most (bench_interval_file
-// FirstParseOverFromChars, five runs of ten parses each way, the two ways in
-// turn from one binary). The parse that the thread started at the file's
-// opening makes ahead of the counts (ParseAhead, wall time to the file
-// parsed whole) took 39.2 to 47.2 ms against 39.2 to 43.5 ms at a load of
-// 11, and within the noise of the load beyond. The first ORVANE_12 count
-// after a page has given the store back (releaseParsed) takes 36.5 ms more
-// processor time than the next count, against 35.7 ms with every page large
-// (medians, load 11; 34.8 to 37.9 ms against 34.7 to 39.2 ms busier;
-// bench_orvane_comptage ApresUnePage, the same runs).
+// little beside the parse: at a load of 11.1 to 11.8 on 8 cores, a parse
+// of ORVANE_12's whole file in a new store so took 1.490 to 1.506 times the
+// bare loop's processor time, against 1.474 to 1.485 with every page of the
+// store large, about 0.6 ms more a parse (bench_interval_file
+// FirstParseOverFromChars, five runs of ten parses each way, the two ways
+// in turn from one binary). Busier, that parse takes 1.68 to 1.74 times
+// the bare loop's processor time, 1.66 to 1.81 times its wall time (33.2 to
+// 36.3 ms against 19.2 to 21.6 ms), at a load of 34 to 35, other builds
+// running (the same bench, three runs of five repetitions of ten parses; a
+// run's ratios within a standard deviation of 0.04): the ratio grows with
+// the load. The parse that the thread started at the file's opening makes
+// ahead of the counts (ParseAhead, wall time to the file parsed whole) took
+// 34.0 to 48.7 ms (three runs of five repetitions, the runs' medians 35.7
+// to 39.8 ms, load 20 to 21). The first ORVANE_12 count after a page has
+// given the store back (releaseParsed) takes 28.6 to 41.1 ms more
+// processor time than the next count (bench_orvane_comptage ApresUnePage,
+// medians of ten pairs, three runs of five repetitions, the runs' medians
+// 28.9 to 29.6 ms, load 31 to 34).
 void IntervalFile::adviseStore(std::size_t items, std::int64_t bytes) const
 {
     // A whole piece (the last one may be short: its rate tells little).

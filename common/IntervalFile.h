@@ -41,9 +41,10 @@
 //   build/bench/solbeq/bench_solbeq_counting --benchmark_filter=FirstCountOverLater
 //   build/bench/orvane/bench_orvane_comptage --benchmark_filter=PremierSurSuivant
 // (the "first/later" and "premier/suivant" counters, beside their CPU-time
-// ratios). On a machine busy with other work the thread competes for a core
-// and the ratios grow (SOLBEQ_12 at a load of 10 on 8 cores, other builds
-// running, one run: medians 1.10 parsing ahead, 3.59 without the thread).
+// ratios). Busier, SOLBEQ_12's ratio without the thread grows: at a load
+// of 9 to 11 on 8 cores, other builds running, 1.02 to 1.07 parsing ahead
+// and 2.89 to 3.39 without the thread (the medians of three runs of five
+// repetitions, each within a standard deviation of 0.12 to 0.31).
 // SOLBEQ_12 parses ahead: its 100 s counts at high rates read the whole
 // file, and its first count gains most. ORVANE_12 and MIRTALE_12 do not, for
 // memory: the thread puts the whole file's values in memory at start-up

@@ -20,7 +20,12 @@
 // allocator stays the same; free is left to it. Where that one refuses a
 // request of some bytes it ends the program, writing with write(2) only:
 // nothing is allocated on the way out. malloc(0) and realloc(p, 0) are not
-// refusals, nor an alignment the functions reject (EINVAL).
+// refusals, nor an alignment the functions reject (EINVAL), nor a request
+// no memory could meet: a count times a size that overflows (calloc,
+// reallocarray), or more than PTRDIFF_MAX bytes, alignment included (no
+// object is that large). Those get glibc's answer, a null pointer and
+// ENOMEM, which a library that checks what it asks for expects: only a
+// real shortage ends the program.
 //
 // The next definitions are looked up once, at the first allocation (before
 // main, as the dynamic linker starts the libraries). dlsym may itself
@@ -32,16 +37,13 @@
 // check the other ways the message comes), and not under the sanitizers,
 // whose allocator is their own.
 #include "LibcAllocator.h"
+#include "ProgramEnd.h"
 #include "StartLimits.h"
-#include "Threads.h"
 
-#include <QByteArray>
-
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -109,30 +111,51 @@ const Allocator &next()
 {
     if (zc::memoryMessageReady())
         zc::endOutOfMemory();
-    // Made in a buffer of its own, written as every end's message is
-    // (Threads.h: never held up by a standard error nobody reads).
+    // Made in a buffer of its own, with the name the program was started
+    // by, and written as every end's message is (ProgramEnd.h).
     static char text[256];
-    constexpr char WORDS[] = " : la mémoire manque. Le programme s'arrête.\n";
-    const char *name = program_invocation_short_name ? program_invocation_short_name : "";
-    const std::size_t nameLength = std::min(std::strlen(name), sizeof text - sizeof WORDS);
-    std::memcpy(text, name, nameLength);
-    std::memcpy(text + nameLength, WORDS, sizeof WORDS);
-    zc::endWithMessage(QByteArray::fromRawData(text, static_cast<qsizetype>(nameLength + sizeof WORDS - 1)),
-                       zc::LIMITS_REFUSED_STATUS);
+    const std::size_t size = zc::makeMemoryMessage(program_invocation_short_name, text, sizeof text);
+    zc::endWithMessage(text, size, zc::LIMITS_REFUSED_STATUS);
 }
 
-// A null answer to a request of some bytes.
-inline void *checked(void *p, bool someBytes)
+// Whether memory could meet a request of `bytes`: some bytes, no more than
+// the largest object.
+constexpr bool possible(std::size_t bytes)
 {
-    if (!p && someBytes) [[unlikely]]
+    return bytes > 0 && bytes <= static_cast<std::size_t>(PTRDIFF_MAX);
+}
+
+// The same for `n` times `size` bytes: false where the product overflows.
+constexpr bool possible(std::size_t n, std::size_t size)
+{
+    std::size_t bytes = 0;
+    return !__builtin_mul_overflow(n, size, &bytes) && possible(bytes);
+}
+
+// The same for `size` bytes aligned on `alignment`, which the allocator may
+// need on top of them.
+constexpr bool possibleAligned(std::size_t alignment, std::size_t size)
+{
+    std::size_t bytes = 0;
+    return !__builtin_add_overflow(size, alignment, &bytes) && possible(size) && possible(bytes);
+}
+
+// The page valloc and pvalloc align on (pvalloc rounds the size up to
+// it): 4 KiB on x86-64.
+constexpr std::size_t PAGE_BYTES = 4096;
+
+// A null answer to a request memory could meet.
+inline void *checked(void *p, bool possibleRequest)
+{
+    if (!p && possibleRequest) [[unlikely]]
         refused();
     return p;
 }
 
 // The same where the alignment asked for may be rejected (EINVAL).
-inline void *checkedAligned(void *p, bool someBytes)
+inline void *checkedAligned(void *p, bool possibleRequest)
 {
-    if (!p && someBytes && errno != EINVAL) [[unlikely]]
+    if (!p && possibleRequest && errno != EINVAL) [[unlikely]]
         refused();
     return p;
 }
@@ -141,37 +164,37 @@ inline void *checkedAligned(void *p, bool someBytes)
 
 extern "C" {
 
-void *malloc(std::size_t size) noexcept { return checked(next().malloc(size), size > 0); }
+void *malloc(std::size_t size) noexcept { return checked(next().malloc(size), possible(size)); }
 
-void *calloc(std::size_t n, std::size_t size) noexcept { return checked(next().calloc(n, size), n > 0 && size > 0); }
+void *calloc(std::size_t n, std::size_t size) noexcept { return checked(next().calloc(n, size), possible(n, size)); }
 
-void *realloc(void *p, std::size_t size) noexcept { return checked(next().realloc(p, size), size > 0); }
+void *realloc(void *p, std::size_t size) noexcept { return checked(next().realloc(p, size), possible(size)); }
 
 void *reallocarray(void *p, std::size_t n, std::size_t size) noexcept
 {
-    return checked(next().reallocarray(p, n, size), n > 0 && size > 0);
+    return checked(next().reallocarray(p, n, size), possible(n, size));
 }
 
 int posix_memalign(void **out, std::size_t alignment, std::size_t size) noexcept
 {
     const int error = next().posixMemalign(out, alignment, size);
-    if (error == ENOMEM && size > 0) [[unlikely]]
+    if (error == ENOMEM && possibleAligned(alignment, size)) [[unlikely]]
         refused();
     return error;
 }
 
 void *aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
-    return checkedAligned(next().alignedAlloc(alignment, size), size > 0);
+    return checkedAligned(next().alignedAlloc(alignment, size), possibleAligned(alignment, size));
 }
 
 void *memalign(std::size_t alignment, std::size_t size) noexcept
 {
-    return checkedAligned(next().memalign(alignment, size), size > 0);
+    return checkedAligned(next().memalign(alignment, size), possibleAligned(alignment, size));
 }
 
-void *valloc(std::size_t size) noexcept { return checked(next().valloc(size), size > 0); }
+void *valloc(std::size_t size) noexcept { return checked(next().valloc(size), possibleAligned(PAGE_BYTES, size)); }
 
-void *pvalloc(std::size_t size) noexcept { return checked(next().pvalloc(size), size > 0); }
+void *pvalloc(std::size_t size) noexcept { return checked(next().pvalloc(size), possibleAligned(PAGE_BYTES, size)); }
 
 } // extern "C"

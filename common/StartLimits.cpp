@@ -1,7 +1,7 @@
 // What a program needs of the system besides its threads (see StartLimits.h).
 #include "StartLimits.h"
 
-#include "Threads.h"
+#include "ProgramEnd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -22,11 +23,20 @@ namespace zc {
 namespace {
 
 // The message of a failed allocation, made at the start: there may be no
-// memory for it later.
-QByteArray g_memoryMessage;
+// memory for it later. A plain buffer, never destroyed: a refusal after
+// main has returned, while the program's other objects are destroyed, still
+// finds it.
+char g_memoryMessage[512];
+std::size_t g_memoryMessageSize = 0;
 // Set once the message is made: from then on endOutOfMemory allocates
 // nothing.
 std::atomic<bool> g_memoryMessageReady{false};
+
+// The message's words after the program's name, what to do about a limit
+// of address space where there is one, and its end.
+constexpr char MEMORY_SHORT[] = " : la mémoire manque. Le programme s'arrête";
+constexpr char RAISE_ADDRESS_SPACE[] = " ; relevez la limite de mémoire (ulimit -v)";
+constexpr char MESSAGE_END[] = ".\n";
 
 std::terminate_handler g_previousTerminate = nullptr;
 
@@ -96,15 +106,31 @@ void checkLimits(const char *program, const Needs &needs)
                        LIMITS_REFUSED_STATUS);
 }
 
-void endWhenMemoryRefused(const char *program)
+std::size_t makeMemoryMessage(const char *program, char *out, std::size_t capacity)
 {
-    const QString name = QString::fromLocal8Bit(program);
     rlimit limit{};
     const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    g_memoryMessage = (name + (limited ? QStringLiteral(" : la mémoire manque. Le programme s'arrête ; relevez la "
-                                                         "limite de mémoire (ulimit -v).\n")
-                                       : QStringLiteral(" : la mémoire manque. Le programme s'arrête.\n")))
-                          .toLocal8Bit();
+    const std::size_t wordsSize =
+        sizeof MEMORY_SHORT - 1 + (limited ? sizeof RAISE_ADDRESS_SPACE - 1 : 0) + sizeof MESSAGE_END - 1;
+    if (capacity < wordsSize)
+        return 0;
+    std::size_t size = std::min(program ? std::strlen(program) : 0, capacity - wordsSize);
+    std::memcpy(out, program, size);
+    const auto add = [&](const char *words, std::size_t length) {
+        std::memcpy(out + size, words, length);
+        size += length;
+    };
+    add(MEMORY_SHORT, sizeof MEMORY_SHORT - 1);
+    if (limited)
+        add(RAISE_ADDRESS_SPACE, sizeof RAISE_ADDRESS_SPACE - 1);
+    add(MESSAGE_END, sizeof MESSAGE_END - 1);
+    return size;
+}
+
+void endWhenMemoryRefused(const char *program)
+{
+    if (!memoryMessageReady())
+        g_memoryMessageSize = makeMemoryMessage(program, g_memoryMessage, sizeof g_memoryMessage);
     std::set_new_handler([] { endOutOfMemory(); });
     // Called once more, it keeps the handler it found the first time.
     const std::terminate_handler previous = std::set_terminate(endAtTerminate);
@@ -120,7 +146,7 @@ bool memoryMessageReady()
 
 void endOutOfMemory()
 {
-    endWithMessage(g_memoryMessage, LIMITS_REFUSED_STATUS);
+    endWithMessage(g_memoryMessage, g_memoryMessageSize, LIMITS_REFUSED_STATUS);
 }
 
 } // namespace zc

@@ -16,6 +16,8 @@
 // abort or a fault in a library that does not check what it is given).
 #pragma once
 
+#include <cstddef>
+
 namespace zc {
 
 // The status with which a program ends where the system does not leave it
@@ -29,6 +31,17 @@ struct Needs {
     long addressSpaceKiB; // address space (VmPeak), in KiB as `ulimit -v` counts
 };
 
+// What each of the three simulators needs, the same for all three.
+// Measured under Xvfb, each simulator clicking a command and " Quitter "
+// (4 programs side by side, load 21 to 25 on 8 cores): 18 descriptors open
+// at most with Qt's pool of 8, 4 of them open before the start, so 6
+// besides the pool's (under `prlimit --nofile=16` two of the three
+// simulators ended by GLib's trap, at 18 all worked); a VmPeak of 215 876
+// to 216 284 kB without a limit (under `ulimit -v` between 120 000 and
+// 200 000 some runs worked, others ended at a refused thread or painted
+// nothing, a picture refused). 2 descriptors to spare.
+inline constexpr Needs SIMULATOR_NEEDS{.openFiles = 8, .addressSpaceKiB = 240000};
+
 // Called in main() after setUpThreads (which sets Qt's pool), before the
 // QApplication, with the program's name (for the message): checks the
 // limits above. Returns where the program can go on; otherwise the program
@@ -40,7 +53,8 @@ void checkLimits(const char *program, const Needs &needs);
 // later) and from then on ends the program with it, and status 1, where
 // memory is refused: operator new's (the new-handler), a std::bad_alloc
 // nothing catches (the terminate handler), and in the programs themselves
-// every allocation of the C library's (RefusedMemory.cpp).
+// every allocation of the C library's (RefusedMemory.cpp). Called once
+// more, it keeps the message it made first.
 void endWhenMemoryRefused(const char *program);
 
 // Whether endWhenMemoryRefused has made the message.
@@ -49,6 +63,12 @@ bool memoryMessageReady();
 // Writes the message endWhenMemoryRefused made and ends the program with
 // status 1. Allocates nothing. Only once memoryMessageReady().
 [[noreturn]] void endOutOfMemory();
+
+// The message of a refused allocation for `program`, made in `out` (of
+// `capacity` bytes, the program's name cut to fit): "PROGRAM : la mémoire
+// manque. Le programme s'arrête.", and where the address space is limited
+// what to do about it. Its length. Allocates nothing.
+std::size_t makeMemoryMessage(const char *program, char *out, std::size_t capacity);
 
 // How many more descriptors this process may open now: its limit
 // (RLIMIT_NOFILE, `ulimit -n`) less those it has open below it.

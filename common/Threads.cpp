@@ -18,10 +18,15 @@
 //
 // The pool is kept small, for the threads a program keeps count against the
 // same limit as the suite's other programs the user starts: the drawing Qt
-// shares out over it at 1920 x 1080 took 4.1, 3.0, 3.8 and 4.1 ms with 1, 2,
-// 4 and 8 threads (build/bench/bench_drawing_pool, medians of 7 repetitions,
-// on an 8-core machine loaded to 12 by other builds: no gain beyond 2).
+// shares out over it at 1920 x 1080 took 2.95 to 3.77 ms with 1 thread,
+// 2.47 to 3.06 with 2, 2.14 to 3.44 with 4 and 3.05 to 3.40 with 8, in wall
+// time (build/bench/bench_drawing_pool --benchmark_repetitions=5, the
+// medians of three runs, each within a standard deviation of 0.15 to
+// 1.1 ms; load 27 to 32 on 8 cores, other builds running): no gain beyond
+// 2 threads that stands out of the spread.
 #include "Threads.h"
+
+#include "ProgramEnd.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,13 +45,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <malloc.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace zc {
@@ -84,11 +86,12 @@ constexpr std::size_t THREAD_STACK = 1024 * 1024;
 // up to 8 per core, each reserving 64 MiB of address space.
 constexpr int MALLOC_ARENAS = 2;
 
-// Where the address space limit (`ulimit -v`) leaves less than this, it is
-// the one that refused a thread: a thread asks for its stack
-// (THREAD_STACK), and a picture freed meanwhile (8 MiB at 1920 x 1080)
-// gives back room between the refusal and its reading.
-constexpr long NEAR_ADDRESS_SPACE = 32L * 1024 * 1024;
+// Where the address space limit (`ulimit -v`) or the data segment's
+// (`ulimit -d`) leaves less than this, it is the one that refused a thread:
+// a thread asks for its stack (THREAD_STACK), and a picture freed meanwhile
+// (8 MiB at 1920 x 1080) gives back room between the refusal and its
+// reading.
+constexpr long NEAR_MEMORY = 32L * 1024 * 1024;
 
 // How far every limit on the tasks must be for the program to leave Qt's
 // pool as it comes: far more than the suite's four programs start.
@@ -99,55 +102,6 @@ constexpr char QT_THREAD_REFUSED[] = "QThread::start: Thread creation error";
 
 const char *g_program = "";
 QtMessageHandler g_previousHandler = nullptr;
-
-// How long the message of a refusal may wait for the standard error, in ms.
-constexpr int MESSAGE_WAIT_MS = 1000;
-
-// The status the alarm of writeWithin ends the program with.
-int g_alarmStatus = THREADS_REFUSED_STATUS;
-
-void endAtAlarm(int)
-{
-    ::_exit(g_alarmStatus);
-}
-
-// Writes `text` on the standard error as far as it takes it within
-// MESSAGE_WAIT_MS: one nobody reads (a paused pager, a terminal stopped with
-// Ctrl+S) must not hold up the program's end. Pieces of PIPE_BUF bytes at
-// most, each when the system says there is room: a pipe then takes a piece
-// whole without waiting. An alarm ends the program, with `status`, should a
-// terminal still hold a write up.
-void writeWithin(const QByteArray &text, int status)
-{
-    g_alarmStatus = status;
-    struct sigaction action{};
-    action.sa_handler = endAtAlarm;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGALRM, &action, nullptr);
-    ::alarm(1 + MESSAGE_WAIT_MS / 1000);
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    const char *p = text.constData();
-    std::size_t left = static_cast<std::size_t>(text.size());
-    while (left > 0) {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        pollfd out{STDERR_FILENO, POLLOUT, 0};
-        const int ready = ::poll(&out, 1, static_cast<int>(std::max(0L, MESSAGE_WAIT_MS - spent)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0 || (out.revents & POLLOUT) == 0)
-            return;
-        const ssize_t n = ::write(STDERR_FILENO, p, std::min<std::size_t>(left, PIPE_BUF));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
 
 // The message names the limit reached, read at the time of the refusal:
 // only this process's own tasks have changed since.
@@ -313,18 +267,23 @@ std::optional<long> userTasks()
     return tasks;
 }
 
+// The bytes the limit `resource` leaves of the memory /proc/self/status
+// counts after `key`, in kB: LONG_MAX without a limit; unset where either
+// cannot be read.
+std::optional<long> memoryRoom(int resource, const char *key)
+{
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0)
+        return {};
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return LONG_MAX;
+    const long used = readNumber("/proc/self/status", 0, key);
+    if (used < 0)
+        return {};
+    return static_cast<long>(std::min<rlim_t>(limit.rlim_cur, LONG_MAX / 2)) - used * 1024;
+}
+
 } // namespace
-
-void endWithMessage(const QString &message, int status)
-{
-    endWithMessage(message.toLocal8Bit(), status);
-}
-
-void endWithMessage(const QByteArray &text, int status)
-{
-    writeWithin(text, status);
-    std::_Exit(status);
-}
 
 bool limitsFarAway()
 {
@@ -357,21 +316,20 @@ TaskRoom taskRoom()
     room.group = group.left;
     room.groupFile = group.file;
     room.addressSpace = addressSpaceRoom();
+    room.dataSegment = dataSegmentRoom();
     return room;
 }
 
 std::optional<long> addressSpaceRoom()
 {
-    rlimit space{};
-    if (::getrlimit(RLIMIT_AS, &space) != 0)
-        return {};
-    if (space.rlim_cur == RLIM_INFINITY)
-        return LONG_MAX;
     // "VmSize:\t   123456 kB"
-    const long used = readNumber("/proc/self/status", 0, "\nVmSize:");
-    if (used < 0)
-        return {};
-    return static_cast<long>(std::min<rlim_t>(space.rlim_cur, LONG_MAX / 2)) - used * 1024;
+    return memoryRoom(RLIMIT_AS, "\nVmSize:");
+}
+
+std::optional<long> dataSegmentRoom()
+{
+    // "VmData:\t   123456 kB"
+    return memoryRoom(RLIMIT_DATA, "\nVmData:");
 }
 
 TaskLimit limitReached(const TaskRoom &room)
@@ -383,13 +341,21 @@ TaskLimit limitReached(const TaskRoom &room)
         return TaskLimit::User;
     if (near(room.group))
         return TaskLimit::ControlGroup;
-    if (room.addressSpace && *room.addressSpace < NEAR_ADDRESS_SPACE)
+    const auto short_ = [](const std::optional<long> &left) { return left && *left < NEAR_MEMORY; };
+    if (short_(room.addressSpace) && short_(room.dataSegment))
+        return *room.dataSegment < *room.addressSpace ? TaskLimit::DataSegment : TaskLimit::AddressSpace;
+    if (short_(room.addressSpace))
         return TaskLimit::AddressSpace;
+    if (short_(room.dataSegment))
+        return TaskLimit::DataSegment;
     return TaskLimit::Neither;
 }
 
 QString raiseLimitAdvice(const TaskRoom &room)
 {
+    // The limit on memory that refused a thread's stack, and its command.
+    const QString memoryAdvice =
+        QStringLiteral("la mémoire manque : relevez la limite de mémoire (%1) du programme (%2)");
     switch (limitReached(room)) {
     case TaskLimit::User:
         return QStringLiteral("relevez la limite de processus de l'utilisateur (ulimit -u)");
@@ -397,8 +363,9 @@ QString raiseLimitAdvice(const TaskRoom &room)
         return QStringLiteral("relevez la limite de processus de son groupe de contrôle (%1)")
             .arg(QString::fromLocal8Bit(room.groupFile));
     case TaskLimit::AddressSpace:
-        return QStringLiteral("la mémoire manque : relevez la limite de mémoire (espace d'adressage) du "
-                              "programme (ulimit -v)");
+        return memoryAdvice.arg(QStringLiteral("espace d'adressage"), QStringLiteral("ulimit -v"));
+    case TaskLimit::DataSegment:
+        return memoryAdvice.arg(QStringLiteral("segment de données"), QStringLiteral("ulimit -d"));
     case TaskLimit::Neither:
         break;
     }

@@ -22,8 +22,9 @@
 // Whatever the limits, each thread started from then on has a stack of
 // 1 MiB, and glibc's allocator keeps at most 2 arenas: what the threads
 // reserve of the address space stays small under a limit on it
-// (`ulimit -v`), which refuses a thread whose stack it cannot take; the
-// message then names that limit.
+// (`ulimit -v`), or on the data segment (`ulimit -d`, which counts the
+// threads' stacks), either of which refuses a thread whose stack it cannot
+// take; the message then names that limit.
 #pragma once
 
 #include <QByteArray>
@@ -61,6 +62,8 @@ enum class TaskLimit {
     ControlGroup, // the pids.max of a control group that holds the process
     AddressSpace, // both far, the address space limit (`ulimit -v`) near: a
                   // thread's stack refused
+    DataSegment,  // both far, the data segment limit (`ulimit -d`) near: a
+                  // thread's stack refused
     Neither,      // all far, or not to be read: the refusal came from elsewhere
 };
 
@@ -70,13 +73,15 @@ enum class TaskLimit {
 // cannot be read; LONG_MAX where there is no such limit. Negative where the
 // limit was lowered below what already runs.
 // With them, the address space (in bytes) the process may still reserve
-// under its limit (RLIMIT_AS, `ulimit -v`): a thread's stack refused there
-// refuses the thread, as a limit on tasks does.
+// under its limit (RLIMIT_AS, `ulimit -v`), and the private writable memory
+// under the data segment's (RLIMIT_DATA, `ulimit -d`): a thread's stack
+// refused under either refuses the thread, as a limit on tasks does.
 struct TaskRoom {
     std::optional<long> user;
     std::optional<long> group;
     QByteArray groupFile;
     std::optional<long> addressSpace;
+    std::optional<long> dataSegment;
 };
 TaskRoom taskRoom();
 
@@ -85,17 +90,15 @@ TaskRoom taskRoom();
 // it cannot be read.
 std::optional<long> addressSpaceRoom();
 
-// Writes `message` on the standard error, as far as it takes it within a
-// second (one nobody reads does not hold the end up), then ends the
-// program with `status`.
-[[noreturn]] void endWithMessage(const QString &message, int status);
-// The same with the message's bytes as written.
-[[noreturn]] void endWithMessage(const QByteArray &text, int status);
+// The same under the data segment's limit: the limit less the private
+// writable memory the process holds now (VmData, its threads' stacks and
+// its heap among it).
+std::optional<long> dataSegmentRoom();
 
 // Which limit refused: the one on tasks that leaves less room than a
 // program's threads ask, the nearer where both do; otherwise the address
-// space where it leaves less than a few threads' stacks; Neither where all
-// leave more.
+// space's or the data segment's where it leaves less than a few threads'
+// stacks, the nearer where both do; Neither where all leave more.
 TaskLimit limitReached(const TaskRoom &room);
 
 // What to do about it, in French, for a message ("relevez la limite de

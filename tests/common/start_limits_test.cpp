@@ -43,6 +43,23 @@ bool limitAddressSpace(rlim_t kib)
     return ::setrlimit(RLIMIT_AS, &r) == 0;
 }
 
+// Set in a death test's child: the handler below then refuses memory
+// after main has returned.
+volatile bool g_refuseAfterMain = false;
+
+void refuseAfterMain()
+{
+    if (g_refuseAfterMain)
+        zc::endOutOfMemory();
+}
+
+// Registered before the program's static objects are made, the handler
+// runs once all of them are destroyed.
+__attribute__((constructor(101))) void registerRefuseAfterMain()
+{
+    std::atexit(refuseAfterMain);
+}
+
 } // namespace
 
 // The descriptors free: the limit less those open below it.
@@ -184,4 +201,19 @@ TEST(StartLimits, WithoutALimitTheMessageNamesMemoryAlone)
         },
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
         "ESSAI_12 : la mémoire manque\\. Le programme s'arrête\\.\n$");
+}
+
+// A refusal once main has returned and the program's static objects are
+// destroyed still ends the program with the whole message, and status 1.
+TEST(StartLimits, ARefusalAfterMainEndsTheProgramWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::endWhenMemoryRefused("ESSAI_12");
+            g_refuseAfterMain = true;
+            std::exit(0);
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
+        "ESSAI_12 : la mémoire manque\\. Le programme s'arrête( ; relevez la limite de mémoire \\(ulimit -v\\))?\\.\n$");
 }

@@ -5,6 +5,7 @@
 // program's end, with its message and status, where the system refuses the
 // threads it needs at the start, or refuses one of Qt's own later. The four
 // programs under real per-user limits, on an X server: thread_limits_test.sh.
+#include "ProcKilobytes.h"
 #include "TestSupport.h"
 #include "Threads.h"
 
@@ -136,7 +137,7 @@ TEST(Threads, TheLimitReachedIsNamed)
         {30000, 512, zc::TaskLimit::Neither, neither},
     };
     for (const Case &c : cases) {
-        const zc::TaskRoom room{c.user, c.group, "/sys/fs/cgroup/pids/tp/pids.max", {}};
+        const zc::TaskRoom room{c.user, c.group, "/sys/fs/cgroup/pids/tp/pids.max", {}, {}};
         SCOPED_TRACE(testing::Message() << "user " << (c.user ? *c.user : -999) << ", group "
                                         << (c.group ? *c.group : -999));
         EXPECT_EQ(zc::limitReached(room), c.limit);
@@ -151,16 +152,101 @@ TEST(Threads, TheAddressSpaceLimitIsNamedWhereItIsNear)
     const char *memory = "la mémoire manque : relevez la limite de mémoire (espace d'adressage) du programme "
                          "(ulimit -v)";
     const long none = LONG_MAX, mib = 1024 * 1024;
-    const zc::TaskRoom near{none, none, {}, 3 * mib};
+    const zc::TaskRoom near{none, none, {}, 3 * mib, none};
     EXPECT_EQ(zc::limitReached(near), zc::TaskLimit::AddressSpace);
     EXPECT_EQ(zc::raiseLimitAdvice(near), QString::fromUtf8(memory));
-    const zc::TaskRoom below{none, none, {}, -mib}, far{none, none, {}, 512 * mib}, unlimited{none, none, {}, none},
-        unknown{none, none, {}, std::nullopt}, tasksNearer{2, none, {}, 3 * mib};
+    const zc::TaskRoom below{none, none, {}, -mib, none}, far{none, none, {}, 512 * mib, none},
+        unlimited{none, none, {}, none, none}, unknown{none, none, {}, std::nullopt, none},
+        tasksNearer{2, none, {}, 3 * mib, none};
     EXPECT_EQ(zc::limitReached(below), zc::TaskLimit::AddressSpace);
     EXPECT_EQ(zc::limitReached(far), zc::TaskLimit::Neither);
     EXPECT_EQ(zc::limitReached(unlimited), zc::TaskLimit::Neither);
     EXPECT_EQ(zc::limitReached(unknown), zc::TaskLimit::Neither);
     EXPECT_EQ(zc::limitReached(tasksNearer), zc::TaskLimit::User);
+}
+
+// A data segment limit near what the process holds is named the same way:
+// a thread's stack is private writable memory, which that limit counts.
+// Where both limits on memory are near, the nearer.
+TEST(Threads, TheDataSegmentLimitIsNamedWhereItIsNear)
+{
+    const char *data = "la mémoire manque : relevez la limite de mémoire (segment de données) du programme "
+                       "(ulimit -d)";
+    const long none = LONG_MAX, mib = 1024 * 1024;
+    const zc::TaskRoom near{none, none, {}, none, 3 * mib};
+    EXPECT_EQ(zc::limitReached(near), zc::TaskLimit::DataSegment);
+    EXPECT_EQ(zc::raiseLimitAdvice(near), QString::fromUtf8(data));
+    const zc::TaskRoom below{none, none, {}, none, -mib}, far{none, none, {}, none, 512 * mib},
+        unknown{none, none, {}, none, std::nullopt}, unknownSpace{none, none, {}, std::nullopt, mib},
+        tasksNearer{none, 1, {}, none, 3 * mib}, dataNearer{none, none, {}, 5 * mib, 3 * mib},
+        spaceNearer{none, none, {}, 2 * mib, 3 * mib}, spaceAlone{none, none, {}, 2 * mib, 512 * mib};
+    EXPECT_EQ(zc::limitReached(below), zc::TaskLimit::DataSegment);
+    EXPECT_EQ(zc::limitReached(far), zc::TaskLimit::Neither);
+    EXPECT_EQ(zc::limitReached(unknown), zc::TaskLimit::Neither);
+    EXPECT_EQ(zc::limitReached(unknownSpace), zc::TaskLimit::DataSegment);
+    EXPECT_EQ(zc::limitReached(tasksNearer), zc::TaskLimit::ControlGroup);
+    EXPECT_EQ(zc::limitReached(dataNearer), zc::TaskLimit::DataSegment);
+    EXPECT_EQ(zc::limitReached(spaceNearer), zc::TaskLimit::AddressSpace);
+    EXPECT_EQ(zc::limitReached(spaceAlone), zc::TaskLimit::AddressSpace);
+}
+
+// Read from the system: the room under the data segment's limit is that
+// limit less the private writable memory the process holds (VmData).
+TEST(Threads, TheDataSegmentsRoomIsItsLimitLessWhatIsHeld)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any data segment limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::optional<long> room = zc::dataSegmentRoom();
+            if (!room || *room != LONG_MAX)
+                std::_Exit(2);
+            const long held = zproc::statusKilobytes("VmData:");
+            rlimit data{};
+            data.rlim_cur = static_cast<rlim_t>(held + 64 * 1024) * 1024;
+            data.rlim_max = RLIM_INFINITY;
+            if (held < 0 || ::setrlimit(RLIMIT_DATA, &data) != 0)
+                std::_Exit(3);
+            const std::optional<long> left = zc::dataSegmentRoom();
+            const long now = zproc::statusKilobytes("VmData:");
+            // What the process holds may move a little between the readings.
+            if (!left || std::labs(*left - (static_cast<long>(data.rlim_cur) - now * 1024)) > 1024L * 1024)
+                std::_Exit(4);
+            std::_Exit(std::labs(*left - 64L * 1024 * 1024) <= 1024L * 1024 ? 0 : 5);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Under a data segment limit that leaves no room for a thread's stack (the
+// address space left unlimited), a thread of Qt's refused ends the program
+// with the message that names the data segment's limit, and status 1.
+TEST(Threads, AThreadRefusedUnderTheDataSegmentLimitNamesIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any data segment limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::setUpThreads("ESSAI_12");
+            if (zc::addressSpaceRoom() != LONG_MAX || zc::dataSegmentRoom() != LONG_MAX)
+                std::_Exit(2);
+            // The limit: what the process holds now, and 256 KiB more.
+            const long held = zproc::statusKilobytes("VmData:");
+            rlimit data{};
+            data.rlim_cur = static_cast<rlim_t>(held + 256) * 1024;
+            data.rlim_max = RLIM_INFINITY;
+            if (held < 0 || ::setrlimit(RLIMIT_DATA, &data) != 0)
+                std::_Exit(3);
+            QThread *t = QThread::create([] {});
+            t->start();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1),
+        REFUSED + "\\(QThread::start: Thread creation error.*\\)\\. Le programme s'arrête ; la mémoire manque : "
+                  "relevez la limite de mémoire \\(segment de données\\) du programme \\(ulimit -d\\)\\.\n");
 }
 
 // Under an address space limit that leaves no room for a thread's stack,

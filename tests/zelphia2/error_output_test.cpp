@@ -6,6 +6,7 @@
 // dropped and the loss told once; Qt's messages take the same way.
 #include "ErrorOutput.h"
 
+#include "StartLimits.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -406,6 +407,40 @@ TEST(ErrorOutput, QtMessagesTakeTheSameWay)
     EXPECT_EQ(shown.count(QStringLiteral("un message de Qt")), 5000);
     EXPECT_TRUE(shown.contains(QStringLiteral("le 1-ième")));
     EXPECT_LT(shown.indexOf(QStringLiteral("le 4999-ième")), shown.indexOf(QStringLiteral("le 5000-ième")));
+}
+
+// The launcher's end where memory is refused, its message written straight
+// on the standard error: after part of a line the launcher relayed there
+// (a simulator's long reason, cut where the standard error took no more),
+// the message starts on a line of its own; after a whole line, right after
+// it, with no empty line between.
+TEST(ErrorOutput, TheLaunchersEndStartsOnALineOfItsOwn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zc::endWhenMemoryRefused("ZELPHIA2");
+            ErrorOutput out;
+            const QByteArray reason = "ORVANE_12 : " + QByteArray(40 * 1024, 'r') + " fin partielle";
+            out.write(reason.constData(), reason.size());
+            if (out.waiting() != 0)
+                std::_Exit(2);
+            zc::endOutOfMemory();
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
+        "r fin partielle\nZELPHIA2 : la mémoire manque\\. Le programme s'arrête");
+    EXPECT_EXIT(
+        {
+            zc::endWhenMemoryRefused("ZELPHIA2");
+            ErrorOutput out;
+            const QByteArray line = "ORVANE_12 : " + QByteArray(40 * 1024, 'r') + " ligne entière\n";
+            out.write(line.constData(), line.size());
+            if (out.waiting() != 0)
+                std::_Exit(2);
+            zc::endOutOfMemory();
+        },
+        testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS),
+        "r ligne entière\nZELPHIA2 : la mémoire manque\\. Le programme s'arrête");
 }
 
 } // namespace
