@@ -305,8 +305,8 @@ PidsGroup::PidsGroup(const QString &name)
 PidsGroup::~PidsGroup()
 {
     // Its last process, ended, leaves it a moment after it is waited for.
-    for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 1500; ++i)
-        ::usleep(20000);
+    if (!dir_.isEmpty())
+        (void)QTest::qWaitFor([this] { return QDir().rmdir(dir_); }, EVENT_WAIT_MS);
 }
 
 bool PidsGroup::enterFull() const
@@ -411,7 +411,7 @@ void closeFromWindowManager(QWidget *w)
 {
     std::thread([] {
         // Far past the next yield of a run, however loaded the machine.
-        std::this_thread::sleep_for(std::chrono::seconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(EVENT_WAIT_MS));
         endChild(3);
     }).detach();
     QCloseEvent close;
@@ -463,11 +463,10 @@ bool threadsRefused()
     }
 }
 
-ProcState procState(long pid)
+namespace {
+ProcState statOf(const char *path)
 {
     ProcState s;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
     std::FILE *f = std::fopen(path, "r");
     if (!f)
         return s;
@@ -486,6 +485,29 @@ ProcState procState(long pid)
         s.ticks = utime + stime;
     }
     return s;
+}
+
+} // namespace
+
+ProcState procState(long pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    return statOf(path);
+}
+
+unsigned long long otherThreadsTicks()
+{
+    const long self = static_cast<long>(::gettid());
+    unsigned long long ticks = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task.toLong() == self)
+            continue;
+        char path[96];
+        std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", task.toLong());
+        ticks += statOf(path).ticks;
+    }
+    return ticks;
 }
 
 } // namespace zt

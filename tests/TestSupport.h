@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zc {
@@ -22,9 +24,42 @@ class Image;
 namespace zt {
 
 // How long a test waits for one event it is sure to get (a window exposed,
-// an icon drawn): a fault shows as never, and a loaded machine may hold the
-// event up for seconds.
+// an icon drawn, a process ended and waited for): a fault shows as never,
+// and a loaded machine may hold the event up for seconds.
 inline constexpr int EVENT_WAIT_MS = 60000;
+
+// How long a wait of progress lets go by without any (a reader without a new
+// byte, a program that uses no processor time) before it gives up: however
+// loaded the machine, only what has stopped makes none for this long, and
+// the whole may take any time.
+inline constexpr int STALL_MS = 30000;
+
+// Runs the event loop (QTest::qWaitFor) until `done`; false once `progress`
+// (any value that changes while things go on, compared with ==) has stayed
+// the same for `stallMs`.
+template <class Done, class Progress>
+bool waitWhileMoving(Done done, Progress progress, int stallMs = STALL_MS)
+{
+    auto last = progress();
+    for (;;) {
+        bool moved = false;
+        const bool stopped = QTest::qWaitFor(
+            [&] {
+                if (done())
+                    return true;
+                auto now = progress();
+                moved = !(now == last);
+                if (moved)
+                    last = std::move(now);
+                return moved;
+            },
+            stallMs);
+        if (!stopped)
+            return false;
+        if (!moved)
+            return true;
+    }
+}
 
 // Screen 800 x 600 pixels, time of day 0.5 s (no value skipped), elapsed
 // clock real, fixed random seed, no waits, end of program recorded.
@@ -162,8 +197,12 @@ void click(QWidget *w, double xTwips = -1, double yTwips = -1);
 // What the window manager's close does to a window (its close button, Alt+F4):
 // a close event, delivered now (called from a timer, it arrives inside the
 // run's yield). For death tests only: a watchdog ends the process with code 3
-// (endChild) if it still runs 30 seconds later.
+// (endChild) if it still runs EVENT_WAIT_MS later.
 void closeFromWindowManager(QWidget *w);
+
+// The processor time (clock ticks) that this process's threads other than
+// the calling one have used: the progress of work done on other threads.
+unsigned long long otherThreadsTicks();
 
 // A process's state letter and the processor time its threads have used,
 // in clock ticks (/proc/PID/stat); state '?' once it is gone. What a wait

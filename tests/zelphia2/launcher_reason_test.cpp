@@ -22,27 +22,6 @@ using zelphia2::REASON_MOST;
 
 const QString kEllipsis = QString(QChar(0x2026));
 
-// Runs the launcher's event loop until `done`; false where `progress` (any
-// value that changes while things go on) stays the same for `quietMs`.
-template <class Done, class Progress>
-bool runWhileMoving(Done done, Progress progress, qint64 quietMs = 20000)
-{
-    QElapsedTimer quiet;
-    quiet.start();
-    auto last = progress();
-    while (!done()) {
-        if (const auto now = progress(); now != last) {
-            last = now;
-            quiet.restart();
-        } else if (quiet.elapsed() > quietMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 // ---- The reason read from what a program wrote.
 
 TEST(ReadableReason, IsTheLastLineAPersonCanRead)
@@ -148,10 +127,10 @@ TEST_F(LauncherStart, AWarningAtTheStartIsNoReasonForALaterEnd)
         const qint64 pid = startScript("ORVANE", start + c.rest);
         ASSERT_GT(pid, 0);
         // The warning read by the launcher (passed on), before the word.
-        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().contains(QString::fromUtf8(warning)); }, 30000))
+        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().contains(QString::fromUtf8(warning)); }))
             << "no warning passed on";
         zt::writeFile(root, "go", "");
-        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000)) << "nothing shown";
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
         EXPECT_EQ(shownText(form->ECHEC).toStdString(), c.shown.toStdString());
         EXPECT_TRUE(reaped(pid));
     }
@@ -174,7 +153,7 @@ TEST_F(LauncherStart, TwoSimulatorsThatFailTogetherAreBothShown)
         ASSERT_GT(first, 0);
         ASSERT_GT(second, 0);
         zt::writeFile(root, "go", "");
-        ASSERT_TRUE(runUntil([&] { return reaped(first) && reaped(second); }, 30000)) << "not waited for";
+        ASSERT_TRUE(runUntil([&] { return reaped(first) && reaped(second); })) << "not waited for";
         ASSERT_TRUE(runUntil([&] { return shownText(form->ECHEC).count(QString::fromUtf8("s'est arrêté")) == 2; },
                              30000))
             << shownText(form->ECHEC).toStdString();
@@ -231,10 +210,10 @@ TEST_F(LauncherStart, EachSimulatorsLatestFailureIsShown)
     for (const Step &s : steps) {
         SCOPED_TRACE(s.status);
         zt::writeFile(root, QStringLiteral("go-%1").arg(s.pid), QByteArray::number(s.status));
-        ASSERT_TRUE(runUntil([&] { return reaped(s.pid); }, 30000)) << "not waited for";
+        ASSERT_TRUE(runUntil([&] { return reaped(s.pid); })) << "not waited for";
         // A long reason broken across lines at any letter: compared without blanks.
         const auto unblanked = [](QString text) { return text.remove(' '); };
-        ASSERT_TRUE(runUntil([&] { return unblanked(shownText(form->ECHEC)) == unblanked(s.shown); }, 30000))
+        ASSERT_TRUE(runUntil([&] { return unblanked(shownText(form->ECHEC)) == unblanked(s.shown); }))
             << shownText(form->ECHEC).toStdString();
         EXPECT_TRUE(form->rect().contains(form->ECHEC->geometry()));
         for (const QString &line : form->ECHEC->Caption().split('\n'))
@@ -245,7 +224,7 @@ TEST_F(LauncherStart, EachSimulatorsLatestFailureIsShown)
     ASSERT_GT(five, 0);
     EXPECT_FALSE(form->ECHEC->isVisible());
     zt::writeFile(root, QStringLiteral("go-%1").arg(five), "5");
-    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }));
     EXPECT_EQ(shownText(form->ECHEC), QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, avec le statut 5."));
 }
 
@@ -287,7 +266,7 @@ TEST_F(LauncherStart, TheReasonShownIsReadable)
         const qint64 pid = startScript("ORVANE", c.body);
         ASSERT_GT(pid, 0);
         // A deadline of progress: what it writes comes on, then it ends.
-        ASSERT_TRUE(runWhileMoving([&] { return form->ECHEC->isVisible(); },
+        ASSERT_TRUE(zt::waitWhileMoving([&] { return form->ECHEC->isVisible(); },
                                    [&] { return std::make_pair(launcherStderr.text().size(), reaped(pid)); }))
             << "nothing shown";
         QString shown = shownText(form->ECHEC);
@@ -416,7 +395,7 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
         const QByteArray word = QStringLiteral("/proc/%1/fd/3").arg(pid).toLocal8Bit();
         struct stat st{};
         int warnedFirst = -1;
-        ASSERT_TRUE(runWhileMoving(
+        ASSERT_TRUE(zt::waitWhileMoving(
             [&] {
                 if (warnedFirst < 0 && launcherStderr.text().count(QLatin1String("XDG_RUNTIME_DIR")) > warnings)
                     warnedFirst = wordBytes(pid) == 0;
@@ -432,11 +411,9 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     }
     // The launcher has read the word once its watch slows down; a little
     // later, the kill.
-    QElapsedTimer t;
-    t.start();
-    runUntil([&] { return t.elapsed() > 300; });
+    QTest::qWait(300);
     ::kill(static_cast<pid_t>(pid), SIGKILL);
-    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000)) << "nothing shown";
+    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
     EXPECT_EQ(shownText(form->ECHEC).toStdString(),
               "ORVANE s'est arrêté en cours d'utilisation, sur le signal 9.")
         << launcherStderr.text().toStdString();

@@ -310,15 +310,15 @@ TEST_F(LauncherStart, ARealSimulatorSaysItsWindowIsUp)
     QFile go(root + "/go");
     ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     go.close();
-    // A whole program's start: slow in the sanitizers' build on a loaded machine.
-    ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; }, 60000)) << "no word";
-    QElapsedTimer t;
-    t.start();
-    runUntil([&] { return t.elapsed() > 200; });
+    // A whole program's start, slow in the sanitizers' build on a loaded
+    // machine: a deadline of progress, its processor time.
+    ASSERT_TRUE(zt::waitWhileMoving([&] { return ::lstat(word.constData(), &st) != 0; },
+                                    [&] { return zt::procState(pid).ticks; }))
+        << "no word";
+    QTest::qWait(200);
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     EXPECT_TRUE(runUntil([&] { return reaped(pid); })) << "not waited for";
-    t.restart();
-    runUntil([&] { return t.elapsed() > 200; });
+    QTest::qWait(200);
     EXPECT_FALSE(form->ECHEC->isVisible()) << form->ECHEC->Caption().toStdString();
 }
 
@@ -332,31 +332,29 @@ TEST_F(LauncherStart, AnUnreadStandardErrorHoldsNothingUp)
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(fds[1], STDERR_FILENO);
-    ::alarm(60); // a launcher held up ends the test program (60 s without progress)
+    // A launcher held up ends the test program (twice a stall without progress).
+    constexpr unsigned HELD_UP_SECONDS = 2 * zt::STALL_MS / 1000;
+    ::alarm(HELD_UP_SECONDS);
     const qint64 pid = startScript("ORVANE", "seq 1 50000 >&2\ntouch written\nexec sleep 60\n");
     const bool written = runUntil([&] { return QFile::exists(root + "/written"); });
     form->MIRTALE_label_Click();
     const bool answered = form->ERREUR->isVisible();
     zt::click(form->FIN);
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    // Read until the last line, or until nothing more has come for 30 s,
+    // Read until the last line, or until nothing more has come for a stall,
     // however long the whole takes on a loaded machine; the alarm likewise
     // counts from the last byte.
     QByteArray got;
-    QElapsedTimer quiet;
-    quiet.start();
-    ::alarm(60);
-    runUntil(
-        [&] {
-            char buffer[65536];
-            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-                got.append(buffer, n);
-                quiet.restart();
-                ::alarm(60);
-            }
-            return got.endsWith("\n50000\n") || quiet.elapsed() > 30000;
-        },
-        std::numeric_limits<qint64>::max());
+    ::alarm(HELD_UP_SECONDS);
+    zt::waitWhileMoving([&] { return got.endsWith("\n50000\n"); },
+                        [&] {
+                            char buffer[65536];
+                            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+                                got.append(buffer, n);
+                                ::alarm(HELD_UP_SECONDS);
+                            }
+                            return got.size();
+                        });
     ::alarm(0);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
