@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
@@ -30,8 +29,12 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -41,11 +44,12 @@
 #include <unistd.h>
 #include <sys/syscall.h>
 
+extern char **environ;
+
 namespace zt {
 
 namespace {
 int g_ends = 0;
-std::unique_ptr<QTemporaryDir> g_tmp;
 } // namespace
 
 void setScreen(int w, int h) { zc::setScreenPixels(w, h); }
@@ -64,27 +68,135 @@ void resetEnvironment()
 
 int endRequests() { return g_ends; }
 
+namespace {
+
+// Where a death test's child finds its parent's folder.
+constexpr char FOLDER_VARIABLE[] = "ZELPHIA2_TEST_FOLDER";
+
+struct Folders
+{
+    QString base;             // the test program's folder
+    pid_t maker = 0;          // the process that made it, and removes it
+    int watcher = -1;         // the write end of the watcher's pipe
+    std::vector<QString> own; // made by a death test's child
+    int made = 0;
+};
+Folders g_folders;
+
+bool inDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
+bool isMaker() { return g_folders.maker == ::getpid(); }
+
+// The watcher: a shell in a session of its own, its parent gone at once
+// (outside the test program's tree, which a timeout kills whole), that
+// reads paths, one a line, until the test program has ended (its pipe's
+// write end closed, however), then removes them: a control group's folder
+// once its last process is gone, any other with what it holds.
+void startWatcher()
+{
+    static const char script[] =
+        "{ trap '' HUP INT QUIT TERM PIPE\n"
+        "  cd / || exit 1\n"
+        "  set --\n"
+        "  while IFS= read -r p <&3; do set -- \"$@\" \"$p\"; done\n"
+        "  exec 3<&-\n"
+        "  for p; do\n"
+        "    case $p in\n"
+        "      /sys/fs/cgroup/*) n=0\n"
+        "        while [ -d \"$p\" ] && ! rmdir \"$p\" 2>/dev/null && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done ;;\n"
+        "      /*) rm -rf -- \"$p\" ;;\n"
+        "    esac\n"
+        "  done\n"
+        "} &\n";
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 3);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    char sh[] = "sh", c[] = "-c";
+    char *argv[] = {sh, c, const_cast<char *>(script), nullptr};
+    pid_t pid = -1;
+    const bool started = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(fds[0]);
+    if (!started) {
+        ::close(fds[1]);
+        return;
+    }
+    // The shell ends once it has put the watcher in the background.
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    g_folders.watcher = fds[1];
+}
+
+// Tells the watcher of a path to remove after the test program's end.
+void watch(const QString &path)
+{
+    if (g_folders.watcher < 0)
+        return;
+    const QByteArray line = QFile::encodeName(path) + '\n';
+    (void)!::write(g_folders.watcher, line.constData(), static_cast<size_t>(line.size()));
+}
+
+void removeFolders()
+{
+    if (isMaker())
+        QDir(g_folders.base).removeRecursively();
+}
+
+} // namespace
+
+void setUpTemporaryFolders()
+{
+    if (!g_folders.base.isEmpty())
+        return;
+    if (inDeathTestChild() && qEnvironmentVariableIsSet(FOLDER_VARIABLE)) {
+        g_folders.base = qEnvironmentVariable(FOLDER_VARIABLE);
+        return;
+    }
+    QByteArray path = QFile::encodeName(QDir::tempPath()) + '/' + program_invocation_short_name + "-XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return;
+    g_folders.base = QFile::decodeName(path);
+    g_folders.maker = ::getpid();
+    qputenv(FOLDER_VARIABLE, path);
+    startWatcher();
+    watch(g_folders.base);
+    std::atexit(removeFolders);
+    // Qt's runtime folder, where the session gives none: the test program's
+    // own (otherwise Qt makes one in TMPDIR, runtime-USER, that nothing
+    // removes), inherited by the programs it starts.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = path + "/runtime";
+        if (::mkdir(runtime.constData(), 0700) == 0)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+}
+
 QString tempFolder()
 {
-    if (!g_tmp)
-        g_tmp = std::make_unique<QTemporaryDir>();
-    static int n = 0;
-    QString p = g_tmp->filePath(QStringLiteral("t%1").arg(++n));
+    setUpTemporaryFolders();
+    const QString name = isMaker() ? QStringLiteral("t%1").arg(++g_folders.made)
+                                   : QStringLiteral("c%1-t%2").arg(::getpid()).arg(++g_folders.made);
+    const QString p = QDir(g_folders.base).filePath(name);
     QDir().mkpath(p);
+    if (!isMaker())
+        g_folders.own.push_back(p);
     return p;
 }
 
-namespace {
-void removeTempFolders()
-{
-    if (g_tmp)
-        g_tmp->remove();
-}
-} // namespace
-
 void endChild(int code)
 {
-    removeTempFolders();
+    for (const QString &folder : g_folders.own)
+        QDir(folder).removeRecursively();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -290,22 +402,30 @@ PidsGroup::PidsGroup(const QString &name)
 {
     if (::geteuid() != 0)
         return;
+    setUpTemporaryFolders();
+    const QString own = name + '-' + QFileInfo(g_folders.base).fileName().section('-', -1);
     for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
-        const QString dir = QString::fromLatin1(base) + '/' + name;
-        if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
+        const QString dir = QString::fromLatin1(base) + '/' + own;
+        const bool made = QDir().mkdir(dir);
+        if (!made && !QFileInfo(dir).isDir())
             continue;
         if (QFile::exists(dir + "/pids.max") && QFile::exists(dir + "/cgroup.procs")) {
             dir_ = dir;
+            // A death test's child takes its parent's group; the parent removes it.
+            made_ = isMaker();
+            if (made_)
+                watch(dir_);
             return;
         }
-        QDir().rmdir(dir);
+        if (made)
+            QDir().rmdir(dir);
     }
 }
 
 PidsGroup::~PidsGroup()
 {
     // Its last process, ended, leaves it a moment after it is waited for.
-    if (!dir_.isEmpty())
+    if (made_)
         (void)QTest::qWaitFor([this] { return QDir().rmdir(dir_); }, EVENT_WAIT_MS);
 }
 

@@ -69,7 +69,16 @@ void setScreen(int widthPx, int heightPx);
 // How many times the program asked to end since the last reset.
 int endRequests();
 
-// A fresh temporary folder (removed at the end of the test program).
+// The test program's temporary folders lie in one folder of its own, made
+// in the temporary folder's place (TMPDIR, /tmp) at its start and removed at
+// its end; a death test's child makes its own in its parent's, which removes
+// them. Should the test program be killed (a timeout's SIGKILL), a watcher
+// of its own, a process outside its tree that waits for the test program's
+// end, removes them and what else it registered (folders, control groups).
+// From main(), before any test.
+void setUpTemporaryFolders();
+
+// A fresh temporary folder, inside the test program's.
 QString tempFolder();
 
 // A death test's child process ends with std::_Exit, which runs no
@@ -128,11 +137,13 @@ void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void(
 void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void()> &open,
                                       const std::function<void()> &close);
 
-// A control group of the pids controller made for a test under `name`, and
-// removed after it: its folder, empty where this machine gives none (not
-// root, no pids controller, a cgroup v2 hierarchy that does not delegate it).
-// One name per test program: a death test's process, which runs the test
-// again from its start, takes the group its parent made.
+// A control group of the pids controller made for a test under `name` and
+// the name of the test program's temporary folder (two test programs that
+// run side by side make two groups), and removed after it, by the watcher
+// should the test program be killed: its folder, empty where this machine
+// gives none (not root, no pids controller, a cgroup v2 hierarchy that does
+// not delegate it). A death test's process, which runs the test again from
+// its start, takes the group its parent made.
 class PidsGroup
 {
 public:
@@ -147,6 +158,7 @@ public:
 
 private:
     QString dir_;
+    bool made_ = false;
 };
 
 // The gestures of the mouse that must do nothing on a greyed control: a
