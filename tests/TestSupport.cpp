@@ -193,6 +193,68 @@ QString tempFolder()
     return p;
 }
 
+ReachableFolder::ReachableFolder(unsigned uid, unsigned gid, const QString &name)
+{
+    setUpTemporaryFolders();
+    QStringList places{QDir::tempPath(), QStringLiteral("/tmp")};
+    places.removeDuplicates();
+    for (const QString &place : places) {
+        const QString canonical = QFileInfo(place).canonicalFilePath();
+        if (canonical.isEmpty())
+            continue;
+        // Every folder from the root down lets the user pass.
+        bool open = true;
+        for (QString dir = canonical; open; dir = QFileInfo(dir).path()) {
+            struct stat st{};
+            if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+                open = false;
+            else if (st.st_uid == uid)
+                open = st.st_mode & S_IXUSR;
+            else if (st.st_gid == gid)
+                open = st.st_mode & S_IXGRP;
+            else
+                open = st.st_mode & S_IXOTH;
+            if (!open) {
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
+                why_ += (why_.empty() ? "" : "; ") + QFile::encodeName(dir).toStdString() + " (mode " + mode +
+                        ", owner " + std::to_string(st.st_uid) + ") closes " + QFile::encodeName(canonical).toStdString();
+            }
+            if (dir == QLatin1String("/"))
+                break;
+        }
+        if (!open)
+            continue;
+        const QString dir = canonical + '/' + QFileInfo(g_folders.base).fileName() + '-' + name;
+        const QByteArray path = QFile::encodeName(dir);
+        if (isMaker()) {
+            if (::mkdir(path.constData(), 0700) != 0) {
+                why_ += (why_.empty() ? "" : "; ") + std::string("no folder can be made in ") +
+                        QFile::encodeName(canonical).toStdString() + ": " + std::strerror(errno);
+                continue;
+            }
+            made_ = true;
+            watch(dir);
+            ::chmod(path.constData(), 0755);
+        } else {
+            // Its parent's, or none.
+            struct stat st{};
+            if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+                continue;
+        }
+        dir_ = dir;
+        why_.clear();
+        return;
+    }
+    why_ = "no folder that user " + std::to_string(uid) + " can reach: " + why_;
+}
+
+ReachableFolder::~ReachableFolder()
+{
+    if (made_)
+        QDir(dir_).removeRecursively();
+}
+
 void endChild(int code)
 {
     for (const QString &folder : g_folders.own)

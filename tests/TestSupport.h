@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,30 @@ void setUpTemporaryFolders();
 
 // A fresh temporary folder, inside the test program's.
 QString tempFolder();
+
+// A folder that the user `uid` of group `gid` can reach and read (mode
+// 0755), for a program that runs under that user's id: made where the
+// whole path lets that user pass (the temporary folder's place, else /tmp),
+// under the test program's folder's name and `name`, and removed after the
+// test (by the watcher should the test program be killed); `dir()` empty
+// where there is no such place, `why()` then saying why. A death test's
+// process, which runs the test again from its start, takes the folder its
+// parent made.
+class ReachableFolder
+{
+public:
+    ReachableFolder(unsigned uid, unsigned gid, const QString &name);
+    ~ReachableFolder();
+    ReachableFolder(const ReachableFolder &) = delete;
+    ReachableFolder &operator=(const ReachableFolder &) = delete;
+    const QString &dir() const { return dir_; }
+    const std::string &why() const { return why_; }
+
+private:
+    QString dir_;
+    std::string why_;
+    bool made_ = false;
+};
 
 // A death test's child process ends with std::_Exit, which runs no
 // destructor: these end it with its temporary folders removed first.

@@ -394,28 +394,32 @@ TEST_F(LauncherStart, ASimulatorOutlivesTheLauncher)
 
 // Lets this process start no more processes through the user's limit:
 // under a user id of its own where it runs as root (which the limit spares).
-static bool fillUsersLimit(const QString &suite)
+static bool fillUsersLimit()
 {
-    if (::geteuid() == 0) {
-        // The suite must stay readable and its program runnable after.
-        for (QString dir = suite; dir.size() > 1; dir = QFileInfo(dir).path())
-            ::chmod(QFile::encodeName(dir).constData(), 0755);
-        ::chmod(QFile::encodeName(suite + "/ZELPHIA2").constData(), 0755);
-        ::chmod(QFile::encodeName(suite + "/ZELPHIA2/ORVANE_12").constData(), 0755);
-        ::chmod(QFile::encodeName(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").constData(), 0755);
-        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
-            return false;
-    }
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+        return false;
     const rlimit one{1, 1};
     return ::setrlimit(RLIMIT_NPROC, &one) == 0;
 }
 
 // A start that the system refuses (a limit on tasks reached) says so, and
-// names the limit; the error line of a missing file stays hidden.
+// names the limit; the error line of a missing file stays hidden. Run as
+// root, the user's case runs the launcher as user 65534, over a suite that
+// user can reach and run: made where the whole path lets it pass.
 TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const zt::PidsGroup group(QStringLiteral("zelphia2-launcher-test"));
+    std::optional<zt::ReachableFolder> reachable;
+    if (::geteuid() == 0)
+        reachable.emplace(65534, 65534, QStringLiteral("users-suite"));
+    const QString usersSuite = reachable ? reachable->dir() : root;
+    if (reachable && !usersSuite.isEmpty()) {
+        addProgram(usersSuite, "ORVANE");
+        for (const QString &path : {QStringLiteral("/ZELPHIA2"), QStringLiteral("/ZELPHIA2/ORVANE_12"),
+                                    QStringLiteral("/ZELPHIA2/ORVANE_12/ORVANE_12")})
+            ::chmod(QFile::encodeName(usersSuite + path).constData(), 0755);
+    }
     struct Case {
         const char *limit;
         const char *shown;
@@ -432,9 +436,15 @@ TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
             std::printf("[ SKIPPED  ] the control group case: no pids controller to use here (needs root)\n");
             continue;
         }
+        if (user && usersSuite.isEmpty()) {
+            std::printf("[ SKIPPED  ] the user's case as root: %s\n", reachable->why().c_str());
+            continue;
+        }
         EXPECT_EXIT(
             {
-                if (!(user ? fillUsersLimit(root) : group.enterFull()))
+                if (user)
+                    form->suiteRootSource = [usersSuite] { return usersSuite; };
+                if (!(user ? fillUsersLimit() : group.enterFull()))
                     std::_Exit(2);
                 form->ORVANE_Image_Click();
                 std::fprintf(stderr, "[%s] ERREUR %s pid %lld\n", shownText(form->ECHEC).toUtf8().constData(),
