@@ -255,6 +255,23 @@ ReachableFolder::~ReachableFolder()
         QDir(dir_).removeRecursively();
 }
 
+ScopedVariable::ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+    : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (wasSet_)
+        qputenv(name_.constData(), saved_);
+    else
+        qunsetenv(name_.constData());
+}
+
 void endChild(int code)
 {
     for (const QString &folder : g_folders.own)

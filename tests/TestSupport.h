@@ -106,6 +106,21 @@ private:
     bool made_ = false;
 };
 
+// An environment variable set (or unset: nullopt) while the object lives,
+// then put back as it was: what a program started meanwhile inherits.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    QByteArray name_, saved_;
+    bool wasSet_ = false;
+};
+
 // A death test's child process ends with std::_Exit, which runs no
 // destructor: these end it with its temporary folders removed first.
 // endChild ends it with a code of the test's own; realEndInChild makes the

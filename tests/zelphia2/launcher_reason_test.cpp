@@ -374,6 +374,8 @@ int wordBytes(qint64 pid)
 TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
 {
     StandardError launcherStderr;
+    // Where Qt then makes its runtime folder: a folder of the test's own.
+    const zt::ScopedVariable tmp("TMPDIR", QFile::encodeName(zt::tempFolder()));
     const QString suite = QFileInfo(zt::suiteFile("ZELPHIA2")).path();
     ASSERT_TRUE(QFileInfo(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").isExecutable()) << suite.toStdString();
     form->suiteRootSource = [suite] { return suite; };
