@@ -61,9 +61,15 @@ protected:
                         std::find(pids.begin(), pids.end(), pid) == pids.end())
                         pids.push_back(pid);
         }
-        for (qint64 pid : pids)
-            if (pid > 0)
+        // Those not waited for yet, and so still this process's (no other
+        // process can have their ids): ended, and waited for.
+        for (qint64 pid : pids) {
+            siginfo_t info{};
+            if (pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
+                ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+            }
+        }
         pids.clear();
         zt::resetEnvironment();
     }
