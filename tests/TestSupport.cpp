@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "ProcKilobytes.h"
+#include "Watcher.h"
 
 #include "Controls.h"
 #include "IntervalFile.h"
@@ -31,7 +32,6 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,8 +43,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <sys/syscall.h>
-
-extern char **environ;
 
 namespace zt {
 
@@ -77,7 +75,6 @@ struct Folders
 {
     QString base;             // the test program's folder
     pid_t maker = 0;          // the process that made it, and removes it
-    int watcher = -1;         // the write end of the watcher's pipe
     std::vector<QString> own; // made by a death test's child
     int made = 0;
 };
@@ -87,63 +84,13 @@ bool inDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(
 
 bool isMaker() { return g_folders.maker == ::getpid(); }
 
-// The watcher: a shell in a session of its own, its parent gone at once
-// (outside the test program's tree, which a timeout kills whole), that
-// reads paths, one a line, until the test program has ended (its pipe's
-// write end closed, however), then removes them: a control group's folder
-// once its last process is gone, any other with what it holds.
-void startWatcher()
-{
-    static const char script[] =
-        "{ trap '' HUP INT QUIT TERM PIPE\n"
-        "  cd / || exit 1\n"
-        "  set --\n"
-        "  while IFS= read -r p <&3; do set -- \"$@\" \"$p\"; done\n"
-        "  exec 3<&-\n"
-        "  for p; do\n"
-        "    case $p in\n"
-        "      /sys/fs/cgroup/*) n=0\n"
-        "        while [ -d \"$p\" ] && ! rmdir \"$p\" 2>/dev/null && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done ;;\n"
-        "      /*) rm -rf -- \"$p\" ;;\n"
-        "    esac\n"
-        "  done\n"
-        "} &\n";
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 3);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    char sh[] = "sh", c[] = "-c";
-    char *argv[] = {sh, c, const_cast<char *>(script), nullptr};
-    pid_t pid = -1;
-    const bool started = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(fds[0]);
-    if (!started) {
-        ::close(fds[1]);
-        return;
-    }
-    // The shell ends once it has put the watcher in the background.
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    g_folders.watcher = fds[1];
-}
+// Removes the folder and the groups after the test program's end.
+const Watcher *g_watcher = nullptr;
 
-// Tells the watcher of a path to remove after the test program's end.
 void watch(const QString &path)
 {
-    if (g_folders.watcher < 0)
-        return;
-    const QByteArray line = QFile::encodeName(path) + '\n';
-    (void)!::write(g_folders.watcher, line.constData(), static_cast<size_t>(line.size()));
+    if (g_watcher)
+        g_watcher->watch(path);
 }
 
 void removeFolders()
@@ -168,7 +115,8 @@ void setUpTemporaryFolders()
     g_folders.base = QFile::decodeName(path);
     g_folders.maker = ::getpid();
     qputenv(FOLDER_VARIABLE, path);
-    startWatcher();
+    static const Watcher watcher; // its pipe open to the program's end
+    g_watcher = &watcher;
     watch(g_folders.base);
     std::atexit(removeFolders);
     // Qt's runtime folder, where the session gives none: the test program's
