@@ -76,7 +76,9 @@ int endRequests();
 // them. Should the test program be killed (a timeout's SIGKILL), a watcher
 // of its own, a process outside its tree that waits for the test program's
 // end, removes them and what else it registered (folders, control groups).
-// From main(), before any test.
+// Where the session gives no XDG_RUNTIME_DIR, the program's (and that of
+// the programs it starts) is a folder inside its own: Qt then makes no
+// runtime-USER in TMPDIR. From main(), before the toolkit and any test.
 void setUpTemporaryFolders();
 
 // A fresh temporary folder, inside the test program's.
