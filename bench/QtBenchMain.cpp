@@ -5,10 +5,14 @@
 // through `state.SkipWithError`) makes it 1. In a brief run (Bref.h) the
 // benchmarks that time themselves until a minimum time run one pass.
 #include "Bref.h"
+#include "Watcher.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -46,12 +50,30 @@ private:
     benchmark::BenchmarkReporter &affichage_;
 };
 
+// Qt's runtime folder where the session gives none: a folder of the
+// program's own in TMPDIR, removed at its end (by a watcher should it be
+// killed), rather than the runtime-USER that Qt would make and leave there.
+void ownRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    static QByteArray folder;
+    folder = QFile::encodeName(QDir::tempPath()) + '/' + program_invocation_short_name + "-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return;
+    static const zt::Watcher watcher;
+    watcher.watch(QFile::decodeName(folder));
+    qputenv("XDG_RUNTIME_DIR", folder);
+    std::atexit([] { QDir(QFile::decodeName(folder)).removeRecursively(); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ownRuntimeFolder();
     // The brief run's minimum time comes before the caller's arguments, which
     // may set another.
     static char minimum[] = "--benchmark_min_time=0.001";

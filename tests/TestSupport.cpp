@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "ProcKilobytes.h"
+#include "Watcher.h"
 
 #include "Controls.h"
 #include "IntervalFile.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
@@ -30,8 +30,11 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -45,7 +48,6 @@ namespace zt {
 
 namespace {
 int g_ends = 0;
-std::unique_ptr<QTemporaryDir> g_tmp;
 } // namespace
 
 void setScreen(int w, int h) { zc::setScreenPixels(w, h); }
@@ -64,27 +66,164 @@ void resetEnvironment()
 
 int endRequests() { return g_ends; }
 
+namespace {
+
+// Where a death test's child finds its parent's folder.
+constexpr char FOLDER_VARIABLE[] = "ZELPHIA2_TEST_FOLDER";
+
+struct Folders
+{
+    QString base;             // the test program's folder
+    pid_t maker = 0;          // the process that made it, and removes it
+    std::vector<QString> own; // made by a death test's child
+    int made = 0;
+};
+Folders g_folders;
+
+bool inDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
+bool isMaker() { return g_folders.maker == ::getpid(); }
+
+// Removes the folder and the groups after the test program's end.
+const Watcher *g_watcher = nullptr;
+
+void watch(const QString &path)
+{
+    if (g_watcher)
+        g_watcher->watch(path);
+}
+
+void removeFolders()
+{
+    if (isMaker())
+        QDir(g_folders.base).removeRecursively();
+}
+
+} // namespace
+
+void setUpTemporaryFolders()
+{
+    if (!g_folders.base.isEmpty())
+        return;
+    if (inDeathTestChild() && qEnvironmentVariableIsSet(FOLDER_VARIABLE)) {
+        g_folders.base = qEnvironmentVariable(FOLDER_VARIABLE);
+        return;
+    }
+    QByteArray path = QFile::encodeName(QDir::tempPath()) + '/' + program_invocation_short_name + "-XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return;
+    g_folders.base = QFile::decodeName(path);
+    g_folders.maker = ::getpid();
+    qputenv(FOLDER_VARIABLE, path);
+    static const Watcher watcher; // its pipe open to the program's end
+    g_watcher = &watcher;
+    watch(g_folders.base);
+    std::atexit(removeFolders);
+    // Qt's runtime folder, where the session gives none: the test program's
+    // own (otherwise Qt makes one in TMPDIR, runtime-USER, that nothing
+    // removes), inherited by the programs it starts.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = path + "/runtime";
+        if (::mkdir(runtime.constData(), 0700) == 0)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+}
+
 QString tempFolder()
 {
-    if (!g_tmp)
-        g_tmp = std::make_unique<QTemporaryDir>();
-    static int n = 0;
-    QString p = g_tmp->filePath(QStringLiteral("t%1").arg(++n));
+    setUpTemporaryFolders();
+    const QString name = isMaker() ? QStringLiteral("t%1").arg(++g_folders.made)
+                                   : QStringLiteral("c%1-t%2").arg(::getpid()).arg(++g_folders.made);
+    const QString p = QDir(g_folders.base).filePath(name);
     QDir().mkpath(p);
+    if (!isMaker())
+        g_folders.own.push_back(p);
     return p;
 }
 
-namespace {
-void removeTempFolders()
+ReachableFolder::ReachableFolder(unsigned uid, unsigned gid, const QString &name)
 {
-    if (g_tmp)
-        g_tmp->remove();
+    setUpTemporaryFolders();
+    QStringList places{QDir::tempPath(), QStringLiteral("/tmp")};
+    places.removeDuplicates();
+    for (const QString &place : places) {
+        const QString canonical = QFileInfo(place).canonicalFilePath();
+        if (canonical.isEmpty())
+            continue;
+        // Every folder from the root down lets the user pass.
+        bool open = true;
+        for (QString dir = canonical; open; dir = QFileInfo(dir).path()) {
+            struct stat st{};
+            if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+                open = false;
+            else if (st.st_uid == uid)
+                open = st.st_mode & S_IXUSR;
+            else if (st.st_gid == gid)
+                open = st.st_mode & S_IXGRP;
+            else
+                open = st.st_mode & S_IXOTH;
+            if (!open) {
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
+                why_ += (why_.empty() ? "" : "; ") + QFile::encodeName(dir).toStdString() + " (mode " + mode +
+                        ", owner " + std::to_string(st.st_uid) + ") closes " + QFile::encodeName(canonical).toStdString();
+            }
+            if (dir == QLatin1String("/"))
+                break;
+        }
+        if (!open)
+            continue;
+        const QString dir = canonical + '/' + QFileInfo(g_folders.base).fileName() + '-' + name;
+        const QByteArray path = QFile::encodeName(dir);
+        if (isMaker()) {
+            if (::mkdir(path.constData(), 0700) != 0) {
+                why_ += (why_.empty() ? "" : "; ") + std::string("no folder can be made in ") +
+                        QFile::encodeName(canonical).toStdString() + ": " + std::strerror(errno);
+                continue;
+            }
+            made_ = true;
+            watch(dir);
+            ::chmod(path.constData(), 0755);
+        } else {
+            // Its parent's, or none.
+            struct stat st{};
+            if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+                continue;
+        }
+        dir_ = dir;
+        why_.clear();
+        return;
+    }
+    why_ = "no folder that user " + std::to_string(uid) + " can reach: " + why_;
 }
-} // namespace
+
+ReachableFolder::~ReachableFolder()
+{
+    if (made_)
+        QDir(dir_).removeRecursively();
+}
+
+ScopedVariable::ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+    : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (wasSet_)
+        qputenv(name_.constData(), saved_);
+    else
+        qunsetenv(name_.constData());
+}
 
 void endChild(int code)
 {
-    removeTempFolders();
+    for (const QString &folder : g_folders.own)
+        QDir(folder).removeRecursively();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -290,23 +429,31 @@ PidsGroup::PidsGroup(const QString &name)
 {
     if (::geteuid() != 0)
         return;
+    setUpTemporaryFolders();
+    const QString own = name + '-' + QFileInfo(g_folders.base).fileName().section('-', -1);
     for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
-        const QString dir = QString::fromLatin1(base) + '/' + name;
-        if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
+        const QString dir = QString::fromLatin1(base) + '/' + own;
+        const bool made = QDir().mkdir(dir);
+        if (!made && !QFileInfo(dir).isDir())
             continue;
         if (QFile::exists(dir + "/pids.max") && QFile::exists(dir + "/cgroup.procs")) {
             dir_ = dir;
+            // A death test's child takes its parent's group; the parent removes it.
+            made_ = isMaker();
+            if (made_)
+                watch(dir_);
             return;
         }
-        QDir().rmdir(dir);
+        if (made)
+            QDir().rmdir(dir);
     }
 }
 
 PidsGroup::~PidsGroup()
 {
     // Its last process, ended, leaves it a moment after it is waited for.
-    for (int i = 0; !dir_.isEmpty() && !QDir().rmdir(dir_) && i < 1500; ++i)
-        ::usleep(20000);
+    if (made_)
+        (void)QTest::qWaitFor([this] { return QDir().rmdir(dir_); }, EVENT_WAIT_MS);
 }
 
 bool PidsGroup::enterFull() const
@@ -411,7 +558,7 @@ void closeFromWindowManager(QWidget *w)
 {
     std::thread([] {
         // Far past the next yield of a run, however loaded the machine.
-        std::this_thread::sleep_for(std::chrono::seconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(EVENT_WAIT_MS));
         endChild(3);
     }).detach();
     QCloseEvent close;
@@ -463,11 +610,10 @@ bool threadsRefused()
     }
 }
 
-ProcState procState(long pid)
+namespace {
+ProcState statOf(const char *path)
 {
     ProcState s;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
     std::FILE *f = std::fopen(path, "r");
     if (!f)
         return s;
@@ -486,6 +632,29 @@ ProcState procState(long pid)
         s.ticks = utime + stime;
     }
     return s;
+}
+
+} // namespace
+
+ProcState procState(long pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    return statOf(path);
+}
+
+unsigned long long otherThreadsTicks()
+{
+    const long self = static_cast<long>(::gettid());
+    unsigned long long ticks = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task.toLong() == self)
+            continue;
+        char path[96];
+        std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", task.toLong());
+        ticks += statOf(path).ticks;
+    }
+    return ticks;
 }
 
 } // namespace zt

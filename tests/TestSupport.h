@@ -6,13 +6,16 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zc {
@@ -22,9 +25,42 @@ class Image;
 namespace zt {
 
 // How long a test waits for one event it is sure to get (a window exposed,
-// an icon drawn): a fault shows as never, and a loaded machine may hold the
-// event up for seconds.
+// an icon drawn, a process ended and waited for): a fault shows as never,
+// and a loaded machine may hold the event up for seconds.
 inline constexpr int EVENT_WAIT_MS = 60000;
+
+// How long a wait of progress lets go by without any (a reader without a new
+// byte, a program that uses no processor time) before it gives up: however
+// loaded the machine, only what has stopped makes none for this long, and
+// the whole may take any time.
+inline constexpr int STALL_MS = 30000;
+
+// Runs the event loop (QTest::qWaitFor) until `done`; false once `progress`
+// (any value that changes while things go on, compared with ==) has stayed
+// the same for `stallMs`.
+template <class Done, class Progress>
+bool waitWhileMoving(Done done, Progress progress, int stallMs = STALL_MS)
+{
+    auto last = progress();
+    for (;;) {
+        bool moved = false;
+        const bool stopped = QTest::qWaitFor(
+            [&] {
+                if (done())
+                    return true;
+                auto now = progress();
+                moved = !(now == last);
+                if (moved)
+                    last = std::move(now);
+                return moved;
+            },
+            stallMs);
+        if (!stopped)
+            return false;
+        if (!moved)
+            return true;
+    }
+}
 
 // Screen 800 x 600 pixels, time of day 0.5 s (no value skipped), elapsed
 // clock real, fixed random seed, no waits, end of program recorded.
@@ -34,8 +70,58 @@ void setScreen(int widthPx, int heightPx);
 // How many times the program asked to end since the last reset.
 int endRequests();
 
-// A fresh temporary folder (removed at the end of the test program).
+// The test program's temporary folders lie in one folder of its own, made
+// in the temporary folder's place (TMPDIR, /tmp) at its start and removed at
+// its end; a death test's child makes its own in its parent's, which removes
+// them. Should the test program be killed (a timeout's SIGKILL), a watcher
+// of its own, a process outside its tree that waits for the test program's
+// end, removes them and what else it registered (folders, control groups).
+// Where the session gives no XDG_RUNTIME_DIR, the program's (and that of
+// the programs it starts) is a folder inside its own: Qt then makes no
+// runtime-USER in TMPDIR. From main(), before the toolkit and any test.
+void setUpTemporaryFolders();
+
+// A fresh temporary folder, inside the test program's.
 QString tempFolder();
+
+// A folder that the user `uid` of group `gid` can reach and read (mode
+// 0755), for a program that runs under that user's id: made where the
+// whole path lets that user pass (the temporary folder's place, else /tmp),
+// under the test program's folder's name and `name`, and removed after the
+// test (by the watcher should the test program be killed); `dir()` empty
+// where there is no such place, `why()` then saying why. A death test's
+// process, which runs the test again from its start, takes the folder its
+// parent made.
+class ReachableFolder
+{
+public:
+    ReachableFolder(unsigned uid, unsigned gid, const QString &name);
+    ~ReachableFolder();
+    ReachableFolder(const ReachableFolder &) = delete;
+    ReachableFolder &operator=(const ReachableFolder &) = delete;
+    const QString &dir() const { return dir_; }
+    const std::string &why() const { return why_; }
+
+private:
+    QString dir_;
+    std::string why_;
+    bool made_ = false;
+};
+
+// An environment variable set (or unset: nullopt) while the object lives,
+// then put back as it was: what a program started meanwhile inherits.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    QByteArray name_, saved_;
+    bool wasSet_ = false;
+};
 
 // A death test's child process ends with std::_Exit, which runs no
 // destructor: these end it with its temporary folders removed first.
@@ -93,11 +179,13 @@ void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void(
 void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void()> &open,
                                       const std::function<void()> &close);
 
-// A control group of the pids controller made for a test under `name`, and
-// removed after it: its folder, empty where this machine gives none (not
-// root, no pids controller, a cgroup v2 hierarchy that does not delegate it).
-// One name per test program: a death test's process, which runs the test
-// again from its start, takes the group its parent made.
+// A control group of the pids controller made for a test under `name` and
+// the name of the test program's temporary folder (two test programs that
+// run side by side make two groups), and removed after it, by the watcher
+// should the test program be killed: its folder, empty where this machine
+// gives none (not root, no pids controller, a cgroup v2 hierarchy that does
+// not delegate it). A death test's process, which runs the test again from
+// its start, takes the group its parent made.
 class PidsGroup
 {
 public:
@@ -112,6 +200,7 @@ public:
 
 private:
     QString dir_;
+    bool made_ = false;
 };
 
 // The gestures of the mouse that must do nothing on a greyed control: a
@@ -162,8 +251,12 @@ void click(QWidget *w, double xTwips = -1, double yTwips = -1);
 // What the window manager's close does to a window (its close button, Alt+F4):
 // a close event, delivered now (called from a timer, it arrives inside the
 // run's yield). For death tests only: a watchdog ends the process with code 3
-// (endChild) if it still runs 30 seconds later.
+// (endChild) if it still runs EVENT_WAIT_MS later.
 void closeFromWindowManager(QWidget *w);
+
+// The processor time (clock ticks) that this process's threads other than
+// the calling one have used: the progress of work done on other threads.
+unsigned long long otherThreadsTicks();
 
 // A process's state letter and the processor time its threads have used,
 // in clock ticks (/proc/PID/stat); state '?' once it is gone. What a wait

@@ -49,15 +49,11 @@ std::vector<float> readF(IntervalFile &f, int n)
 }
 
 // Whether the thread that parses ahead has parsed the whole file: waited for
-// without a bound of its own in the test's time, up to 2 minutes, far past
-// what 2 MB of text takes even under the sanitizers on a loaded machine
-// (the thread's work is one piece, with no progress to watch from here).
+// while the process's other threads use processor time (a deadline of
+// progress: a loaded machine makes the parse slower, not failed).
 bool parsedInTime(const IntervalFile &f)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!f.fullyParsed() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return f.fullyParsed();
+    return zt::waitWhileMoving([&] { return f.fullyParsed(); }, zt::otherThreadsTicks);
 }
 
 class IntervalFileTest : public ::testing::Test

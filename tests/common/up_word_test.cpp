@@ -9,12 +9,11 @@
 #include "TestSupport.h"
 #include "UpWord.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -27,13 +26,6 @@
 extern char **environ;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// A program that has used no processor time for this long, while the test
-// waits on it, is taken as held up: a deadline of progress, not of the
-// whole start, which may be slow on a loaded machine.
-constexpr auto STILL = std::chrono::seconds(30);
 
 // A pipe whose ends are closed on exec (the child gets the copies that the
 // spawn puts in place), its read end not blocking.
@@ -122,23 +114,25 @@ public:
     }
     pid_t pid() const { return pid_; }
 
-    // Waits until `done` holds, while the program makes progress: false once
-    // it has used no processor time for STILL, or has ended.
+    // Waits until `done` holds, while the program makes progress (a wait of
+    // progress, not of the whole start, which may be slow on a loaded
+    // machine): false once it has used no processor time for a stall, or has
+    // ended.
     template <class Done>
     bool waitFor(Done done)
     {
-        zt::ProcState last = zt::procState(pid_);
-        auto since = Clock::now();
-        while (!done()) {
-            if (last.state == '?' || last.state == 'Z' || Clock::now() - since > STILL)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const zt::ProcState now = zt::procState(pid_);
-            if (now.ticks != last.ticks)
-                since = Clock::now();
-            last = now;
-        }
-        return true;
+        bool gone = false;
+        return zt::waitWhileMoving(
+                   [&] {
+                       // Its state read first: `done` may wait for its end.
+                       const char state = zt::procState(pid_).state;
+                       if (done())
+                           return true;
+                       gone = state == '?' || state == 'Z';
+                       return gone;
+                   },
+                   [&] { return zt::procState(pid_).ticks; }) &&
+               !gone;
     }
 
     // Waits until the program has settled: asleep, with no processor time
@@ -146,13 +140,14 @@ public:
     bool settle()
     {
         zt::ProcState last = zt::procState(pid_);
-        auto quiet = Clock::now();
+        QElapsedTimer quiet;
+        quiet.start();
         return waitFor([&] {
             const zt::ProcState now = zt::procState(pid_);
             if (now.ticks != last.ticks || now.state != 'S')
-                quiet = Clock::now();
+                quiet.restart();
             last = now;
-            return Clock::now() - quiet > std::chrono::seconds(1);
+            return quiet.elapsed() > 1000;
         });
     }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -85,14 +86,16 @@ protected:
     }
 };
 
-// Yields, 1 ms apart, until the window has painted once, or until a minute
-// has gone without it (a paint held up by a loaded machine still comes);
-// whether it has. The state is read right after the yield that painted.
+// Yields, 1 ms apart, until the window has painted once, or until a wait
+// for an event has gone without it (a paint held up by a loaded machine
+// still comes); whether it has. The state is read right after the yield
+// that painted: the events run in the run's yield alone, not in a wait of
+// Qt's (which would paint outside it).
 bool cederJusquALaPeinture(Peinte &w)
 {
     const int avant = w.peintures;
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < fin) {
+    const QDeadlineTimer fin(zt::EVENT_WAIT_MS);
+    while (!fin.hasExpired()) {
         zc::doEvents();
         if (w.peintures != avant)
             return true;

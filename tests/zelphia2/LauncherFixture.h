@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -61,9 +62,15 @@ protected:
                         std::find(pids.begin(), pids.end(), pid) == pids.end())
                         pids.push_back(pid);
         }
-        for (qint64 pid : pids)
-            if (pid > 0)
+        // Those not waited for yet, and so still this process's (no other
+        // process can have their ids): ended, and waited for.
+        for (qint64 pid : pids) {
+            siginfo_t info{};
+            if (pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
+                ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+            }
+        }
         pids.clear();
         zt::resetEnvironment();
     }
@@ -90,26 +97,19 @@ protected:
     }
 
     // The lines the stand-in of NAME wrote in the suite's root ("pid folder"),
-    // waiting for the expected count; given up after 60 s without a new
-    // line (a loaded machine may take seconds to start a shell).
+    // waiting for the expected count; given up after a wait for an event
+    // without a new line (a loaded machine may take seconds to start a shell).
     QStringList startsOf(const QString &name, int expected)
     {
-        QElapsedTimer t;
-        t.start();
         QStringList lines;
-        qsizetype seen = 0;
-        while (true) {
+        const auto read = [&] {
             QFile f(root + "/started-" + name);
             if (f.open(QIODevice::ReadOnly))
                 lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-            if (lines.size() >= expected || t.elapsed() > 60000)
-                return lines;
-            if (lines.size() > seen) {
-                seen = lines.size();
-                t.restart();
-            }
-            QThread::msleep(20);
-        }
+            return lines.size();
+        };
+        zt::waitWhileMoving([&] { return read() >= expected; }, read, zt::EVENT_WAIT_MS);
+        return lines;
     }
 
     static bool alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
@@ -136,21 +136,13 @@ protected:
     }
 
     // Runs the launcher's event loop until `done` or `ms`; whether done. The
-    // default is long: what the tests wait for is one event (a process
-    // started, ended, reaped, a line shown), which a loaded machine may hold
-    // up for seconds, and a fault shows as never.
+    // default is a wait for an event: what the tests wait for is one event
+    // (a process started, ended, reaped, a line shown), which a loaded
+    // machine may hold up for seconds, and a fault shows as never.
     template <class Done>
-    static bool runUntil(Done done, qint64 ms = 60000)
+    static bool runUntil(Done done, int ms = zt::EVENT_WAIT_MS)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
+        return QTest::qWaitFor(done, ms);
     }
 
     // Gone, waited for by the launcher: not even a zombie left.

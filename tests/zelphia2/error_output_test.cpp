@@ -44,10 +44,10 @@ QByteArray numberedLines(int from, int to)
     return text;
 }
 
-// How long a reader waits for a byte more before it gives up. On a loaded
-// machine the whole may take any time: only a writer that has stopped makes
-// no progress for this long.
-constexpr int QUIET_SECONDS = 30;
+// How long a reader waits for a byte more before it gives up: a stall. On
+// a loaded machine the whole may take any time: only a writer that has
+// stopped makes no progress for this long.
+constexpr int QUIET_SECONDS = zt::STALL_MS / 1000;
 
 // A hung write ends the test program instead of stalling it: the alarm
 // rings once nothing has come for twice the reader's quiet time, however

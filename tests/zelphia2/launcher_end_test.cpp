@@ -38,9 +38,7 @@ TEST_F(LauncherStart, ASimulatorThatWorksIsNotReported)
         const qint64 pid = startScript(c.name, c.body);
         ASSERT_GT(pid, 0);
         if (QByteArray(c.name) == "MIRTALE") {
-            QElapsedTimer t;
-            t.start();
-            runUntil([&] { return t.elapsed() > 600; });
+            QTest::qWait(600);
             EXPECT_TRUE(alive(pid));
         } else {
             EXPECT_TRUE(runUntil([&] { return reaped(pid); })) << "not waited for";
@@ -156,16 +154,12 @@ TEST_F(LauncherStart, TheRedLineLastsUntilTheNextStart)
                                                        form->Label8, form->Label15, form->BLANCS, form->ECHEC,
                                                        form.get()}) {
         zt::click(w, 30, 30);
-        QElapsedTimer t;
-        t.start();
-        runUntil([&] { return t.elapsed() > 100; });
+        QTest::qWait(100);
         EXPECT_TRUE(form->ECHEC->isVisible()) << w->metaObject()->className();
         EXPECT_EQ(form->ECHEC->Caption(), shown);
     }
     // Past the launcher's one-second watch of a simulator that runs on.
-    QElapsedTimer t;
-    t.start();
-    runUntil([&] { return t.elapsed() > 1500; });
+    QTest::qWait(1500);
     EXPECT_TRUE(form->ECHEC->isVisible());
     EXPECT_TRUE(alive(running));
     EXPECT_EQ(form->lastStartedPid, again); // no start meanwhile

@@ -22,27 +22,6 @@ using zelphia2::REASON_MOST;
 
 const QString kEllipsis = QString(QChar(0x2026));
 
-// Runs the launcher's event loop until `done`; false where `progress` (any
-// value that changes while things go on) stays the same for `quietMs`.
-template <class Done, class Progress>
-bool runWhileMoving(Done done, Progress progress, qint64 quietMs = 20000)
-{
-    QElapsedTimer quiet;
-    quiet.start();
-    auto last = progress();
-    while (!done()) {
-        if (const auto now = progress(); now != last) {
-            last = now;
-            quiet.restart();
-        } else if (quiet.elapsed() > quietMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 // ---- The reason read from what a program wrote.
 
 TEST(ReadableReason, IsTheLastLineAPersonCanRead)
@@ -148,10 +127,10 @@ TEST_F(LauncherStart, AWarningAtTheStartIsNoReasonForALaterEnd)
         const qint64 pid = startScript("ORVANE", start + c.rest);
         ASSERT_GT(pid, 0);
         // The warning read by the launcher (passed on), before the word.
-        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().contains(QString::fromUtf8(warning)); }, 30000))
+        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().contains(QString::fromUtf8(warning)); }))
             << "no warning passed on";
         zt::writeFile(root, "go", "");
-        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000)) << "nothing shown";
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
         EXPECT_EQ(shownText(form->ECHEC).toStdString(), c.shown.toStdString());
         EXPECT_TRUE(reaped(pid));
     }
@@ -174,9 +153,8 @@ TEST_F(LauncherStart, TwoSimulatorsThatFailTogetherAreBothShown)
         ASSERT_GT(first, 0);
         ASSERT_GT(second, 0);
         zt::writeFile(root, "go", "");
-        ASSERT_TRUE(runUntil([&] { return reaped(first) && reaped(second); }, 30000)) << "not waited for";
-        ASSERT_TRUE(runUntil([&] { return shownText(form->ECHEC).count(QString::fromUtf8("s'est arrêté")) == 2; },
-                             30000))
+        ASSERT_TRUE(runUntil([&] { return reaped(first) && reaped(second); })) << "not waited for";
+        ASSERT_TRUE(runUntil([&] { return shownText(form->ECHEC).count(QString::fromUtf8("s'est arrêté")) == 2; }))
             << shownText(form->ECHEC).toStdString();
         // In the order of their ends; each from the start of a line.
         const QString shown = shownText(form->ECHEC);
@@ -231,10 +209,10 @@ TEST_F(LauncherStart, EachSimulatorsLatestFailureIsShown)
     for (const Step &s : steps) {
         SCOPED_TRACE(s.status);
         zt::writeFile(root, QStringLiteral("go-%1").arg(s.pid), QByteArray::number(s.status));
-        ASSERT_TRUE(runUntil([&] { return reaped(s.pid); }, 30000)) << "not waited for";
+        ASSERT_TRUE(runUntil([&] { return reaped(s.pid); })) << "not waited for";
         // A long reason broken across lines at any letter: compared without blanks.
         const auto unblanked = [](QString text) { return text.remove(' '); };
-        ASSERT_TRUE(runUntil([&] { return unblanked(shownText(form->ECHEC)) == unblanked(s.shown); }, 30000))
+        ASSERT_TRUE(runUntil([&] { return unblanked(shownText(form->ECHEC)) == unblanked(s.shown); }))
             << shownText(form->ECHEC).toStdString();
         EXPECT_TRUE(form->rect().contains(form->ECHEC->geometry()));
         for (const QString &line : form->ECHEC->Caption().split('\n'))
@@ -245,7 +223,7 @@ TEST_F(LauncherStart, EachSimulatorsLatestFailureIsShown)
     ASSERT_GT(five, 0);
     EXPECT_FALSE(form->ECHEC->isVisible());
     zt::writeFile(root, QStringLiteral("go-%1").arg(five), "5");
-    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); }));
     EXPECT_EQ(shownText(form->ECHEC), QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, avec le statut 5."));
 }
 
@@ -287,7 +265,7 @@ TEST_F(LauncherStart, TheReasonShownIsReadable)
         const qint64 pid = startScript("ORVANE", c.body);
         ASSERT_GT(pid, 0);
         // A deadline of progress: what it writes comes on, then it ends.
-        ASSERT_TRUE(runWhileMoving([&] { return form->ECHEC->isVisible(); },
+        ASSERT_TRUE(zt::waitWhileMoving([&] { return form->ECHEC->isVisible(); },
                                    [&] { return std::make_pair(launcherStderr.text().size(), reaped(pid)); }))
             << "nothing shown";
         QString shown = shownText(form->ECHEC);
@@ -368,14 +346,14 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
 // (a zombie the launcher has not reaped): the launcher reads nothing
 // meanwhile, as one stopped (SIGSTOP, a debugger) or starved. False where
 // the process has gone, or neither its state nor its processor time has
-// moved for 30 s.
+// moved for zt::STALL_MS.
 bool endedUnread(qint64 pid)
 {
     QElapsedTimer quiet;
     quiet.start();
     zt::ProcState last = zt::procState(pid);
     while (last.state != 'Z') {
-        if (last.state == '?' || quiet.elapsed() > 30000)
+        if (last.state == '?' || quiet.elapsed() > zt::STALL_MS)
             return false;
         QThread::msleep(10);
         const zt::ProcState now = zt::procState(pid);
@@ -512,7 +490,7 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
         struct stat st{};
         while (::lstat(word.constData(), &st) == 0) {
             ASSERT_TRUE(alive(pid));
-            ASSERT_LT(quiet.elapsed(), 30000) << "no word";
+            ASSERT_LT(quiet.elapsed(), zt::STALL_MS) << "no word";
             QThread::msleep(10);
             if (const unsigned long long now = zt::procState(pid).ticks; now != ticks) {
                 ticks = now;

@@ -310,15 +310,15 @@ TEST_F(LauncherStart, ARealSimulatorSaysItsWindowIsUp)
     QFile go(root + "/go");
     ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     go.close();
-    // A whole program's start: slow in the sanitizers' build on a loaded machine.
-    ASSERT_TRUE(runUntil([&] { return ::lstat(word.constData(), &st) != 0; }, 60000)) << "no word";
-    QElapsedTimer t;
-    t.start();
-    runUntil([&] { return t.elapsed() > 200; });
+    // A whole program's start, slow in the sanitizers' build on a loaded
+    // machine: a deadline of progress, its processor time.
+    ASSERT_TRUE(zt::waitWhileMoving([&] { return ::lstat(word.constData(), &st) != 0; },
+                                    [&] { return zt::procState(pid).ticks; }))
+        << "no word";
+    QTest::qWait(200);
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     EXPECT_TRUE(runUntil([&] { return reaped(pid); })) << "not waited for";
-    t.restart();
-    runUntil([&] { return t.elapsed() > 200; });
+    QTest::qWait(200);
     EXPECT_FALSE(form->ECHEC->isVisible()) << form->ECHEC->Caption().toStdString();
 }
 
@@ -332,31 +332,29 @@ TEST_F(LauncherStart, AnUnreadStandardErrorHoldsNothingUp)
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(fds[1], STDERR_FILENO);
-    ::alarm(60); // a launcher held up ends the test program (60 s without progress)
+    // A launcher held up ends the test program (twice a stall without progress).
+    constexpr unsigned HELD_UP_SECONDS = 2 * zt::STALL_MS / 1000;
+    ::alarm(HELD_UP_SECONDS);
     const qint64 pid = startScript("ORVANE", "seq 1 50000 >&2\ntouch written\nexec sleep 60\n");
     const bool written = runUntil([&] { return QFile::exists(root + "/written"); });
     form->MIRTALE_label_Click();
     const bool answered = form->ERREUR->isVisible();
     zt::click(form->FIN);
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    // Read until the last line, or until nothing more has come for 30 s,
+    // Read until the last line, or until nothing more has come for a stall,
     // however long the whole takes on a loaded machine; the alarm likewise
     // counts from the last byte.
     QByteArray got;
-    QElapsedTimer quiet;
-    quiet.start();
-    ::alarm(60);
-    runUntil(
-        [&] {
-            char buffer[65536];
-            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-                got.append(buffer, n);
-                quiet.restart();
-                ::alarm(60);
-            }
-            return got.endsWith("\n50000\n") || quiet.elapsed() > 30000;
-        },
-        std::numeric_limits<qint64>::max());
+    ::alarm(HELD_UP_SECONDS);
+    zt::waitWhileMoving([&] { return got.endsWith("\n50000\n"); },
+                        [&] {
+                            char buffer[65536];
+                            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+                                got.append(buffer, n);
+                                ::alarm(HELD_UP_SECONDS);
+                            }
+                            return got.size();
+                        });
     ::alarm(0);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
@@ -396,28 +394,32 @@ TEST_F(LauncherStart, ASimulatorOutlivesTheLauncher)
 
 // Lets this process start no more processes through the user's limit:
 // under a user id of its own where it runs as root (which the limit spares).
-static bool fillUsersLimit(const QString &suite)
+static bool fillUsersLimit()
 {
-    if (::geteuid() == 0) {
-        // The suite must stay readable and its program runnable after.
-        for (QString dir = suite; dir.size() > 1; dir = QFileInfo(dir).path())
-            ::chmod(QFile::encodeName(dir).constData(), 0755);
-        ::chmod(QFile::encodeName(suite + "/ZELPHIA2").constData(), 0755);
-        ::chmod(QFile::encodeName(suite + "/ZELPHIA2/ORVANE_12").constData(), 0755);
-        ::chmod(QFile::encodeName(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").constData(), 0755);
-        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
-            return false;
-    }
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+        return false;
     const rlimit one{1, 1};
     return ::setrlimit(RLIMIT_NPROC, &one) == 0;
 }
 
 // A start that the system refuses (a limit on tasks reached) says so, and
-// names the limit; the error line of a missing file stays hidden.
+// names the limit; the error line of a missing file stays hidden. Run as
+// root, the user's case runs the launcher as user 65534, over a suite that
+// user can reach and run: made where the whole path lets it pass.
 TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const zt::PidsGroup group(QStringLiteral("zelphia2-launcher-test"));
+    std::optional<zt::ReachableFolder> reachable;
+    if (::geteuid() == 0)
+        reachable.emplace(65534, 65534, QStringLiteral("users-suite"));
+    const QString usersSuite = reachable ? reachable->dir() : root;
+    if (reachable && !usersSuite.isEmpty()) {
+        addProgram(usersSuite, "ORVANE");
+        for (const QString &path : {QStringLiteral("/ZELPHIA2"), QStringLiteral("/ZELPHIA2/ORVANE_12"),
+                                    QStringLiteral("/ZELPHIA2/ORVANE_12/ORVANE_12")})
+            ::chmod(QFile::encodeName(usersSuite + path).constData(), 0755);
+    }
     struct Case {
         const char *limit;
         const char *shown;
@@ -434,9 +436,15 @@ TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
             std::printf("[ SKIPPED  ] the control group case: no pids controller to use here (needs root)\n");
             continue;
         }
+        if (user && usersSuite.isEmpty()) {
+            std::printf("[ SKIPPED  ] the user's case as root: %s\n", reachable->why().c_str());
+            continue;
+        }
         EXPECT_EXIT(
             {
-                if (!(user ? fillUsersLimit(root) : group.enterFull()))
+                if (user)
+                    form->suiteRootSource = [usersSuite] { return usersSuite; };
+                if (!(user ? fillUsersLimit() : group.enterFull()))
                     std::_Exit(2);
                 form->ORVANE_Image_Click();
                 std::fprintf(stderr, "[%s] ERREUR %s pid %lld\n", shownText(form->ECHEC).toUtf8().constData(),

@@ -1,0 +1,90 @@
+// What a test or a benchmark program makes outside itself (temporary
+// folders, control groups) removed after its end, however it ends, a
+// timeout's SIGKILL too: a watcher, a shell outside the program's tree
+// (which a timeout kills whole) in a session of its own, reads paths, one a
+// line, until the program has ended (every write end of its pipe closed),
+// then removes them: a control group's folder once its last process is
+// gone, any other with what it holds.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace zt {
+
+class Watcher
+{
+public:
+    // Starts the watcher; nothing is watched where it cannot start.
+    Watcher()
+    {
+        static const char script[] =
+            "{ trap '' HUP INT QUIT TERM PIPE\n"
+            "  cd / || exit 1\n"
+            "  set --\n"
+            "  while IFS= read -r p <&3; do set -- \"$@\" \"$p\"; done\n"
+            "  exec 3<&-\n"
+            "  for p; do\n"
+            "    case $p in\n"
+            "      /sys/fs/cgroup/*) n=0\n"
+            "        while [ -d \"$p\" ] && ! rmdir \"$p\" 2>/dev/null && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done ;;\n"
+            "      /*) rm -rf -- \"$p\" ;;\n"
+            "    esac\n"
+            "  done\n"
+            "} &\n";
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 3);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        char sh[] = "sh", c[] = "-c";
+        char *argv[] = {sh, c, const_cast<char *>(script), nullptr};
+        pid_t pid = -1;
+        const bool started = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        ::close(fds[0]);
+        if (!started) {
+            ::close(fds[1]);
+            return;
+        }
+        // The shell ends once it has put the watcher in the background.
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        fd_ = fds[1];
+    }
+    // Its pipe stays open until the program's end, whichever way it ends.
+    Watcher(const Watcher &) = delete;
+    Watcher &operator=(const Watcher &) = delete;
+
+    // A path to remove after the program's end (an absolute one).
+    void watch(const QString &path) const
+    {
+        if (fd_ < 0)
+            return;
+        const QByteArray line = QFile::encodeName(path) + '\n';
+        (void)!::write(fd_, line.constData(), static_cast<size_t>(line.size()));
+    }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace zt
