@@ -19,17 +19,6 @@ done
 harness_start claims
 source "$HARNESS_DIR/claims.sh"
 
-failed=0
-check() {
-    local what=$1 want=$2 got=$3
-    if [ "$got" = "$want" ]; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what: $got, not $want"
-        failed=1
-    fi
-}
-
 # The id: one free now in the range of this test's.
 CLAIM_COUNT=1
 for CLAIM_FIRST in $(seq 60600 60699); do

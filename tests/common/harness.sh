@@ -178,3 +178,17 @@ describe_stall() {
         fi
     } >"$file" 2>&1
 }
+
+# A checked step of a test's table: prints its verdict at once, "ok: WHAT"
+# where GOT is WANT, otherwise "FAILED: WHAT: GOT, not WANT", and notes the
+# failure in $failed.
+failed=0
+check() {
+    local what=$1 want=$2 got=$3
+    if [ "$got" = "$want" ]; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what: $got, not $want"
+        failed=1
+    fi
+}

@@ -17,17 +17,6 @@ set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 harness_start harness
 
-failed=0
-check() {
-    local what=$1 want=$2 got=$3
-    if [ "$got" = "$want" ]; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what: $got, not $want"
-        failed=1
-    fi
-}
-
 cat >"$WORK/standin.sh" <<EOF
 source "$HARNESS_DIR/harness.sh"
 harness_start standin

@@ -24,17 +24,6 @@ STALL_SECONDS=4
 WORK_SECONDS=6
 harness_start progress_wait
 
-failed=0
-check() {
-    local what=$1 want=$2 got=$3
-    if [ "$got" = "$want" ]; then
-        echo "ok: $what ($got)"
-    else
-        echo "FAILED: $what: $got, not $want"
-        failed=1
-    fi
-}
-
 # A worker that uses the processor for $1 seconds (however little of it a
 # loaded machine gives), then makes the file $2.
 work() {
