@@ -4,6 +4,7 @@
 // bytes) gets glibc's answer, a null pointer and ENOMEM, and the program
 // goes on; a real shortage, under a limit of address space, ends the
 // program with its message about memory and status 1.
+#include "Limits.h"
 #include "StartLimits.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,6 @@ void expectNullAndEnomem(const std::function<void *()> &request)
             std::_Exit(p == nullptr && errno == ENOMEM ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");
-}
-
-// Sets the limit of address space to `kib` KiB.
-bool limitAddressSpace(rlim_t kib)
-{
-    rlimit r{};
-    if (::getrlimit(RLIMIT_AS, &r) != 0)
-        return false;
-    r.rlim_cur = std::min(kib * 1024, r.rlim_max);
-    return ::setrlimit(RLIMIT_AS, &r) == 0;
 }
 
 } // namespace
@@ -101,7 +92,7 @@ TEST(RefusedMemory, ARealShortageEndsTheProgramWithItsMessage)
         " : la mémoire manque\\. Le programme s'arrête ; relevez la limite de mémoire \\(ulimit -v\\)\\.\n";
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             void *p = std::malloc(std::size_t{8} << 30);
             std::_Exit(p ? 3 : 4);
@@ -109,7 +100,7 @@ TEST(RefusedMemory, ARealShortageEndsTheProgramWithItsMessage)
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), "refused_memory_requests_test" + advice);
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::endWhenMemoryRefused("ESSAI_12");
             void *p = std::calloc(std::size_t{1} << 20, std::size_t{8} << 10);
@@ -118,7 +109,7 @@ TEST(RefusedMemory, ARealShortageEndsTheProgramWithItsMessage)
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), "ESSAI_12" + advice);
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             void *p = nullptr;
             const int error = ::posix_memalign(&p, 4096, std::size_t{8} << 30);

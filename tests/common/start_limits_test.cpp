@@ -4,6 +4,7 @@
 // the limit, and status 1; an allocation refused later ends it with the
 // message that names memory, and status 1. The four programs under real
 // limits, on an X server: start_limits_test.sh.
+#include "Limits.h"
 #include "StartLimits.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,6 @@ bool limitFiles(rlim_t soft)
         return false;
     r.rlim_cur = std::min(soft, r.rlim_max);
     return ::setrlimit(RLIMIT_NOFILE, &r) == 0;
-}
-
-bool limitAddressSpace(rlim_t kib)
-{
-    rlimit r{};
-    if (::getrlimit(RLIMIT_AS, &r) != 0)
-        return false;
-    r.rlim_cur = std::min(kib * 1024, r.rlim_max);
-    return ::setrlimit(RLIMIT_AS, &r) == 0;
 }
 
 // Set in a death test's child: the handler below then refuses memory
@@ -87,7 +79,7 @@ TEST(StartLimits, AProgramGoesOnWhereItsNeedsAreMet)
     EXPECT_EXIT(
         {
             if (!limitFiles(static_cast<rlim_t>(64 + QThreadPool::globalInstance()->maxThreadCount())) ||
-                !limitAddressSpace(4 * 1024 * 1024))
+                !zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", LITTLE);
             std::_Exit(0);
@@ -120,7 +112,7 @@ TEST(StartLimits, TooLittleAddressSpaceEndsTheProgramAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", {.openFiles = 3, .addressSpaceKiB = 5 * 1024 * 1024});
             std::_Exit(0);
@@ -145,7 +137,7 @@ TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
         "ESSAI_12 : la mémoire manque\\. Le programme s'arrête ; relevez la limite de mémoire \\(ulimit -v\\)\\.\n";
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", LITTLE);
             zc::endWhenMemoryRefused("ESSAI_12");
@@ -155,7 +147,7 @@ TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), memory);
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", LITTLE);
             zc::endWhenMemoryRefused("ESSAI_12");
@@ -169,7 +161,7 @@ TEST(StartLimits, AnAllocationRefusedLaterEndsTheProgramWithItsMessage)
         testing::ExitedWithCode(zc::LIMITS_REFUSED_STATUS), memory);
     EXPECT_EXIT(
         {
-            if (!limitAddressSpace(4 * 1024 * 1024))
+            if (!zlimits::limitAddressSpace(4 * 1024 * 1024))
                 std::_Exit(2);
             zc::checkLimits("ESSAI_12", LITTLE);
             if (zc::memoryMessageReady())

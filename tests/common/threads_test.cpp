@@ -265,14 +265,7 @@ TEST(Threads, AThreadRefusedUnderTheAddressSpaceLimitNamesIt)
             if (!room || *room != LONG_MAX)
                 std::_Exit(2);
             // The limit: what the process holds now, and 256 KiB more.
-            std::FILE *f = std::fopen("/proc/self/status", "r");
-            long size = -1;
-            char line[256];
-            while (f && std::fgets(line, sizeof line, f))
-                if (std::sscanf(line, "VmSize: %ld kB", &size) == 1)
-                    break;
-            if (f)
-                std::fclose(f);
+            const long size = zproc::statusKilobytes("VmSize:");
             rlimit space{};
             space.rlim_cur = static_cast<rlim_t>(size + 256) * 1024;
             space.rlim_max = RLIM_INFINITY;
