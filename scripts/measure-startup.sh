@@ -125,10 +125,9 @@ for _ in range(0 if session_only else runs):  # interleaved, so that the machine
 # between two polled readings. Then MIRTALE_12's long session (probe_mirtale
 # session: a recording of 1 000 000 pulses, then 50 rounds of every signal
 # screen, every page and a recording of 200 000 pulses more), held to a peak
-# under 59 500 kB and to
-# no more than 64 kB of growth from after round 25 to after round 50, when
-# the session has settled (its first rounds still take memory the heap
-# keeps from then on).
+# under 59 500 kB and to no more than 64 kB of growth from after round 25 to
+# after round 50, when the session has settled (its first rounds still take
+# memory the heap keeps from then on).
 def kilobytes(pid, name, field):
     try:
         with open(f"/proc/{pid}/{name}") as f:
