@@ -36,10 +36,15 @@
 // The clicked session reads what the program's own window takes: the same
 // clicks, logged (PROBE_XLOG) and replayed at the same times on MIRTALE_12
 // itself (replay_clicks.py), give the same resident memory after a round
-// within the spread of either. 50 rounds at 1920 x 1080 under Xvfb, load 30
-// to 60 on 8 cores: the program 58 672 to 58 912 kB after a round, peak
-// 58 912 kB; the probe whose clicks it replayed 58 752 to 59 052 kB, and
-// another run of it beside the replay 58 632 to 58 900 kB. A session that
+// within the spread of either. 50 rounds at 1920 x 1080 under Xvfb, each
+// through the signal screens: the probe 58 796 to 59 348 kB after a round;
+// the program given its clicks 59 340 kB at most after a round and at its
+// peak (Rss read every 20 ms and VmHWM alike), and, beside it, the program
+// as it drew its chain traces whole (LotTraits.h) 59 000 kB at most after a
+// round and a peak of 59 640 kB, a redraw's spike (load 6.80 to 50.66 on 8
+// cores, other builds running). Where other work presses on the machine's
+// memory, the kernel takes back pages of the program's files and a round
+// reads up to 5 MB lower (54 088 kB). A session that
 // gives the parsed values back at once after each recording reads 500 to 700
 // kB below the program, which keeps them until its next page.
 #include "Probe.h"
