@@ -15,6 +15,7 @@
 #include "Controls.h"
 #include "Form.h"
 #include "IntervalFile.h"
+#include "LotTraits.h"
 
 #include <QString>
 #include <cstdint>
@@ -408,6 +409,8 @@ public:
     static double BORNE(double v);
     void TRACE_BANDE(const float *signal, float gain, double axe, double limiteHaute, double limiteBasse,
                      bool limiteBasseActive, const QColor &couleur);
+    // The buffer of the traces of one line per sample (LotTraits.h).
+    LotTraits lotTraits_;
     // One step of a display gain, ×1.1 (sens +1) or ÷1.1 (sens −1), unless it
     // would pass its bound; greys the button of a bound reached. False when
     // the step is not taken.

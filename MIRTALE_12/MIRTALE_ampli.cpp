@@ -62,8 +62,7 @@ void MIRTALE::TRACE_BANDE(const float *signal, float gain, double axe, double li
                           bool limiteBasseActive, const QColor &couleur)
 {
     const double ex = ECHELLEX_S;
-    QList<QLineF> traits;
-    traits.reserve(12001);
+    lotTraits_.commencer(surface, couleur);
     for (int s = 0; s <= 12000; ++s) {
         double y = axe - signal[s] * gain;
         if (!(y == y))
@@ -72,9 +71,9 @@ void MIRTALE::TRACE_BANDE(const float *signal, float gain, double axe, double li
             y = limiteHaute;
         if (limiteBasseActive && y > limiteBasse)
             y = limiteBasse;
-        traits.append(QLineF(s * ex, axe, s * ex, BORNE(y)));
+        lotTraits_.ajouter(QLineF(s * ex, axe, s * ex, BORNE(y)));
     }
-    surface.Lines(traits, couleur);
+    lotTraits_.finir();
 }
 
 void MIRTALE::TRACE_INTEGRATION()

@@ -96,7 +96,7 @@ void MIRTALE::IMPULSIONS_REJET()
     const int n = std::clamp<int>(DATES_IMP_I[0], 0, mir::DERNIER_INDICE - 1);
     const double haut = AXE_MESURE_I + 4 * h;
     const double bas = AXE_REJET_I + h;
-    QList<QLineF> traits;
+    lotTraits_.commencer(surface, PALETTE_16(6));
     for (int k = 1; k <= n; ++k) {
         if (mir::rejetee(DATES_IMP_I, k, TM_I))
             continue;
@@ -110,10 +110,10 @@ void MIRTALE::IMPULSIONS_REJET()
                 v = haut;
             if (v > bas)
                 v = bas;
-            traits.append(QLineF(t * ex, AXE_REJET_I, t * ex, v));
+            lotTraits_.ajouter(QLineF(t * ex, AXE_REJET_I, t * ex, v));
         }
     }
-    surface.Lines(traits, PALETTE_16(6));
+    lotTraits_.finir();
     surface.Line(1, AXE_REJET_I, 12000 * ex, AXE_REJET_I, PALETTE_16(6));
 }
 

@@ -105,8 +105,7 @@ void MIRTALE::PREAMPLIF()
 
     // The output, one line per µs: each interaction adds ENERGIE_S (those of
     // one µs add up) and the output decays with the constant of the list.
-    QList<QLineF> traits;
-    traits.reserve(12001);
+    lotTraits_.commencer(surface, PALETTE_16(9));
     TEMPS_S = 1;
     CHARGE_S = 0;
     CHARGES_S = 0;
@@ -131,9 +130,9 @@ void MIRTALE::PREAMPLIF()
         double y = AXE_DERIV_I - h;
         if (butee > y)
             y = std::nearbyint(butee);
-        traits.append(QLineF(t * ex, AXE_DERIV_I, t * ex, y));
+        lotTraits_.ajouter(QLineF(t * ex, AXE_DERIV_I, t * ex, y));
     }
-    surface.Lines(traits, PALETTE_16(9));
+    lotTraits_.finir();
 
     for (int k = 1; k <= 11; ++k)
         ECRIRE(mirtexte::MS[k - 1], 1000 * k * ex - (k <= 9 ? hMot1 / 2 : hMot1 / 1.2), AXE_DERIV_I + 50, 15,
@@ -156,17 +155,16 @@ void MIRTALE::TRACE_PREAMPLI()
     // over themselves at each new gain, their smoothed edges would darken
     // press after press.
     surface.Box(1, BAS_ECHELLE_PREAMPLI(), 12000 * ex, BAS_REPERE(), PALETTE_16(15));
-    QList<QLineF> traits;
-    traits.reserve(12001);
+    lotTraits_.commencer(surface, PALETTE_16(9));
     const double haut = BAS_REPERE() + h;
     for (int s = 0; s <= 12000; ++s) {
         const float v = SIGNAL_PREAMPLI_S[s] * GAIN_PREAMPLI_S;
         double y = AXE_PREAMPLI_I - v;
         if (y < haut)
             y = haut;
-        traits.append(QLineF(s * ex, AXE_PREAMPLI_I, s * ex, BORNE(y)));
+        lotTraits_.ajouter(QLineF(s * ex, AXE_PREAMPLI_I, s * ex, BORNE(y)));
     }
-    surface.Lines(traits, PALETTE_16(9));
+    lotTraits_.finir();
     ECRIRE(mirtexte::SIGNAUX_PREAMPLI, HAUTEUR_FIN(), BAS_REPERE(), 15, PALETTE_16(9));
     surface.Line(1, AXE_PREAMPLI_I, 12000 * ex, AXE_PREAMPLI_I, PALETTE_16(9));
     for (int i = 1; i <= 24; ++i)

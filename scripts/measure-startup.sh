@@ -16,14 +16,19 @@
 # them; each program with pages runs once more after its pages and
 # pictures, MIRTALE_12's acquisitions for their real 2 min, 1 min and 50 s;
 # the launcher's and the minimal program's tours end at their first paint).
-# A tour's peak is the larger of the script's readings of its resident
-# memory every 50 ms (Rss of /proc/PID/smaps_rollup, exact) and the probe's
-# own peak, which it prints at its end (VmHWM, the kernel's counter, or its
-# exact Rss then if VmHWM reads below it): a short tour ends between two
-# readings. Target: under 60 000 kB at 1920x1080 for every program.
+# A tour's peak is the largest of the script's readings of its resident
+# memory every 20 ms (Rss of /proc/PID/smaps_rollup, exact), of its VmHWM
+# (the kernel's high mark, /proc/PID/status) then and once more after its
+# walk, the probe waiting for it (PROBE_HOLD), and of the probe's own peak,
+# which it prints at its end (VmHWM, or its exact Rss then if VmHWM reads
+# below it): a short tour ends between two readings, a spike of a few tens
+# of ms passes between two, and VmHWM, kept from counters that lag the
+# pages, may read below a peak. Target: under 60 000 kB at 1920x1080 for
+# every program.
 # MIRTALE_12 then runs its long session (probe_mirtale session: a recording
-# of 1 000 000 pulses, 50 rounds of every page and a recording of 200 000
-# pulses more), held to a peak under 59 500 kB and to at most 64 kB of
+# of 1 000 000 pulses, 50 rounds of every signal screen, every page and a
+# recording of 200 000 pulses more), held to a peak under 59 500 kB (the
+# line gives the polled Rss and VmHWM beside it) and to at most 64 kB of
 # growth from after round 25 to after round 50 (rounds 5, 25 and 50
 # printed, each after its recording, the spectrum on the screen); each
 # recording prints the pulses it recorded, and a session with a recording
@@ -111,41 +116,59 @@ for _ in range(0 if session_only else runs):  # interleaved, so that the machine
 # (a load that comes and goes then hits both alike); then the peak resident
 # memory of the program's tour, offscreen and, when the script started
 # Xvfb, under Xvfb (the two runs side by side), against the 60 000 kB
-# target. The peak of a run is the larger of two readings: `Rss` of
-# /proc/PID/smaps_rollup (an exact walk of the pages) read from outside
-# every 50 ms while the probe runs, and the probe's own at its end (its
-# VmHWM, or its exact Rss then where VmHWM reads below it): the launcher's
-# and the minimal program's tours end at their first paint, between two
-# polled readings. Then MIRTALE_12's long session (probe_mirtale session:
-# a recording of 1 000 000 pulses, then 50 rounds of every page and a
-# recording of 200 000 pulses more), held to a peak under 59 500 kB and to
-# no more than 64 kB of growth from after round 25 to after round 50, when
-# the session has settled (its first rounds still take memory the heap
-# keeps from then on).
+# target. The peak of a run is the largest of its readings: `Rss` of
+# /proc/PID/smaps_rollup (an exact walk of the pages) and VmHWM of
+# /proc/PID/status read from outside every 20 ms while the probe runs and
+# once more when it has printed its peak, and the probe's own at its end
+# (its VmHWM, or its exact Rss then where VmHWM reads below it): the
+# launcher's and the minimal program's tours end at their first paint,
+# between two polled readings. Then MIRTALE_12's long session (probe_mirtale
+# session: a recording of 1 000 000 pulses, then 50 rounds of every signal
+# screen, every page and a recording of 200 000 pulses more), held to a peak
+# under 59 500 kB and to no more than 64 kB of growth from after round 25 to
+# after round 50, when the session has settled (its first rounds still take
+# memory the heap keeps from then on).
+def kilobytes(pid, name, field):
+    try:
+        with open(f"/proc/{pid}/{name}") as f:
+            for line in f:
+                if line.startswith(field):
+                    return int(line.split()[1])
+    except (OSError, ValueError):
+        pass
+    return 0
+
 def watched(n, envs, walk="tour"):
     """Runs probe_n walk once in each environment, side by side: for each,
-    its output and its peak (kB), the larger of the probe's own and the
-    peak of its Rss read every 50 ms."""
-    procs = [subprocess.Popen([f"{probes}/probe_{n}", walk], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True, env=env) for env in envs]
+    its output, its peak (kB) and what the peak is the larger of: the exact
+    Rss read every 20 ms, the process's VmHWM read at the same times and
+    once more after its walk (the probe, with PROBE_HOLD, waits for its
+    standard input to close before it ends), and the probe's own."""
+    procs = [subprocess.Popen([f"{probes}/probe_{n}", walk], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True,
+                              env=dict(env or os.environ, PROBE_HOLD="1")) for env in envs]
     outs = [[] for _ in procs]
+    ended = [threading.Event() for _ in procs]
+    def read(p, o, e):
+        for line in p.stdout:
+            o.append(line)
+            if line.startswith("peak_rss_kb "):
+                e.set()
+        e.set()
     polled = [0] * len(procs)
-    readers = [threading.Thread(target=lambda p=p, o=o: o.append(p.stdout.read())) for p, o in zip(procs, outs)]
+    hwm = [0] * len(procs)
+    readers = [threading.Thread(target=read, args=(p, o, e)) for p, o, e in zip(procs, outs, ended)]
     for r in readers:
         r.start()
     while any(p.poll() is None for p in procs):
         for k, p in enumerate(procs):
-            if p.poll() is not None:
+            if p.poll() is not None or p.stdin.closed:
                 continue
-            try:
-                with open(f"/proc/{p.pid}/smaps_rollup") as f:
-                    for line in f:
-                        if line.startswith("Rss:"):
-                            polled[k] = max(polled[k], int(line.split()[1]))
-                            break
-            except (OSError, ValueError):
-                pass
-        time.sleep(0.05)
+            polled[k] = max(polled[k], kilobytes(p.pid, "smaps_rollup", "Rss:"))
+            hwm[k] = max(hwm[k], kilobytes(p.pid, "status", "VmHWM:"))
+            if ended[k].is_set():
+                p.stdin.close()  # the walk is over: its last readings taken
+        time.sleep(0.02)
     for r in readers:
         r.join()
     results = []
@@ -156,7 +179,7 @@ def watched(n, envs, walk="tour"):
         own = [int(l.split()[1]) for l in out.splitlines() if l.startswith("peak_rss_kb ")]
         if not own:
             raise SystemExit(f"probe_{n} {walk} printed no peak")
-        results.append((out, max(polled[k], own[-1])))
+        results.append((out, max(polled[k], hwm[k], own[-1]), polled[k], hwm[k]))
     return results
 
 xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xdisplay) if xdisplay else None
@@ -169,7 +192,7 @@ if not session_only:
     head = f"{'program':10} {'median ms':>10} {'x minimal':>10} {'fastest ms':>11} {'x minimal':>10} {'x by round':>11} {'tour peak kB':>13}"
     print(head + (f" {'under Xvfb kB':>14}" if xenv else ""), flush=True)
     for n in names:
-        kbs = [kb for _, kb in watched(n, envs)]
+        kbs = [kb for _, kb, _, _ in watched(n, envs)]
         over += [f"{n} ({w})" for w, kb in zip(where, kbs) if kb >= TOUR_KB]
         med = statistics.median(times[n])
         low = min(times[n])
@@ -182,7 +205,7 @@ if not session_only:
 if "mirtale" in names:
     bad = []
     t0 = time.perf_counter()
-    for w, (out, peak) in zip(where, watched("mirtale", envs, "session")):
+    for w, (out, peak, rss, hwm) in zip(where, watched("mirtale", envs, "session")):
         rounds = {int(l.split()[1]): int(l.split()[3]) for l in out.splitlines() if l.startswith("round ")}
         played = len(rounds)
         if not all(r in rounds for r in (5, 25, 50)):
@@ -197,7 +220,7 @@ if "mirtale" in names:
         if len(recorded) != len(wanted):
             short.append(f"{len(recorded)} recordings for {played} rounds")
         way = "clicked" if "input x" in out.splitlines() else "called (no xdotool?)" if w == "Xvfb" else "called"
-        print(f"MIRTALE_12 long session, {w} ({way}): peak {peak} kB; after round 5 {rounds[5]} kB, "
+        print(f"MIRTALE_12 long session, {w} ({way}): peak {peak} kB (Rss every 20 ms {rss}, VmHWM {hwm}); after round 5 {rounds[5]} kB, "
               f"round 25 {rounds[25]} kB, round 50 {rounds[50]} kB (25 to 50: {growth:+d} kB); "
               f"{len(recorded)} recordings, {min(recorded[1:] or [0])} to {max(recorded[1:] or [0])} pulses "
               f"after the first's {recorded[0] if recorded else 0}", flush=True)

@@ -13,11 +13,13 @@
 //                        own peak as a tour's.
 //
 // scripts/measure-startup.sh runs them side by side. It reads the peak from
-// outside, `Rss` in /proc/PID/smaps_rollup (an exact walk of the pages)
-// every 50 ms while a tour runs, and takes the larger of that and the
-// probe's own: polled readings miss what a short tour reaches between two
-// of them, and VmHWM, the kernel's approximate counter, may read below a
-// peak VmRSS had reached.
+// outside, `Rss` in /proc/PID/smaps_rollup (an exact walk of the pages) and
+// VmHWM in /proc/PID/status every 20 ms while a tour runs and once more
+// when the walk has printed its peak (PROBE_HOLD: the probe waits for it),
+// and takes the largest of them and the probe's own: polled readings miss
+// what lasts less than the time between two of them, and VmHWM, the high
+// mark of the kernel's counters, which lag the pages, may read below a peak
+// that an exact reading saw.
 #pragma once
 
 #include "ProcKilobytes.h"
@@ -28,6 +30,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +266,22 @@ private:
     bool seen_ = false;
 };
 
+// With PROBE_HOLD set, a walk that has printed its peak waits, before it
+// ends, until its standard input is closed: whoever started it reads the
+// process's own counters in /proc meanwhile (VmHWM, exact Rss), which go
+// with the process.
+inline void holdUntilStdinCloses()
+{
+    if (!std::getenv("PROBE_HOLD"))
+        return;
+    for (;;) {
+        char c;
+        const ssize_t n = ::read(0, &c, 1);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return;
+    }
+}
+
 // Runs the probe: `make` builds and shows the window as main() does, `tour`
 // goes through its screens (the tour, or another walk a probe names).
 inline int run(int argc, char **argv, const std::function<QWidget *()> &make,
@@ -278,6 +297,8 @@ inline int run(int argc, char **argv, const std::function<QWidget *()> &make,
             tour(w);
             QCoreApplication::processEvents();
             std::printf("peak_rss_kb %ld\n", peakKilobytes());
+            std::fflush(nullptr);
+            holdUntilStdinCloses();
         }
         std::fflush(nullptr);
         std::_Exit(0);

@@ -10,32 +10,41 @@
 // only the pauses of the signal screens are skipped.
 //
 // `probe_mirtale session` is a long session at the same rate: on the
-// spectrometry screen a recording of 1 000 000 pulses, then ROUNDS rounds
-// (50; PROBE_ROUNDS to change) of every page as above, each closed, and a
-// recording of 200 000 pulses more, the spectrum kept from one recording to
-// the next as its user keeps it. Each recording prints the pulses it recorded
-// (`recorded N`); after each round, once the spectrum has been looked at for
-// a second, the session prints the exact resident memory (`round N rss_kb
-// X`): the data file's parsed values are still held then, as in the program,
-// until the next round's first page gives them back, and what a round leaves
-// behind shows as growth from round to round (with PROBE_DUMP=folder, where
-// it lies: the process's mappings and the heap's state after the first
-// recording and after each round; with PROBE_TRACE, the resident memory just
-// before and after each recording's stop). On an X server the session is
-// clicked as a user clicks it, the pointer moved and its button pressed
-// through the server (Probe.h, probe::x): the way to the spectrometry screen,
-// the topics of " Informations " (the usage pages of the other screens are
-// left out: a user reaches them from their own screens), " Enregistrer " and
+// spectrometry screen a recording of 1 000 000 pulses, then ROUNDS rounds (50;
+// PROBE_ROUNDS to change), each of every signal screen down the chain to the
+// detector and back to the spectrometry screen (A.D.C., P.Z. et GAIN, AMPLI.,
+// PREAMPLI., DETECTEUR and up again), of every page as above, each closed, and
+// of a recording of 200 000 pulses more, the spectrum kept from one recording
+// to the next as its user keeps it. Each recording prints the pulses it
+// recorded (`recorded N`); after each round, once the spectrum has been looked
+// at for a second, the session prints the exact resident memory (`round N
+// rss_kb X`): the data file's parsed values are still held then, as in the
+// program, until the next round's first page gives them back (the signal
+// screens, which come first, redraw on top of them: the round's highest
+// ground), and what a round leaves behind shows as growth from round to round
+// (with PROBE_DUMP=folder, where it lies: the process's mappings and the
+// heap's state after the first recording and after each round; with
+// PROBE_TRACE, the resident memory just before and after each recording's
+// stop). On an X server the session is clicked as a user clicks it, the
+// pointer moved and its button pressed through the server (Probe.h, probe::x):
+// the way to the spectrometry screen, the commands of the signal screens, the
+// topics of " Informations " (the usage pages of the other screens are left
+// out: a user reaches them from their own screens), " Enregistrer " and
 // " Arrêter ". It prints `input x` then, `input direct` where it calls what
 // the clicks call.
 //
 // The clicked session reads what the program's own window takes: the same
 // clicks, logged (PROBE_XLOG) and replayed at the same times on MIRTALE_12
 // itself (replay_clicks.py), give the same resident memory after a round
-// within the spread of either. 50 rounds at 1920 x 1080 under Xvfb, load 30
-// to 60 on 8 cores: the program 58 672 to 58 912 kB after a round, peak
-// 58 912 kB; the probe whose clicks it replayed 58 752 to 59 052 kB, and
-// another run of it beside the replay 58 632 to 58 900 kB. A session that
+// within the spread of either. 50 rounds at 1920 x 1080 under Xvfb, each
+// through the signal screens: the probe 58 796 to 59 348 kB after a round;
+// the program given its clicks 59 340 kB at most after a round and at its
+// peak (Rss read every 20 ms and VmHWM alike), and, beside it, the program
+// as it drew its chain traces whole (LotTraits.h) 59 000 kB at most after a
+// round and a peak of 59 640 kB, a redraw's spike (load 6.80 to 50.66 on 8
+// cores, other builds running). Where other work presses on the machine's
+// memory, the kernel takes back pages of the program's files and a round
+// reads up to 5 MB lower (54 088 kB). A session that
 // gives the parsed values back at once after each recording reads 500 to 700
 // kB below the program, which keeps them until its next page.
 #include "Probe.h"
@@ -221,6 +230,44 @@ void debutClique(MIRTALE &f, const std::function<void()> &montrer)
     }
 }
 
+// The signal screens, from the spectrometry screen down the chain to the
+// detector and back up to the spectrometry screen, each opened with its
+// command and looked at: A.D.C., P.Z. et GAIN, AMPLI., PREAMPLI., DETECTEUR,
+// PREAMPLI., AMPLI., P.Z. et GAIN, A.D.C., SPECTROMETRIE. On an X server the
+// commands are clicked; otherwise the probe calls what the clicks call.
+void ecrans(MIRTALE &f, const std::function<void()> &montrer)
+{
+    struct Etape
+    {
+        zc::Label *commande;
+        int ecran;
+        void (*appel)(MIRTALE &);
+    };
+    const Etape etapes[] = {
+        {f.CAD_Label, 5, [](MIRTALE &w) { w.CAD_Label_Click(); }},
+        {f.PZ_GAIN_Label, 4, [](MIRTALE &w) { w.PZ_GAIN_Label_Click(); }},
+        {f.AMPLIF, 3, [](MIRTALE &w) { w.AMPLIF_MouseDown(1, 0, 0, 0); }},
+        {f.PREAMPL, 2, [](MIRTALE &w) { w.PREAMPL_MouseDown(1, 0, 0, 0); }},
+        {f.DETEC_ALPHA, 1, [](MIRTALE &w) { w.DETEC_ALPHA_MouseDown(1, 0, 0, 0); }},
+        {f.PREAMPL, 2, [](MIRTALE &w) { w.PREAMPL_MouseDown(1, 0, 0, 0); }},
+        {f.AMPLIF, 3, [](MIRTALE &w) { w.AMPLIF_MouseDown(1, 0, 0, 0); }},
+        {f.PZ_GAIN_Label, 4, [](MIRTALE &w) { w.PZ_GAIN_Label_Click(); }},
+        {f.CAD_Label, 5, [](MIRTALE &w) { w.CAD_Label_Click(); }},
+        {f.SPECTRO_Label, 6, [](MIRTALE &w) { w.SPECTRO_Label_Click(); }},
+    };
+    for (const Etape &e : etapes) {
+        if (probe::x::available()) {
+            probe::until([c = e.commande] { return c->isVisible(); }, "a command");
+            probe::x::click(e.commande);
+            probe::until([&f, n = e.ecran] { return f.ECRAN_I == n; }, "a screen");
+        } else {
+            e.appel(f);
+        }
+        montrer();
+        probe::step("a signal screen");
+    }
+}
+
 // The long session, from the spectrometry screen at 20 000 int/s.
 void session(MIRTALE &f, const std::function<void()> &montrer)
 {
@@ -232,6 +279,7 @@ void session(MIRTALE &f, const std::function<void()> &montrer)
     probe::step("1 000 000 pulses");
     probe::dump(0);
     for (int r = 1; r <= rounds; ++r) {
+        ecrans(f, montrer);
         if (probe::x::available())
             pagesCliquees(f, montrer);
         else

@@ -10,8 +10,10 @@ xdotool call at the time the probe ran it (counted from the first), so
 that the program gets the same input by the same path as the probe. At
 each of the probe's marks ("# round N") it prints the program's exact
 resident memory (`round N rss_kb X`, Rss of /proc/PID/smaps_rollup), as
-the probe printed its own, and at the end its peak: the larger of Rss read
-every 50 ms and VmHWM. Then it ends the program. The recordings last as
+the probe printed its own, and at the end its peak (`peak_rss_kb X`): the
+larger of Rss read every 20 ms and VmHWM, read at the same times and at
+the end, each also on a line of its own (`polled_rss_kb`, `vmhwm_kb`).
+Then it ends the program. The recordings last as
 long as the probe's: the program records about the same pulses. Status 1
 where the program ends before the log does.
 """
@@ -38,12 +40,14 @@ def main():
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     p = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     peak = [0]
+    hwm = [0]
     done = threading.Event()
 
     def poll():
         while not done.is_set():
             peak[0] = max(peak[0], kilobytes(p.pid, "smaps_rollup", "Rss:"))
-            time.sleep(0.05)
+            hwm[0] = max(hwm[0], kilobytes(p.pid, "status", "VmHWM:"))
+            time.sleep(0.02)
 
     threading.Thread(target=poll, daemon=True).start()
     try:
@@ -70,9 +74,9 @@ def main():
                     continue
                 subprocess.run(["xdotool"] + words, check=True)
         time.sleep(1.0)
-        own = kilobytes(p.pid, "status", "VmHWM:")
         done.set()
-        print(f"peak_rss_kb {max(peak[0], own)}", flush=True)
+        own = max(hwm[0], kilobytes(p.pid, "status", "VmHWM:"))
+        print(f"polled_rss_kb {peak[0]}\nvmhwm_kb {own}\npeak_rss_kb {max(peak[0], own)}", flush=True)
     finally:
         done.set()
         p.terminate()

@@ -7,6 +7,7 @@
 #include "Twips.h"
 
 #include <cmath>
+#include <sys/resource.h>
 
 using namespace chainetest;
 
@@ -242,4 +243,46 @@ TEST_F(ChaineFenetre, Screen3ComesBackPixelForPixelAfterItsButtonsAreUndone)
         ASSERT_EQ(f->RC_DER_I, 30);
         EXPECT_TRUE(zt::sameImage(f->surface.picture(), depart)) << "RC " << taille.width();
     }
+}
+
+// The amplifier screens redraw their traces of one line per sample in room
+// the heap keeps (LotTraits.h): a redraw maps no block of its own. Counted
+// as the page faults of the thread that draws, after a first pass over the
+// screens: a block of 64 KB or more, mapped afresh as the heap is set up
+// (Heap.cpp), faults in 16 pages or more when it is written.
+TEST_F(ChaineFenetre, RedrawsOfTheAmplifierScreensMapNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer has its own allocator, which holds freed blocks back";
+#else
+    placer(zt::valueLines({250, 30, 12, 400, 7, 90}, 400));
+    const auto f = lancer(1920, 1080);
+    f->resize(f->size()); // the window as laid out, never shown
+    f->TM_I = 20;         // rejection on: the oscilloscope draws its fifth trace
+    int redessins = 0;
+    const auto tour = [&] {
+        f->PREAMPL_MouseDown(1, 0, 0, 0); // its output, one line per µs
+        f->AMPLIF_MouseDown(1, 0, 0, 0);  // the four bands
+        f->PZ_P_Label_Click();            // the pole-zero band, twice
+        f->PZ_M_Label_Click();
+        f->INTEGR_P_Label_Click(); // the integration band, twice
+        f->INTEGR_M_Label_Click();
+        f->PZ_GAIN_Label_Click(); // the oscilloscope: the output and after rejection
+        redessins += 7;
+    };
+    tour();
+    tour();
+    const auto fautes = [] {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return u.ru_minflt;
+    };
+    redessins = 0;
+    const long avant = fautes();
+    for (int i = 0; i < 10; ++i)
+        tour();
+    const long faites = fautes() - avant;
+    ASSERT_EQ(f->ECRAN_I, 4);
+    EXPECT_LT(faites, 16L * redessins) << faites << " page faults in " << redessins << " redraws";
+#endif
 }
