@@ -114,8 +114,9 @@ void setUpTemporaryFolders()
         return;
     g_folders.base = QFile::decodeName(path);
     g_folders.maker = ::getpid();
+    // The folder's variable is the token of what the program starts.
+    static const Watcher watcher(FOLDER_VARIABLE + ('=' + path)); // its pipe open to the program's end
     qputenv(FOLDER_VARIABLE, path);
-    static const Watcher watcher; // its pipe open to the program's end
     g_watcher = &watcher;
     watch(g_folders.base);
     std::atexit(removeFolders);

@@ -1,9 +1,13 @@
 // What a test or a benchmark program makes outside itself (temporary
-// folders, control groups) removed after its end, however it ends, a
-// timeout's SIGKILL too: a watcher, a shell outside the program's tree
-// (which a timeout kills whole) in a session of its own, reads paths, one a
-// line, until the program has ended (every write end of its pipe closed),
-// then removes them: a control group's folder once its last process is
+// folders, control groups, processes) removed after its end, however it
+// ends, a timeout's SIGKILL too: a watcher, a shell outside the program's
+// tree (which a timeout kills whole) in a session of its own, reads paths,
+// one a line, until the program has ended (every write end of its pipe
+// closed). It then ends every process that still carries the program's
+// token in its environment (a variable the program sets once the watcher
+// has started, so that the watcher has none, and that whatever it starts
+// inherits: a stand-in still waiting for a file that is gone, a simulator),
+// and removes the paths: a control group's folder once its last process is
 // gone, any other with what it holds.
 #pragma once
 
@@ -25,8 +29,10 @@ namespace zt {
 class Watcher
 {
 public:
-    // Starts the watcher; nothing is watched where it cannot start.
-    Watcher()
+    // Starts the watcher; nothing is watched where it cannot start. Where
+    // `token` ("NAME=VALUE") is given, the processes whose environment holds
+    // it are ended at the program's end.
+    explicit Watcher(const QByteArray &token = {})
     {
         static const char script[] =
             "{ trap '' HUP INT QUIT TERM PIPE\n"
@@ -34,6 +40,14 @@ public:
             "  set --\n"
             "  while IFS= read -r p <&3; do set -- \"$@\" \"$p\"; done\n"
             "  exec 3<&-\n"
+            "  n=0\n"
+            "  while [ -n \"$0\" ] && [ $n -lt 100 ]; do\n"
+            "    pids=$(grep -lsxzF -- \"$0\" /proc/[0-9]*/environ | cut -d/ -f3)\n"
+            "    [ -n \"$pids\" ] || break\n"
+            "    for q in $pids; do kill -STOP $q; done 2>/dev/null\n"
+            "    for q in $pids; do kill -KILL $q; done 2>/dev/null\n"
+            "    sleep 0.1; n=$((n + 1))\n"
+            "  done\n"
             "  for p; do\n"
             "    case $p in\n"
             "      /sys/fs/cgroup/*) n=0\n"
@@ -55,7 +69,8 @@ public:
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         char sh[] = "sh", c[] = "-c";
-        char *argv[] = {sh, c, const_cast<char *>(script), nullptr};
+        QByteArray name = token;
+        char *argv[] = {sh, c, const_cast<char *>(script), name.data(), nullptr};
         pid_t pid = -1;
         const bool started = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
