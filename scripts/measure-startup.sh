@@ -93,8 +93,9 @@ else
 fi
 
 [ "${SESSION_ONLY:-0}" = 1 ] && PROGRAMS=mirtale
-python3 - "$PROBES" "$RUNS" "$XDISPLAY" "${SESSION_ONLY:-0}" $PROGRAMS <<'PY'
+PYTHONPATH="$ROOT/bench/startup" PYTHONDONTWRITEBYTECODE=1 python3 - "$PROBES" "$RUNS" "$XDISPLAY" "${SESSION_ONLY:-0}" $PROGRAMS <<'PY'
 import os, statistics, subprocess, sys, threading, time
+from replay_clicks import kilobytes  # a figure in kB of /proc/PID/NAME
 probes, runs, xdisplay, session_only, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "1", sys.argv[5:]
 started = time.perf_counter()
 TOUR_KB = 60000     # every program's tour, offscreen and under Xvfb
@@ -128,16 +129,6 @@ for _ in range(0 if session_only else runs):  # interleaved, so that the machine
 # under 59 500 kB and to no more than 64 kB of growth from after round 25 to
 # after round 50, when the session has settled (its first rounds still take
 # memory the heap keeps from then on).
-def kilobytes(pid, name, field):
-    try:
-        with open(f"/proc/{pid}/{name}") as f:
-            for line in f:
-                if line.startswith(field):
-                    return int(line.split()[1])
-    except (OSError, ValueError):
-        pass
-    return 0
-
 def watched(n, envs, walk="tour"):
     """Runs probe_n walk once in each environment, side by side: for each,
     its output, its peak (kB) and what the peak is the larger of: the exact

@@ -24,6 +24,8 @@ import threading
 import time
 
 
+# A figure in kB of /proc/PID/NAME (the line that starts with FIELD); 0
+# without one. Also read by scripts/measure-startup.sh.
 def kilobytes(pid, name, field):
     try:
         with open(f"/proc/{pid}/{name}") as f:
