@@ -64,8 +64,16 @@ for n in $PROGRAMS; do targets+=("probe_$n"); done
 cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]}" >/dev/null ||
     { echo "could not build ${targets[*]} in $BUILD (Google Benchmark installed? scripts/install-deps.sh)" >&2; exit 1; }
 
-conf=$(mktemp --suffix=.json)
-trap 'rm -f "$conf"' EXIT
+# One folder of the script's own, removed at its end: the screen's
+# configuration, the display Xvfb took, and Qt's runtime folder where the
+# session sets none (Qt would otherwise make one in TMPDIR and leave it).
+WORK=$(mktemp -d) || { echo "no folder could be made in ${TMPDIR:-/tmp}" >&2; exit 1; }
+trap 'rm -rf "$WORK"' EXIT
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    mkdir -m 700 "$WORK/runtime"
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+fi
+conf=$WORK/screen.json
 cat > "$conf" <<JSON
 { "screens": [ { "name": "screen", "x": 0, "y": 0, "width": $W, "height": $H,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
@@ -77,10 +85,10 @@ if [ "${PLATFORM:-offscreen}" = offscreen ]; then
     if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
         # -noreset: the server stays up between the probes (a server that
         # resets when its last client leaves refuses the next one meanwhile).
-        dfile=$(mktemp)
+        dfile=$WORK/display
         Xvfb -displayfd 3 -screen 0 "${W}x${H}x24" -dpi 96 -nolisten tcp -noreset 3>"$dfile" 2>/dev/null &
         xvfb_pid=$!
-        trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$conf" "$dfile"' EXIT
+        trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$WORK"' EXIT
         for _ in $(seq 100); do
             [ -s "$dfile" ] && break
             kill -0 "$xvfb_pid" 2>/dev/null || break
