@@ -105,6 +105,26 @@ void expectEndAtStart(const std::function<int()> &prepare, const char *startable
             ", il lui en faut 5\\)\\. Le programme s'arrête ; relevez la limite de processus de " + limit);
 }
 
+// A death test's child: starts a thread of Qt's under a limit `resource`
+// of memory set just above what the process holds (`held`, a field of
+// /proc/self/status), the other limits of memory unset.
+[[noreturn]] void threadUnderMemoryLimit(int resource, const char *held)
+{
+    zc::setUpThreads("ESSAI_12");
+    if (zc::addressSpaceRoom() != LONG_MAX || (resource == RLIMIT_DATA && zc::dataSegmentRoom() != LONG_MAX))
+        std::_Exit(2);
+    // The limit: what the process holds now, and 256 KiB more.
+    const long kb = zproc::statusKilobytes(held);
+    rlimit limit{};
+    limit.rlim_cur = static_cast<rlim_t>(kb + 256) * 1024;
+    limit.rlim_max = RLIM_INFINITY;
+    if (kb < 0 || ::setrlimit(resource, &limit) != 0)
+        std::_Exit(3);
+    QThread *t = QThread::create([] {});
+    t->start();
+    std::_Exit(0);
+}
+
 } // namespace
 
 // Which limit refused, from the room each leaves, and the advice that names
@@ -219,65 +239,32 @@ TEST(Threads, TheDataSegmentsRoomIsItsLimitLessWhatIsHeld)
         testing::ExitedWithCode(0), "");
 }
 
-// Under a data segment limit that leaves no room for a thread's stack (the
-// address space left unlimited), a thread of Qt's refused ends the program
-// with the message that names the data segment's limit, and status 1.
-TEST(Threads, AThreadRefusedUnderTheDataSegmentLimitNamesIt)
+// Under a limit of memory that leaves no room for a thread's stack, a thread
+// of Qt's refused ends the program with the message that names that limit,
+// and status 1: the data segment's (the address space left unlimited), and
+// the address space's.
+TEST(Threads, AThreadRefusedUnderAMemoryLimitNamesIt)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any data segment limit";
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any limit of memory";
 #endif
+    struct Case
+    {
+        int resource;
+        const char *held;  // what the process holds now, in /proc/self/status
+        const char *words; // the limit as the message names it
+    };
+    const Case cases[] = {
+        {RLIMIT_DATA, "VmData:", "segment de données\\) du programme \\(ulimit -d"},
+        {RLIMIT_AS, "VmSize:", "espace d'adressage\\) du programme \\(ulimit -v"},
+    };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            zc::setUpThreads("ESSAI_12");
-            if (zc::addressSpaceRoom() != LONG_MAX || zc::dataSegmentRoom() != LONG_MAX)
-                std::_Exit(2);
-            // The limit: what the process holds now, and 256 KiB more.
-            const long held = zproc::statusKilobytes("VmData:");
-            rlimit data{};
-            data.rlim_cur = static_cast<rlim_t>(held + 256) * 1024;
-            data.rlim_max = RLIM_INFINITY;
-            if (held < 0 || ::setrlimit(RLIMIT_DATA, &data) != 0)
-                std::_Exit(3);
-            QThread *t = QThread::create([] {});
-            t->start();
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(1),
-        REFUSED + "\\(QThread::start: Thread creation error.*\\)\\. Le programme s'arrête ; la mémoire manque : "
-                  "relevez la limite de mémoire \\(segment de données\\) du programme \\(ulimit -d\\)\\.\n");
-}
-
-// Under an address space limit that leaves no room for a thread's stack,
-// a thread of Qt's refused ends the program with the message that names
-// that limit, and status 1.
-TEST(Threads, AThreadRefusedUnderTheAddressSpaceLimitNamesIt)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer maps memory of its own, beyond any address space limit";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            zc::setUpThreads("ESSAI_12");
-            const std::optional<long> room = zc::addressSpaceRoom();
-            if (!room || *room != LONG_MAX)
-                std::_Exit(2);
-            // The limit: what the process holds now, and 256 KiB more.
-            const long size = zproc::statusKilobytes("VmSize:");
-            rlimit space{};
-            space.rlim_cur = static_cast<rlim_t>(size + 256) * 1024;
-            space.rlim_max = RLIM_INFINITY;
-            if (size < 0 || ::setrlimit(RLIMIT_AS, &space) != 0)
-                std::_Exit(3);
-            QThread *t = QThread::create([] {});
-            t->start();
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(1),
-        REFUSED + "\\(QThread::start: Thread creation error.*\\)\\. Le programme s'arrête ; la mémoire manque : "
-                  "relevez la limite de mémoire \\(espace d'adressage\\) du programme \\(ulimit -v\\)\\.\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.held);
+        EXPECT_EXIT(threadUnderMemoryLimit(c.resource, c.held), testing::ExitedWithCode(1),
+                    REFUSED + "\\(QThread::start: Thread creation error.*\\)\\. Le programme s'arrête ; la mémoire "
+                              "manque : relevez la limite de mémoire \\(" + c.words + "\\)\\.\n");
+    }
 }
 
 // Read from the system: a user's limit below the tasks the user runs
