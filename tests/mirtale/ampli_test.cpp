@@ -3,10 +3,13 @@
 // stacked traces of the shaping amplifier, the RC lists and the display
 // gains.
 #include "ChaineFenetre.h"
+#include "Mappages.h"
 
 #include "Twips.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace chainetest;
@@ -246,43 +249,59 @@ TEST_F(ChaineFenetre, Screen3ComesBackPixelForPixelAfterItsButtonsAreUndone)
 }
 
 // The amplifier screens redraw their traces of one line per sample in room
-// the heap keeps (LotTraits.h): a redraw maps no block of its own. Counted
-// as the page faults of the thread that draws, after a first pass over the
-// screens: a block of 64 KB or more, mapped afresh as the heap is set up
-// (Heap.cpp), faults in 16 pages or more when it is written.
+// the heap keeps (LotTraits.h): a redraw maps no block of its own. After a
+// first pass over the screens, counted two ways on the thread that draws:
+// the mappings themselves (mmap, munmap and mremap calls, Mappages.h), none;
+// and its page faults, fewer than 16 a redraw (a block of 64 KB or more,
+// mapped afresh as the heap is set up (Heap.cpp), faults in 16 pages or more
+// when it is written whole). Counted in a process started afresh, whose
+// filter of the system's ends with it.
 TEST_F(ChaineFenetre, RedrawsOfTheAmplifierScreensMapNothing)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer has its own allocator, which holds freed blocks back";
+#if defined(__SANITIZE_ADDRESS__) || !defined(MAPPAGES_COMPTES)
+    GTEST_SKIP() << "counted on x86-64 with glibc's allocator only (AddressSanitizer's maps on its own)";
 #else
-    placer(zt::valueLines({250, 30, 12, 400, 7, 90}, 400));
-    const auto f = lancer(1920, 1080);
-    f->resize(f->size()); // the window as laid out, never shown
-    f->TM_I = 20;         // rejection on: the oscilloscope draws its fifth trace
-    int redessins = 0;
-    const auto tour = [&] {
-        f->PREAMPL_MouseDown(1, 0, 0, 0); // its output, one line per µs
-        f->AMPLIF_MouseDown(1, 0, 0, 0);  // the four bands
-        f->PZ_P_Label_Click();            // the pole-zero band, twice
-        f->PZ_M_Label_Click();
-        f->INTEGR_P_Label_Click(); // the integration band, twice
-        f->INTEGR_M_Label_Click();
-        f->PZ_GAIN_Label_Click(); // the oscilloscope: the output and after rejection
-        redessins += 7;
-    };
-    tour();
-    tour();
-    const auto fautes = [] {
-        rusage u{};
-        getrusage(RUSAGE_THREAD, &u);
-        return u.ru_minflt;
-    };
-    redessins = 0;
-    const long avant = fautes();
-    for (int i = 0; i < 10; ++i)
-        tour();
-    const long faites = fautes() - avant;
-    ASSERT_EQ(f->ECRAN_I, 4);
-    EXPECT_LT(faites, 16L * redessins) << faites << " page faults in " << redessins << " redraws";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            placer(zt::valueLines({250, 30, 12, 400, 7, 90}, 400));
+            const auto f = lancer(1920, 1080);
+            f->resize(f->size()); // the window as laid out, never shown
+            f->TM_I = 20;         // rejection on: the oscilloscope draws its fifth trace
+            int redessins = 0;
+            const auto tour = [&] {
+                f->PREAMPL_MouseDown(1, 0, 0, 0); // its output, one line per µs
+                f->AMPLIF_MouseDown(1, 0, 0, 0);  // the four bands
+                f->PZ_P_Label_Click();            // the pole-zero band, twice
+                f->PZ_M_Label_Click();
+                f->INTEGR_P_Label_Click(); // the integration band, twice
+                f->INTEGR_M_Label_Click();
+                f->PZ_GAIN_Label_Click(); // the oscilloscope: the output and after rejection
+                redessins += 7;
+            };
+            tour();
+            tour();
+            const auto fautes = [] {
+                rusage u{};
+                getrusage(RUSAGE_THREAD, &u);
+                return u.ru_minflt;
+            };
+            if (!mappages::compter() || !mappages::piegeTenu()) {
+                std::fprintf(stderr, "the mappings cannot be counted\n");
+                std::_Exit(3);
+            }
+            redessins = 0;
+            const long avant = fautes();
+            for (int i = 0; i < 10; ++i)
+                tour();
+            const long faites = fautes() - avant;
+            const mappages::Comptes m = mappages::arreter();
+            std::fprintf(stderr,
+                         "%d redraws: %ld mmap, %ld munmap, %ld mremap (largest %lu bytes), %ld page faults, screen %d\n",
+                         redessins, m.mmap, m.munmap, m.mremap, m.plusGrand, faites, int{f->ECRAN_I});
+            const bool ecran = f->ECRAN_I == 4;
+            std::_Exit(ecran && m.total() == 0 && faites < 16L * redessins ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 #endif
 }

@@ -5,6 +5,10 @@
 // the simulators; every process started is ended here by its id.
 #include "LauncherFixture.h"
 
+#include <cstring>
+#include <map>
+#include <string>
+
 namespace {
 
 TEST(ProgramPath, UnderTheSuiteRoot)
@@ -392,6 +396,54 @@ TEST_F(LauncherStart, ASimulatorOutlivesTheLauncher)
     EXPECT_TRUE(alive(pid));
 }
 
+// The mode and owner of every folder from the root down to the ones noted,
+// as they were when noted; at its end, a failure for each that has changed
+// since, naming it and both states. The test changes the folders of its own
+// copy of the suite only: none above it, none it did not make.
+class FoldersKept
+{
+public:
+    FoldersKept() = default;
+    FoldersKept(const FoldersKept &) = delete;
+    FoldersKept &operator=(const FoldersKept &) = delete;
+    ~FoldersKept()
+    {
+        for (const auto &[dir, before] : noted_) {
+            const std::string after = stateOf(dir);
+            if (after != before)
+                ADD_FAILURE() << dir << " changed: " << before << " before, " << after << " after";
+        }
+    }
+
+    // `path` and every folder above it, where not noted yet.
+    void note(const QString &path)
+    {
+        QString dir = QFileInfo(path).canonicalFilePath();
+        if (dir.isEmpty())
+            return;
+        for (;; dir = QFileInfo(dir).path()) {
+            const std::string name = QFile::encodeName(dir).toStdString();
+            noted_.try_emplace(name, stateOf(name));
+            if (dir == QLatin1String("/"))
+                break;
+        }
+    }
+
+private:
+    static std::string stateOf(const std::string &dir)
+    {
+        struct stat st{};
+        if (::lstat(dir.c_str(), &st) != 0)
+            return std::string("missing (") + std::strerror(errno) + ")";
+        char text[64];
+        std::snprintf(text, sizeof text, "mode %o, owner %u:%u", static_cast<unsigned>(st.st_mode & 07777),
+                      static_cast<unsigned>(st.st_uid), static_cast<unsigned>(st.st_gid));
+        return text;
+    }
+
+    std::map<std::string, std::string> noted_;
+};
+
 // Lets this process start no more processes through the user's limit:
 // under a user id of its own where it runs as root (which the limit spares).
 static bool fillUsersLimit()
@@ -405,16 +457,24 @@ static bool fillUsersLimit()
 // A start that the system refuses (a limit on tasks reached) says so, and
 // names the limit; the error line of a missing file stays hidden. Run as
 // root, the user's case runs the launcher as user 65534, over a suite that
-// user can reach and run: made where the whole path lets it pass.
+// user can reach and run: made where the whole path lets it pass, and every
+// folder of that path keeps its mode and owner.
 TEST_F(LauncherStart, AStartTheSystemRefusesNamesTheLimitReached)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const zt::PidsGroup group(QStringLiteral("zelphia2-launcher-test"));
     std::optional<zt::ReachableFolder> reachable;
+    // The folders above the user's copy, as they are before it is made (in
+    // one of the places ReachableFolder tries), and the copy as made; looked
+    // at again before the copy is removed.
+    FoldersKept kept;
+    kept.note(QDir::tempPath());
+    kept.note(QStringLiteral("/tmp"));
     if (::geteuid() == 0)
         reachable.emplace(65534, 65534, QStringLiteral("users-suite"));
     const QString usersSuite = reachable ? reachable->dir() : root;
     if (reachable && !usersSuite.isEmpty()) {
+        kept.note(usersSuite);
         addProgram(usersSuite, "ORVANE");
         for (const QString &path : {QStringLiteral("/ZELPHIA2"), QStringLiteral("/ZELPHIA2/ORVANE_12"),
                                     QStringLiteral("/ZELPHIA2/ORVANE_12/ORVANE_12")})
