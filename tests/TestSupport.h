@@ -237,6 +237,34 @@ template <class Got, class Expected>
     return r;
 }
 
+// A filter of system calls (seccomp): once installed, the calling thread,
+// and what it starts from then on, get an error number for the calls named
+// (each checked in the order given), every other call going through. Built
+// first; its install() allocates nothing, fit for a child between its fork
+// and its exec.
+class SystemCallFilter
+{
+public:
+    // Refuses the call `number` with `error`; where `anyFlag` is given, only
+    // a call whose first argument (its low 32 bits) holds one of its bits.
+    SystemCallFilter &refuse(long number, int error, unsigned anyFlag = 0);
+    // Installs it (no new privileges from then on either). False where it
+    // cannot be: a machine other than x86-64 or AArch64, more than MAX_CALLS
+    // calls named, or the system refuses.
+    bool install() const;
+    static constexpr int MAX_CALLS = 8;
+
+private:
+    struct Refusal
+    {
+        long number;
+        int error;
+        unsigned anyFlag;
+    };
+    Refusal refusals_[MAX_CALLS] = {};
+    int count_ = 0;
+};
+
 // From now on the system refuses this process every new thread, as it does
 // at a process limit (a per-user limit, a control group's); a new process is
 // still allowed. For death tests only. False where this cannot be set up.
