@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "ProcKilobytes.h"
+#include "TemporaryPlace.h"
 #include "Watcher.h"
 
 #include "Controls.h"
@@ -109,16 +110,13 @@ void setUpTemporaryFolders()
         g_folders.base = qEnvironmentVariable(FOLDER_VARIABLE);
         return;
     }
-    QByteArray path = QFile::encodeName(QDir::tempPath()) + '/' + program_invocation_short_name + "-XXXXXX";
-    if (!::mkdtemp(path.data()))
-        return;
+    // Ends the program, saying why, where either cannot be had.
+    const QByteArray path = makeOwnTemporaryFolder();
+    // The folder's variable is the token of what the program starts.
+    g_watcher = &startWatcherOrEnd(FOLDER_VARIABLE + ('=' + path), path);
     g_folders.base = QFile::decodeName(path);
     g_folders.maker = ::getpid();
-    // The folder's variable is the token of what the program starts.
-    static const Watcher watcher(FOLDER_VARIABLE + ('=' + path)); // its pipe open to the program's end
     qputenv(FOLDER_VARIABLE, path);
-    g_watcher = &watcher;
-    watch(g_folders.base);
     std::atexit(removeFolders);
     // Qt's runtime folder, where the session gives none: the test program's
     // own (otherwise Qt makes one in TMPDIR, runtime-USER, that nothing
@@ -145,7 +143,7 @@ QString tempFolder()
 ReachableFolder::ReachableFolder(unsigned uid, unsigned gid, const QString &name)
 {
     setUpTemporaryFolders();
-    QStringList places{QDir::tempPath(), QStringLiteral("/tmp")};
+    QStringList places{QFile::decodeName(temporaryPlace()), QStringLiteral("/tmp")};
     places.removeDuplicates();
     for (const QString &place : places) {
         const QString canonical = QFileInfo(place).canonicalFilePath();

@@ -78,7 +78,10 @@ int endRequests();
 // end, removes them and what else it registered (folders, control groups).
 // Where the session gives no XDG_RUNTIME_DIR, the program's (and that of
 // the programs it starts) is a folder inside its own: Qt then makes no
-// runtime-USER in TMPDIR. From main(), before the toolkit and any test.
+// runtime-USER in TMPDIR. Where its folder or its watcher cannot be had (a
+// TMPDIR missing, relative, not a folder, closed to it), the program ends
+// at once, status 1, saying where and why (TemporaryPlace.h). From main(),
+// before the toolkit and any test.
 void setUpTemporaryFolders();
 
 // A fresh temporary folder, inside the test program's.
