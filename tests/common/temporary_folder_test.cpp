@@ -298,6 +298,7 @@ TEST(TemporaryFolder, NoWatcherNoRun)
 #ifdef __NR_fork
     noProcess.refuse(__NR_fork, EAGAIN).refuse(__NR_vfork, EAGAIN);
 #endif
+    // Status 125 where the filter cannot be installed.
     const auto refuseProcesses = [&noProcess] {
         if (!noProcess.install())
             ::_exit(125);
@@ -308,6 +309,8 @@ TEST(TemporaryFolder, NoWatcherNoRun)
         ASSERT_TRUE(QDir().mkpath(cwd) && QDir().mkpath(tmpdir));
         const Nothing nothing(program, {cwd, tmpdir});
         const Ended r = run(program, argumentsOf(program), cwd, tmpdir, refuseProcesses);
+        if (r.status == 125)
+            GTEST_SKIP() << "no filter of system calls can be set up here (seccomp)";
         const QByteArray line = "FAILED: " + QFile::encodeName(nameOf(program)) + ": the watcher that removes " +
                                 QFile::encodeName(tmpdir) + "/" + QFile::encodeName(nameOf(program)) + "-";
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
