@@ -5,7 +5,7 @@
 // through `state.SkipWithError`) makes it 1. In a brief run (Bref.h) the
 // benchmarks that time themselves until a minimum time run one pass.
 #include "Bref.h"
-#include "Watcher.h"
+#include "TemporaryPlace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,16 +53,15 @@ private:
 // Qt's runtime folder where the session gives none: a folder of the
 // program's own in TMPDIR, removed at its end (by a watcher should it be
 // killed), rather than the runtime-USER that Qt would make and leave there.
+// Where that folder or its watcher cannot be had, the program ends at once,
+// saying where and why (TemporaryPlace.h).
 void ownRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
     static QByteArray folder;
-    folder = QFile::encodeName(QDir::tempPath()) + '/' + program_invocation_short_name + "-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        return;
-    static const zt::Watcher watcher;
-    watcher.watch(QFile::decodeName(folder));
+    folder = zt::makeOwnTemporaryFolder();
+    zt::startWatcherOrEnd({}, folder);
     qputenv("XDG_RUNTIME_DIR", folder);
     std::atexit([] { QDir(QFile::decodeName(folder)).removeRecursively(); });
 }

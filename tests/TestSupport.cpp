@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "ProcKilobytes.h"
+#include "TemporaryPlace.h"
 #include "Watcher.h"
 
 #include "Controls.h"
@@ -109,16 +110,13 @@ void setUpTemporaryFolders()
         g_folders.base = qEnvironmentVariable(FOLDER_VARIABLE);
         return;
     }
-    QByteArray path = QFile::encodeName(QDir::tempPath()) + '/' + program_invocation_short_name + "-XXXXXX";
-    if (!::mkdtemp(path.data()))
-        return;
+    // Ends the program, saying why, where either cannot be had.
+    const QByteArray path = makeOwnTemporaryFolder();
+    // The folder's variable is the token of what the program starts.
+    g_watcher = &startWatcherOrEnd(FOLDER_VARIABLE + ('=' + path), path);
     g_folders.base = QFile::decodeName(path);
     g_folders.maker = ::getpid();
-    // The folder's variable is the token of what the program starts.
-    static const Watcher watcher(FOLDER_VARIABLE + ('=' + path)); // its pipe open to the program's end
     qputenv(FOLDER_VARIABLE, path);
-    g_watcher = &watcher;
-    watch(g_folders.base);
     std::atexit(removeFolders);
     // Qt's runtime folder, where the session gives none: the test program's
     // own (otherwise Qt makes one in TMPDIR, runtime-USER, that nothing
@@ -145,7 +143,7 @@ QString tempFolder()
 ReachableFolder::ReachableFolder(unsigned uid, unsigned gid, const QString &name)
 {
     setUpTemporaryFolders();
-    QStringList places{QDir::tempPath(), QStringLiteral("/tmp")};
+    QStringList places{QFile::decodeName(temporaryPlace()), QStringLiteral("/tmp")};
     places.removeDuplicates();
     for (const QString &place : places) {
         const QString canonical = QFileInfo(place).canonicalFilePath();
@@ -566,9 +564,16 @@ void closeFromWindowManager(QWidget *w)
     QCoreApplication::sendEvent(w, &close);
 }
 
-// The newer call that makes threads is unknown, so that the C library falls
-// back on the older one, which fails with EAGAIN for a thread.
-bool refuseThreads()
+SystemCallFilter &SystemCallFilter::refuse(long number, int error, unsigned anyFlag)
+{
+    // Past MAX_CALLS only counted: install() then fails.
+    if (count_ < MAX_CALLS)
+        refusals_[count_] = {number, error, anyFlag};
+    ++count_;
+    return *this;
+}
+
+bool SystemCallFilter::install() const
 {
 #if defined(__x86_64__)
     constexpr __u32 ARCH = AUDIT_ARCH_X86_64;
@@ -577,27 +582,43 @@ bool refuseThreads()
 #else
     return false;
 #endif
+    if (count_ > MAX_CALLS)
+        return false;
+    // Another machine's calls (another numbering) go through; then, for
+    // each call named, its refusal.
+    sock_filter code[3 + 5 * MAX_CALLS + 1];
+    int n = 0;
+    code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
+    code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCH, 1, 0);
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    for (int i = 0; i < count_; ++i) {
+        const Refusal &r = refusals_[i];
+        const __u32 refused = SECCOMP_RET_ERRNO | (static_cast<__u32>(r.error) & SECCOMP_RET_DATA);
+        code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+        if (r.anyFlag == 0) {
+            code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(r.number), 0, 1);
+        } else {
+            code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(r.number), 0, 3);
+            // the first argument's low word (both machines above are little-endian)
+            code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args));
+            code[n++] = BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, r.anyFlag, 0, 1);
+        }
+        code[n++] = BPF_STMT(BPF_RET | BPF_K, refused);
+    }
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    sock_fprog program{static_cast<unsigned short>(n), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The newer call that makes threads is unknown, so that the C library falls
+// back on the older one, which fails with EAGAIN for a thread.
+bool refuseThreads()
+{
 #ifndef __NR_clone3
     return false;
 #else
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCH, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        // the clone flags' low word (both machines above are little-endian)
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return SystemCallFilter().refuse(__NR_clone3, ENOSYS).refuse(__NR_clone, EAGAIN, CLONE_THREAD).install();
 #endif
 }
 

@@ -78,7 +78,10 @@ int endRequests();
 // end, removes them and what else it registered (folders, control groups).
 // Where the session gives no XDG_RUNTIME_DIR, the program's (and that of
 // the programs it starts) is a folder inside its own: Qt then makes no
-// runtime-USER in TMPDIR. From main(), before the toolkit and any test.
+// runtime-USER in TMPDIR. Where its folder or its watcher cannot be had (a
+// TMPDIR missing, relative, not a folder, closed to it), the program ends
+// at once, status 1, saying where and why (TemporaryPlace.h). From main(),
+// before the toolkit and any test.
 void setUpTemporaryFolders();
 
 // A fresh temporary folder, inside the test program's.
@@ -236,6 +239,34 @@ template <class Got, class Expected>
           << ::testing::PrintToString(expected[first]);
     return r;
 }
+
+// A filter of system calls (seccomp): once installed, the calling thread,
+// and what it starts from then on, get an error number for the calls named
+// (each checked in the order given), every other call going through. Built
+// first; its install() allocates nothing, fit for a child between its fork
+// and its exec.
+class SystemCallFilter
+{
+public:
+    // Refuses the call `number` with `error`; where `anyFlag` is given, only
+    // a call whose first argument (its low 32 bits) holds one of its bits.
+    SystemCallFilter &refuse(long number, int error, unsigned anyFlag = 0);
+    // Installs it (no new privileges from then on either). False where it
+    // cannot be: a machine other than x86-64 or AArch64, more than MAX_CALLS
+    // calls named, or the system refuses.
+    bool install() const;
+    static constexpr int MAX_CALLS = 8;
+
+private:
+    struct Refusal
+    {
+        long number;
+        int error;
+        unsigned anyFlag;
+    };
+    Refusal refusals_[MAX_CALLS] = {};
+    int count_ = 0;
+};
 
 // From now on the system refuses this process every new thread, as it does
 // at a process limit (a per-user limit, a control group's); a new process is

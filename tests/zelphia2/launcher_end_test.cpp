@@ -6,11 +6,9 @@
 // simulators.
 #include "LauncherFixture.h"
 
-#include <cstddef>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
+#include <cerrno>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,16 +191,8 @@ TEST_F(LauncherStart, TheRedLineLastsUntilTheNextStart)
 // call now fails so.
 bool refuseProcessDescriptors()
 {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        return false;
-    return ::syscall(SYS_pidfd_open, ::getpid(), 0) < 0 && errno == ENOSYS;
+    return zt::SystemCallFilter().refuse(SYS_pidfd_open, ENOSYS).install() &&
+           ::syscall(SYS_pidfd_open, ::getpid(), 0) < 0 && errno == ENOSYS;
 }
 
 // Where the system gives no descriptor of a process, the launcher's timer

@@ -458,10 +458,7 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     const QString suite = QFileInfo(zt::suiteFile("ZELPHIA2")).path();
     ASSERT_TRUE(QFileInfo(suite + "/ZELPHIA2/ORVANE_12/ORVANE_12").isExecutable()) << suite.toStdString();
     form->suiteRootSource = [suite] { return suite; };
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmpdir = qgetenv("TMPDIR"), asan = qgetenv("ASAN_OPTIONS");
-    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
-    const bool hadAsan = qEnvironmentVariableIsSet("ASAN_OPTIONS");
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
     const QString tmp = zt::tempFolder();
     rlimit core{};
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
@@ -469,16 +466,16 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     for (const bool readFirst : {true, false}) {
         SCOPED_TRACE(readFirst ? "read before the fault" : "read after the fault");
         StandardError launcherStderr;
-        qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QFile::encodeName(tmp));
-        // Built with the sanitizers, it ends on the fault, not with their report.
-        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "handle_segv=0");
-        ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
-        form->ORVANE_Image_Click();
-        ::setrlimit(RLIMIT_CORE, &core);
-        hadRuntime ? qputenv("XDG_RUNTIME_DIR", runtime) : qunsetenv("XDG_RUNTIME_DIR");
-        hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
-        hadAsan ? qputenv("ASAN_OPTIONS", asan) : qunsetenv("ASAN_OPTIONS");
+        {
+            // What the simulator inherits, for its start alone.
+            const zt::ScopedVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+            const zt::ScopedVariable tmpdir("TMPDIR", QFile::encodeName(tmp));
+            // Built with the sanitizers, it ends on the fault, not with their report.
+            const zt::ScopedVariable asanOptions("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "handle_segv=0");
+            ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+            form->ORVANE_Image_Click();
+            ::setrlimit(RLIMIT_CORE, &core);
+        }
         const qint64 pid = started();
         ASSERT_GT(pid, 0);
         // Its word told: its descriptor closed. The launcher held, a
