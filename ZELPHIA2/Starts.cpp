@@ -240,15 +240,16 @@ struct Starts::Child
     std::unique_ptr<QSocketNotifier> endNotifier;
     QByteArray text; // the end of what it wrote (since its mark, once marked)
     bool textCut = false; // the start of `text` was dropped, within a line
-    // Its mark found in what it wrote: what came before it is dropped.
+    bool wordCome = false; // its word read: its window is up
+    // Its mark found in what it wrote once its word had come: what came
+    // before it is dropped.
     bool marked = false;
     // The last bytes read, held back while they may begin its mark (split
     // across two reads): neither passed on nor kept yet.
     QByteArray held;
-    bool up = false; // it said that its window is up (its word, or its mark)
     bool ended = false;
 
-    bool inStartUp() const { return !up; }
+    bool inStartUp() const { return !wordCome; }
 };
 
 Starts::Starts(QObject *parent) : QObject(parent)
@@ -361,8 +362,11 @@ void Starts::passOnNow()
 }
 
 // Passes on what the child wrote, keeping its end; closes the pipe at its
-// end (the child and whatever it started have closed it). Its mark is taken
-// out: what it wrote before is passed on, and no longer kept.
+// end (the child and whatever it started have closed it). Every copy of
+// its mark is taken out, and the first one read once its word has come is
+// its mark: what it wrote before is passed on, and no longer kept. A copy
+// read while no word had come (the word is looked for after the read) was
+// written before the word, within its own text: the mark follows the word.
 void Starts::readFrom(Child &child)
 {
     char buffer[4096];
@@ -378,28 +382,26 @@ void Starts::readFrom(Child &child)
             take(child, std::exchange(child.held, QByteArray()));
             break;
         }
-        if (child.marked) {
-            take(child, QByteArray::fromRawData(buffer, n));
-            continue;
-        }
-        QByteArray read = std::exchange(child.held, QByteArray()) + QByteArray(buffer, n);
+        const QByteArray read = std::exchange(child.held, QByteArray()) + QByteArray(buffer, n);
         const QByteArrayView mark(zc::UP_MARK, zc::UP_MARK_SIZE);
-        if (const qsizetype at = read.indexOf(mark); at >= 0) {
-            take(child, read.left(at));
-            child.marked = true;
-            child.up = true;
-            child.text.clear();
-            child.textCut = false;
-            take(child, read.mid(at + mark.size()));
-            continue;
+        if (!child.wordCome)
+            readUp(child);
+        qsizetype from = 0;
+        for (qsizetype at; (at = read.indexOf(mark, from)) >= 0; from = at + mark.size()) {
+            take(child, read.mid(from, at - from));
+            if (child.wordCome && !child.marked) {
+                child.marked = true;
+                child.text.clear();
+                child.textCut = false;
+            }
         }
         // The longest end of what was read that begins the mark, held back.
-        qsizetype begun = std::min<qsizetype>(read.size(), mark.size() - 1);
-        while (begun > 0 && !mark.startsWith(QByteArrayView(read).last(begun)))
+        const QByteArrayView rest = QByteArrayView(read).sliced(from);
+        qsizetype begun = std::min<qsizetype>(rest.size(), mark.size() - 1);
+        while (begun > 0 && !mark.startsWith(rest.last(begun)))
             --begun;
-        child.held = read.right(begun);
-        read.chop(begun);
-        take(child, read);
+        child.held = rest.last(begun).toByteArray();
+        take(child, rest.chopped(begun).toByteArray());
     }
     if (child.ended && child.fd < 0)
         QTimer::singleShot(0, this, [this] { forgetEnded(); }); // nothing more to watch: let it go
@@ -437,7 +439,7 @@ void Starts::readUp(Child &child)
     if (n < 0 && errno == EAGAIN)
         return;
     if (n > 0) {
-        child.up = true;
+        child.wordCome = true;
         updateTimer();
     }
     dropNotifier(child.upNotifier);

@@ -8,7 +8,11 @@
 // without a word. Where that is, its mark says (common/UpWord.h), however
 // late the launcher reads: a simulator that says its word but writes no
 // mark (ended between the two) has all it wrote kept. The mark is never
-// passed on. Ends are told as they happen, one after the other.
+// passed on, nor kept for a reason, nor any copy of its bytes within a
+// simulator's own text; a copy the launcher reads before the word has come
+// is no mark (a launcher that has read nothing since before the word
+// cannot tell a copy written just before it from the mark: the first copy
+// then counts). Ends are told as they happen, one after the other.
 //
 // A simulator's start-up lasts until it says that its window is up (its
 // first paint done, common/UpWord.h) or until it ends, however long that

@@ -10,17 +10,20 @@
 //   build/bench/bench_refused_memory --benchmark_repetitions=5
 //   build/bench/bench_refused_memory_bare --benchmark_repetitions=5
 //
-// Three rounds, the two programs in turn, medians of 5 repetitions, CPU
-// time, on 8 cores at load 35 to 54 (other builds and tests running; the
-// standard deviation of the 5 repetitions 1 to 50 ns for the small blocks,
-// 19 to 152 ns for the pages): 64 pairs of
-// 32 bytes took 691-709 ns through the programs' functions, 546-560 ns
-// through __libc_malloc in the same process and 544-567 ns in the program
-// without them: 2.2 to 2.5 ns more a call, round by round, the forwarding
-// through a pointer and the look at the answer. Pages of 4 096 bytes:
-// 1 253-1 271, 1 148-1 173 and 1 133-1 165 ns. The strings, Qt's own work:
-// 192-234 us with them, 173-182 us without (standard deviations 3 to
-// 18 us), 1.11 to 1.29 times as long, round by round.
+// The pairs cost about what glibc's own do: the forwarding through a
+// pointer and the look at the answer are lost in the spread of a shared
+// machine. Three rounds, the two programs in turn, medians of 5
+// repetitions, CPU time, 64 pairs of 32 bytes; on 8 cores shared with
+// other builds and tests, load average 23 to 35 ("calm"), then the same
+// with 8 busy loops beside them, load average 26 to 36 ("busy"): through
+// the programs' functions 632 to 891 ns calm, 588 to 675 ns busy; through
+// __libc_malloc in the same process 451 to 826 and 467 to 628 ns; in the
+// program without them 692 to 852 and 456 to 468 ns. Round by round, -3.5
+// to +3.4 ns a pair beside the program without them, while single
+// repetitions range from 427 to 1 198 ns. The strings, Qt's own work, in
+// an earlier measure at load 35 to 54: 192-234 us with them, 173-182 us
+// without (standard deviations 3 to 18 us), 1.11 to 1.29 times as long,
+// round by round.
 #include <benchmark/benchmark.h>
 
 #include <QString>

@@ -245,19 +245,22 @@ void IntervalFile::reserveStore()
 // bare loop's processor time, against 1.474 to 1.485 with every page of the
 // store large, about 0.6 ms more a parse (bench_interval_file
 // FirstParseOverFromChars, five runs of ten parses each way, the two ways
-// in turn from one binary). Busier, that parse takes 1.68 to 1.74 times
-// the bare loop's processor time, 1.66 to 1.81 times its wall time (33.2 to
-// 36.3 ms against 19.2 to 21.6 ms), at a load of 34 to 35, other builds
-// running (the same bench, three runs of five repetitions of ten parses; a
-// run's ratios within a standard deviation of 0.04): the ratio grows with
-// the load. The parse that the thread started at the file's opening makes
-// ahead of the counts (ParseAhead, wall time to the file parsed whole) took
-// 34.0 to 48.7 ms (three runs of five repetitions, the runs' medians 35.7
-// to 39.8 ms, load 20 to 21). The first ORVANE_12 count after a page has
-// given the store back (releaseParsed) takes 28.6 to 41.1 ms more
-// processor time than the next count (bench_orvane_comptage ApresUnePage,
-// medians of ten pairs, three runs of five repetitions, the runs' medians
-// 28.9 to 29.6 ms, load 31 to 34).
+// in turn from one binary). Busier, that parse takes 2.02 to 2.47 times
+// the bare loop's processor time, 2.05 to 2.66 times its wall time (49 to
+// 88 ms against 23 to 37 ms), at a load average of 23 to 35, other builds
+// and tests running; beside 8 busy loops more (load average 26 to 36),
+// 1.92 to 2.51 and 1.82 to 2.63 times (197 to 417 ms against 106 to
+// 200 ms): the same bench, three runs of five repetitions of ten parses
+// each way, the runs' medians 2.02 to 2.38 times the wall time. The ratio
+// grows with the load. The parse that the thread started at the file's
+// opening makes ahead of the counts (ParseAhead, wall time to the file
+// parsed whole) took 34.0 to 48.7 ms (three runs of five repetitions, the
+// runs' medians 35.7 to 39.8 ms, load 20 to 21). The first ORVANE_12 count after a page has
+// given the store back (releaseParsed) takes 44 to 77 ms more processor
+// time than the next count at a load average of 23 to 35, other builds and
+// tests running, and 46 to 73 ms beside 8 busy loops more (load average 26
+// to 36): bench_orvane_comptage ApresUnePage, medians of ten pairs, three
+// runs of five repetitions each way, the runs' medians 50 to 63 ms.
 void IntervalFile::adviseStore(std::size_t items, std::int64_t bytes) const
 {
     // A whole piece (the last one may be short: its rate tells little).

@@ -512,4 +512,58 @@ TEST_F(LauncherStart, ARealSimulatorKilledLaterShowsNoStaleReason)
     EXPECT_FALSE(QFileInfo::exists(suite + "/core"));
 }
 
+// A stand-in's own text that holds the bytes of the mark: no copy of them is
+// passed on or shown, and only the mark written after the word drops what
+// came before it. Each stand-in writes its start and waits until the
+// launcher has passed it on (read it, and looked for the word after), then
+// goes on and ends while the launcher reads nothing, so that what follows
+// the gate comes in reads of 4096 bytes from the mark on.
+TEST_F(LauncherStart, CopiesOfTheMarkInASimulatorsOwnTextAreNoMark)
+{
+    const QByteArray copy = printfBytes(QByteArrayView(zc::UP_MARK, zc::UP_MARK_SIZE));
+    const QString later = QString::fromUtf8("ORVANE s'est arrêté en cours d'utilisation, ");
+    const QString early = QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, ");
+    const QByteArray start = "echo 'ORVANE_12 : au démarrage' >&2\n";
+    // After the mark's 16 bytes and 4072 others, a copy across the end of
+    // the launcher's first read.
+    const QByteArray wide(4072, 'w');
+    struct Case {
+        QByteArray what;
+        QByteArray before; // written before the gate
+        QByteArray seen;   // the end of it, once passed on
+        QByteArray after;
+        QString shown;
+        QByteArray passedOn;
+    };
+    const Case cases[] = {
+        {"a copy before the word", "printf 'ORVANE_12 : avant'" + copy + "' le mot\\n' >&2\n", "avant le mot",
+         up("exit 1\n"), later + "avec le statut 1.", "ORVANE_12 : avant le mot\n"},
+        {"a copy and no word", "printf 'ORVANE_12 : avant'" + copy + "' la raison\\n' >&2\n", "avant la raison",
+         "exit 4\n", early + "avec le statut 4. ORVANE_12 : avant la raison", "ORVANE_12 : avant la raison\n"},
+        {"a copy after the mark", start, "au démarrage",
+         up("printf 'ORVANE_12 : après'" + copy + "' la raison\\n' >&2\nexit 2\n"),
+         later + QString::fromUtf8("avec le statut 2. ORVANE_12 : après la raison"),
+         "ORVANE_12 : au démarrage\nORVANE_12 : après la raison\n"},
+        {"a copy after the mark, across two reads", start, "au démarrage",
+         up("head -c 4072 /dev/zero | tr '\\0' w >&2\nprintf " + copy + "'\\nORVANE_12 : la raison\\n' >&2\nexit 1\n"),
+         later + "avec le statut 1. ORVANE_12 : la raison",
+         "ORVANE_12 : au démarrage\n" + wide + "\nORVANE_12 : la raison\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        StandardError launcherStderr;
+        const qint64 pid = startScript("ORVANE", c.before + "while [ ! -e go-$$ ]; do sleep 0.01; done\n" + c.after);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().contains(QString::fromUtf8(c.seen)); }))
+            << "its start not passed on";
+        zt::writeFile(root, QStringLiteral("go-%1").arg(pid), "");
+        ASSERT_TRUE(endedUnread(pid)) << "the stand-in did not end";
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
+        EXPECT_EQ(shownText(form->ECHEC).toStdString(), c.shown.toStdString());
+        EXPECT_TRUE(runUntil([&] { return reaped(pid); }));
+        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().toUtf8().size() >= c.passedOn.size(); }));
+        EXPECT_EQ(launcherStderr.text().toStdString(), c.passedOn.toStdString());
+    }
+}
+
 } // namespace
