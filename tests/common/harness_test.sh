@@ -8,7 +8,9 @@
 #   3. ended by SIGTERM, it ends its process and removes its folder itself
 #      (status 143), and its keeper ends with it;
 #   4. where no work folder can be made (TMPDIR missing), it fails at once
-#      with a message, and makes nothing.
+#      with a message, and makes nothing; one that goes on past
+#      harness_start instead, or does not end, fails the case at once and
+#      is killed.
 # Each stand-in's TMPDIR is a folder of this test's, which must be empty
 # after it.
 #
