@@ -8,7 +8,9 @@
 #   3. ended by SIGTERM, it ends its process and removes its folder itself
 #      (status 143), and its keeper ends with it;
 #   4. where no work folder can be made (TMPDIR missing), it fails at once
-#      with a message, and makes nothing.
+#      with a message, and makes nothing; one that goes on past
+#      harness_start instead, or does not end, fails the case at once and
+#      is killed.
 # Each stand-in's TMPDIR is a folder of this test's, which must be empty
 # after it.
 #
@@ -78,8 +80,23 @@ keeper_gone() { [ -z "$(started "$keeper")" ]; }
 await_progress watched_keeper keeper_gone
 check "ended by SIGTERM, its keeper ends" "" "$(started "$keeper")"
 
-# 4. No work folder.
-TMPDIR=$WORK/missing REPORT=$WORK/report bash "$WORK/standin.sh" >"$WORK/out.4" 2>&1
+# 4. No work folder. The stand-in runs in the background, awaited: where it
+# goes past harness_start (it reports) or does not end (it then sleeps in
+# its wait, no processor used), the case fails at once and the stand-in is
+# killed with the processes it started.
+rm -f "$WORK/report"
+TMPDIR=$WORK/missing REPORT=$WORK/report bash "$WORK/standin.sh" >"$WORK/out.4" 2>&1 &
+standin=$!
+standin_settled() { [ -s "$WORK/report" ] || ! kill -0 "$standin" 2>/dev/null; }
+await_progress watched_standin standin_settled
+if [ -s "$WORK/report" ] || kill -0 "$standin" 2>/dev/null; then
+    check "without a work folder, it ends before it starts anything" "ended" \
+        "$([ -s "$WORK/report" ] && echo "it went on: $(cat "$WORK/report")" || echo "it runs, $await_failure")"
+    kill -STOP "$standin" 2>/dev/null
+    for pid in $(cat /proc/"$standin"/task/*/children 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
+    kill -KILL "$standin" 2>/dev/null
+fi
+wait "$standin"
 status=$?
 check "without a work folder, its status" 1 "$status"
 check "without a work folder, its message" yes "$(grep -q '^FAILED: no work folder could be made in' "$WORK/out.4" && echo yes || cat "$WORK/out.4")"
