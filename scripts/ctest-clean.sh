@@ -199,9 +199,10 @@ named_by_others() {
     return 1
 }
 # Whether the entry $2 of /tmp, /tmp/.X11-unix or /dev/shm, or in the folder
-# of claims, owned by user id $1, is the tests'.
+# of claims, owned by user id $1, is the tests' and still there (another
+# run's claim, listed, may have gone since).
 tests_entry() {
-    tests_name "$@" && ! named_by_others "$2"
+    tests_name "$@" && ! named_by_others "$2" && { [ -e "$2" ] || [ -L "$2" ]; }
 }
 tests_name() {
     local owner=$1 path=$2 name=${2##*/} program claim
