@@ -243,13 +243,21 @@ while read -r line; do problems+=("changed: $line"); done < <(
 while read -r path; do problems+=("left in TMPDIR: $path"); done < <(
     find "$TMP" -mindepth 1 -maxdepth 1 | sort
 )
+# Judged twice, a second apart: another run's claim may be going meanwhile.
+left=()
 while read -r owner path; do
-    tests_entry "$owner" "$path" && problems+=("left: $path (user $owner)")
+    tests_entry "$owner" "$path" && left+=("$owner $path")
 done < <(
     entries >"$BASE/entries.after"
     awk 'NR == FNR { seen[substr($0, index($0, " ") + 1)] = 1; next }
          !(substr($0, index($0, " ") + 1) in seen)' "$BASE/entries.before" "$BASE/entries.after"
 )
+[ ${#left[@]} -gt 0 ] && sleep 1
+unset OTHERS_PATHS
+for line in "${left[@]}"; do
+    owner=${line%% *} path=${line#* }
+    tests_entry "$owner" "$path" && problems+=("left: $path (user $owner)")
+done
 while read -r line; do problems+=("process left running: $line"); done < <(left_processes)
 
 rm -rf "$BASE"
