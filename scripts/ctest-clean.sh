@@ -258,7 +258,15 @@ for line in "${left[@]}"; do
     owner=${line%% *} path=${line#* }
     tests_entry "$owner" "$path" && problems+=("left: $path (user $owner)")
 done
-while read -r line; do problems+=("process left running: $line"); done < <(left_processes)
+# The processes left: those still there a second later (another run's,
+# whose claim is being given back, may be going).
+processes=$(left_processes)
+if [ -n "$processes" ]; then
+    sleep 1
+    while read -r line; do
+        grep -qxF -- "$line" <<<"$processes" && problems+=("process left running: $line")
+    done < <(left_processes)
+fi
 
 rm -rf "$BASE"
 if [ ${#problems[@]} -gt 0 ]; then

@@ -13,8 +13,9 @@
 #   bash keeper.sh --paths [NAME=VALUE] 3<PIPE
 #     for a test or benchmark program (tests/Watcher.h): puts itself in the
 #     background at once, then reads paths, one a line, from descriptor 3
-#     until the program has ended (every write end of its pipe closed); then
-#     ends every process carrying NAME=VALUE in its environment (the
+#     until the program has ended (every write end of its pipe closed),
+#     each added to its arguments (keeper.sh --keeping NAME=VALUE PATH...);
+#     then ends every process carrying NAME=VALUE in its environment (the
 #     program's token, which it sets once its keeper has started, so that
 #     the keeper has none, and which what it starts inherits), and removes
 #     the paths: a control group's folder (/sys/fs/cgroup/...) once its last
@@ -81,18 +82,13 @@ reclaim() {
     rm -rf -- "$work"
 }
 
-# A program's keeper (--paths): the paths read from descriptor 3 until its
-# end, then its processes (those carrying the entry $1, where given) ended
-# and the paths removed. No signal of the program's session ends it.
+# A program's keeper, once the paths are read (--keeping ENTRY PATH...): its
+# processes (those carrying ENTRY, where given) ended, the paths removed.
 keep_paths() {
     local entry=$1 path deadline
-    local -a paths=()
-    trap '' HUP INT QUIT TERM PIPE
-    cd / || return 1
-    while IFS= read -r path <&3; do paths+=("$path"); done
-    exec 3<&-
+    shift
     [ -n "$entry" ] && end_processes "$entry"
-    for path in "${paths[@]}"; do
+    for path; do
         case $path in
         /sys/fs/cgroup/*)
             deadline=$((SECONDS + 60))
@@ -106,11 +102,29 @@ keep_paths() {
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    if [ "${1:-}" = --paths ]; then
-        # Its starter waits for this shell's end alone.
-        keep_paths "${2:-}" &
+    case ${1:-} in
+    --paths)
+        # Its starter waits for this shell's end alone. No signal of the
+        # program's session ends the keeper.
+        trap '' HUP INT QUIT TERM PIPE
+        cd / || exit 1
+        bash "$0" --keeping "${2:-}" &
         exit 0
-    fi
+        ;;
+    --keeping)
+        # Each path read is added to its arguments (the same process, run
+        # anew): they name what it keeps, for all to see (ps;
+        # scripts/ctest-clean.sh tells so another run's folders).
+        entry=$2
+        shift 2
+        if IFS= read -r path <&3; then
+            exec bash "$0" --keeping "$entry" "$@" "$path"
+        fi
+        exec 3<&-
+        keep_paths "$entry" "$@"
+        exit 0
+        ;;
+    esac
     pid=$1 start=$2 token=$3 work=$4
     while [ "$(started "$pid")" = "$start" ]; do sleep 0.5; done
     [ -d "$work" ] && reclaim "$token" "$work"
