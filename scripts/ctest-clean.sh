@@ -7,10 +7,10 @@
 #
 # The tests run with TMPDIR (and Google Test's TEST_TMPDIR) in a fresh
 # folder (mode 1777, in a folder of mode 755 under /tmp; with --as, owned by
-# USER and of mode 700), and ctest in a session of its own (setsid). With
+# USER and of mode 700), ctest in a session of its own (setsid). With
 # TMPDIR so set, the tests make nothing directly in /tmp but the folder of
-# claims of user ids, /tmp/zelphia2-test-uids (tests/common/claims.sh). The
-# run fails, with a message naming each thing, where after it
+# claims of user ids, /tmp/zelphia2-test-uids (tests/common/claims.sh).
+# The run fails, with a message naming each thing, where after it
 #   - a mode or an owner changed of the TMPDIR folder, of the build folder,
 #     or of a folder above either (/tmp and / among them);
 #   - anything is left in the TMPDIR folder;
@@ -18,27 +18,33 @@
 #     one named as the tests name theirs (zelphia2*, but another check's
 #     own folder zelphia2-ctest-clean.*; a test or benchmark program's own
 #     folder, PROGRAM-XXXXXX and PROGRAM-XXXXXX-NAME, PROGRAM one of the
-#     build's tests' programs), or owned by a user id the tests run
-#     programs as (60100 to 60699, claims.sh and claims_test.sh; with --as,
-#     USER's);
+#     programs in the build folder that its tests run), or owned by a user
+#     id the tests run programs as (60100 to 60699, claims.sh and
+#     claims_test.sh; with --as, USER's);
 #   - the folder of claims holds a new entry, but a claim held by a test
-#     that still runs outside this run (another run's, beside);
-#   - a process of the run's is still running after the wait below: one
-#     whose environment holds TMPDIR=this folder (the scripts' keepers and
-#     the programs' keepers among them, started in sessions of their own
-#     on purpose), or in ctest's session (a program started with `env -i`
-#     has lost TMPDIR, not its session), or running as a user id the tests
-#     run programs as, but one whose claim another run holds.
+#     that runs outside this run;
+#   - a process of the run's still runs after the wait below: one whose
+#     environment holds TMPDIR=this folder (the scripts' and the programs'
+#     keepers among them, in sessions of their own on purpose), or in
+#     ctest's session (a program started with `env -i` has lost TMPDIR,
+#     not its session), or running as a user id the tests run programs as,
+#     but one whose claim a test outside this run holds.
 # What other programs make meanwhile does not count: an X server's lock
 # and socket (.X5-lock, X5: the tests' X servers listen on their abstract
-# socket alone and make neither), Qt's runtime-USER of a program run
-# without TMPDIR, a compiler's cc*.s, mktemp's tmp.*, anything in /dev/shm
-# named otherwise. Nor /tmp/.X11-unix coming or going, which the tests'
-# servers never make.
-# The wait: until none of the run's processes is left, for up to
-# ZELPHIA2_CLEAN_WAIT_SECONDS (20 s) by the clock once ctest has ended. A
-# keeper ends within a second of its test on an idle machine; the wait is
-# for a loaded one.
+# socket alone and make neither, xserver.sh), Qt's runtime-USER of a
+# program run without TMPDIR, a compiler's cc*.s, mktemp's tmp.*, anything
+# in /dev/shm named otherwise; nor /tmp/.X11-unix coming or going. Nor
+# another run of these tests beside, without a TMPDIR of its own: an entry
+# that a process outside this run names (in its arguments or environment:
+# a keeper names each path it keeps, keeper.sh) is that process's, and a
+# process neither in ctest's session nor carrying this TMPDIR is not this
+# run's. An entry or a process is judged twice, a second apart: another
+# run's may be going meanwhile.
+# The wait for the run's processes: until none is left, for up to
+# ZELPHIA2_CLEAN_WAIT_SECONDS (20) seconds by the clock once ctest has
+# ended. It took 1.3 to 3.3 s (the keepers ending; one scan of /proc takes
+# about a second then) in 3 runs of common_tests, harness_test,
+# claims_test and bench_picture, load 21 to 34 on 8 cores.
 # Then it removes the folder and what was left in it; it ends no process.
 #
 # With --as USER (root only) the tests run as that user (setpriv, no
