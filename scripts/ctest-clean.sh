@@ -270,7 +270,7 @@ processes=$(left_processes)
 if [ -n "$processes" ]; then
     sleep 1
     while read -r line; do
-        grep -qxF -- "$line" <<<"$processes" && problems+=("process left running: $line")
+        grep -q "^${line%% *} " <<<"$processes" && problems+=("process left running: $line")
     done < <(left_processes)
 fi
 
