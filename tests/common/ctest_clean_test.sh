@@ -16,7 +16,8 @@
 # writer making and removing files in /tmp and /dev/shm the whole time
 # (mktemp's tmp.*, a compiler's cc*.s, an X server's lock .X6NNNN-lock, a
 # runtime-*, /dev/shm/other.*), its test leaving a process in a session of
-# its own that ends 5 s after it (as a keeper does, later).
+# its own that ends 10 s after it (as a keeper does, later: past the
+# check's own work, within its wait).
 # What a harm leaves is removed once the check has seen it; this script's
 # end (harness.sh) removes it too, and its keeper where it was killed.
 #
@@ -129,7 +130,7 @@ check_harm env_i "a process left running, started with env -i" \
 end_process "$WORK/env_i.pid"
 
 # 8. No harm, beside an unrelated writer; a process in a session of its
-# own ending 5 s after the test.
+# own ending 10 s after the test.
 writer() {
     local files=() new
     while [ ! -e "$WORK/writer.stop" ]; do
@@ -146,7 +147,7 @@ writer() {
 }
 writer &
 writing=$!
-fake_build clean 'setsid sleep 5 </dev/null >/dev/null 2>&1 &
+fake_build clean 'setsid sleep 10 </dev/null >/dev/null 2>&1 &
 touch "$TMPDIR/work"; sleep 1; rm "$TMPDIR/work"'
 run_check clean
 : >"$WORK/writer.stop"
