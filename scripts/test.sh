@@ -8,9 +8,10 @@
 # their reason.
 #
 # Each run goes through scripts/ctest-clean.sh: TMPDIR in a folder of known
-# modes, which must be empty after, and no mode above it, of /tmp or of
-# /tmp/.X11-unix changed, nothing new left in /tmp. Every run is made; the
-# status is the first failure's.
+# modes, which must be empty after, and no mode above it or of /tmp
+# changed, nothing of the tests' left in /tmp, /dev/shm or the folder of
+# claims, no process of theirs left running. Every run is made; the status
+# is the first failure's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,11 +1,12 @@
 // What a test or a benchmark program makes outside itself (temporary
 // folders, control groups, processes) removed after its end, however it
-// ends, a timeout's SIGKILL too: a watcher, a shell outside the program's
+// ends, a timeout's SIGKILL too: its keeper (tests/common/keeper.sh
+// --paths, the test scripts' keeper too), a shell outside the program's
 // tree (which a timeout kills whole) in a session of its own, reads paths,
 // one a line, until the program has ended (every write end of its pipe
 // closed). It then ends every process that still carries the program's
-// token in its environment (a variable the program sets once the watcher
-// has started, so that the watcher has none, and that whatever it starts
+// token in its environment (a variable the program sets once the keeper
+// has started, so that the keeper has none, and that whatever it starts
 // inherits: a stand-in still waiting for a file that is gone, a simulator),
 // and removes the paths: a control group's folder once its last process is
 // gone, any other with what it holds.
@@ -24,38 +25,22 @@
 
 extern char **environ;
 
+// The keeper script's absolute path (tests/common/keeper.sh), given by the
+// build.
+#ifndef ZELPHIA2_KEEPER
+#error "ZELPHIA2_KEEPER: the path of tests/common/keeper.sh"
+#endif
+
 namespace zt {
 
 class Watcher
 {
 public:
-    // Starts the watcher; nothing is watched where it cannot start. Where
+    // Starts the keeper; nothing is watched where it cannot start. Where
     // `token` ("NAME=VALUE") is given, the processes whose environment holds
     // it are ended at the program's end.
     explicit Watcher(const QByteArray &token = {})
     {
-        static const char script[] =
-            "{ trap '' HUP INT QUIT TERM PIPE\n"
-            "  cd / || exit 1\n"
-            "  set --\n"
-            "  while IFS= read -r p <&3; do set -- \"$@\" \"$p\"; done\n"
-            "  exec 3<&-\n"
-            "  n=0\n"
-            "  while [ -n \"$0\" ] && [ $n -lt 100 ]; do\n"
-            "    pids=$(grep -lsxzF -- \"$0\" /proc/[0-9]*/environ | cut -d/ -f3)\n"
-            "    [ -n \"$pids\" ] || break\n"
-            "    for q in $pids; do kill -STOP $q; done 2>/dev/null\n"
-            "    for q in $pids; do kill -KILL $q; done 2>/dev/null\n"
-            "    sleep 0.1; n=$((n + 1))\n"
-            "  done\n"
-            "  for p; do\n"
-            "    case $p in\n"
-            "      /sys/fs/cgroup/*) n=0\n"
-            "        while [ -d \"$p\" ] && ! rmdir \"$p\" 2>/dev/null && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done ;;\n"
-            "      /*) rm -rf -- \"$p\" ;;\n"
-            "    esac\n"
-            "  done\n"
-            "} &\n";
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
@@ -68,11 +53,11 @@ public:
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        char sh[] = "sh", c[] = "-c";
-        QByteArray name = token;
-        char *argv[] = {sh, c, const_cast<char *>(script), name.data(), nullptr};
+        char bash[] = "bash", paths[] = "--paths";
+        QByteArray keeper = ZELPHIA2_KEEPER, entry = token;
+        char *argv[] = {bash, keeper.data(), paths, entry.data(), nullptr};
         pid_t pid = -1;
-        const bool started = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
+        const bool started = ::posix_spawn(&pid, "/bin/bash", &actions, &attributes, argv, environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(fds[0]);
@@ -80,8 +65,14 @@ public:
             ::close(fds[1]);
             return;
         }
-        // The shell ends once it has put the watcher in the background.
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        // The shell ends once it has put the keeper in the background; where
+        // it failed (no keeper.sh), nothing is watched.
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ::close(fds[1]);
+            return;
         }
         fd_ = fds[1];
     }
