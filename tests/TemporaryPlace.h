@@ -11,14 +11,11 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
-#include <dirent.h>
 #include <unistd.h>
 
 namespace zt {
@@ -63,44 +60,17 @@ inline QByteArray makeOwnTemporaryFolder()
     return path;
 }
 
-namespace detail {
-// The descriptors of this process open on a pipe.
-inline std::vector<int> openPipes()
-{
-    std::vector<int> pipes;
-    DIR *dir = ::opendir("/proc/self/fd");
-    if (!dir)
-        return pipes;
-    while (const dirent *entry = ::readdir(dir)) {
-        char target[64] = {};
-        const int fd = std::atoi(entry->d_name);
-        if (entry->d_name[0] == '.' || fd == ::dirfd(dir))
-            continue;
-        const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
-        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && std::strncmp(target, "pipe:", 5) == 0)
-            pipes.push_back(fd);
-    }
-    ::closedir(dir);
-    return pipes;
-}
-} // namespace detail
 
 // The program's watcher (Watcher.h), started once with `token`, which
-// watches `folder`; where it cannot start (it keeps the write end of its
-// pipe open to the program's end: no new pipe stays open), the folder is
-// removed and the program ends, saying so: a killed program would leave
-// its folder behind.
+// watches `folder`; where it cannot start, the folder is removed and the
+// program ends, saying so: a killed program would leave its folder behind.
 inline const Watcher &startWatcherOrEnd(const QByteArray &token, const QByteArray &folder)
 {
-    const std::vector<int> before = detail::openPipes();
     static const Watcher watcher(token);
-    bool started = false;
-    for (const int fd : detail::openPipes())
-        started = started || std::find(before.begin(), before.end(), fd) == before.end();
-    if (!started) {
+    if (!watcher.started()) {
         ::rmdir(folder.constData());
         endWithoutTemporaryFolder("the watcher that removes " + folder +
-                                  " after the program's end could not start (/bin/sh, a pipe, a process)");
+                                  " after the program's end could not start (its keeper, a pipe, a process)");
     }
     watcher.watch(QFile::decodeName(folder));
     return watcher;

@@ -80,6 +80,10 @@ public:
     Watcher(const Watcher &) = delete;
     Watcher &operator=(const Watcher &) = delete;
 
+    // Whether the keeper started: only then is anything removed after the
+    // program's end.
+    bool started() const { return fd_ >= 0; }
+
     // A path to remove after the program's end (an absolute one).
     void watch(const QString &path) const
     {
