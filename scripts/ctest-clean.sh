@@ -126,7 +126,8 @@ entries >"$BASE/entries.before"
 
 # ctest in a session of its own, SID (a background job is no group's
 # leader: setsid needs no fork, its process is ctest's); a signal to this
-# script is passed on to it.
+# script (Ctrl+C at its terminal among them) is passed on to ctest's
+# process group, which its tests share, as a terminal sends it.
 cd "$RUNDIR" || exit 2
 if [ -n "$AS" ]; then
     setsid setpriv --reuid="$uid" --regid="$gid" --clear-groups \
@@ -135,7 +136,9 @@ else
     TMPDIR=$TMP TEST_TMPDIR=$TMP setsid ctest "$@" &
 fi
 SID=$!
-trap 'kill -TERM "$SID" 2>/dev/null' HUP INT TERM
+trap 'kill -HUP -- "-$SID" 2>/dev/null' HUP
+trap 'kill -INT -- "-$SID" 2>/dev/null' INT
+trap 'kill -TERM -- "-$SID" 2>/dev/null' TERM
 wait "$SID"
 status=$?
 while kill -0 "$SID" 2>/dev/null; do
