@@ -33,6 +33,15 @@
 #include <unistd.h>
 #include <vector>
 
+// The text of a label shown in wrapped lines, as one line.
+inline QString shownText(const zc::Label *l)
+{
+    QStringList lines = l->Caption().split('\n');
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines.join(' ');
+}
+
 // A suite made by the test: ROOT/ZELPHIA2/ORVANE_12/ORVANE_12 and
 // ROOT/ZELPHIA2/SOLBEQ_12/SOLBEQ_12 are scripts that note their process id
 // and working directory and then wait; MIRTALE_12 is missing.
@@ -148,6 +157,20 @@ protected:
     // Gone, waited for by the launcher: not even a zombie left.
     static bool reaped(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
+    // Once the stand-in `pid` has ended: the launcher shows `shown` under
+    // the captions, waits for it, and has passed on `passedOn`, all that it
+    // wrote, to its standard error (`launcherStderr`, a StandardError).
+    template <class Err>
+    void expectToldAndPassedOn(qint64 pid, const Err &launcherStderr, const QString &shown,
+                               const QByteArray &passedOn)
+    {
+        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
+        EXPECT_EQ(shownText(form->ECHEC).toStdString(), shown.toStdString());
+        EXPECT_TRUE(runUntil([&] { return reaped(pid); }));
+        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().toUtf8().size() >= passedOn.size(); }));
+        EXPECT_EQ(launcherStderr.text().toStdString(), passedOn.toStdString());
+    }
+
     QString root;
     std::unique_ptr<ZELPHIA2_form> form;
     std::vector<qint64> pids;
@@ -167,15 +190,6 @@ inline bool drawnWithin(zc::Label *label)
             if (taller.pixel(x, y) != back)
                 return false;
     return true;
-}
-
-// The text of a label shown in wrapped lines, as one line.
-inline QString shownText(const zc::Label *l)
-{
-    QStringList lines = l->Caption().split('\n');
-    for (QString &line : lines)
-        line = line.trimmed();
-    return lines.join(' ');
 }
 
 // The launcher's standard error, written to a file while the object lives.

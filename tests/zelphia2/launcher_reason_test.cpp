@@ -406,11 +406,7 @@ TEST_F(LauncherStart, TheMarkTellsWhatCameBeforeTheWordHoweverLateItIsRead)
         const qint64 pid = startScript("ORVANE", c.body);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(endedUnread(pid)) << "the stand-in did not end";
-        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
-        EXPECT_EQ(shownText(form->ECHEC).toStdString(), c.shown.toStdString());
-        EXPECT_TRUE(runUntil([&] { return reaped(pid); }));
-        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().toUtf8().size() >= c.passedOn.size(); }));
-        EXPECT_EQ(launcherStderr.text().toStdString(), c.passedOn.toStdString());
+        expectToldAndPassedOn(pid, launcherStderr, c.shown, c.passedOn);
     }
 }
 
@@ -558,11 +554,7 @@ TEST_F(LauncherStart, CopiesOfTheMarkInASimulatorsOwnTextAreNoMark)
             << "its start not passed on";
         zt::writeFile(root, QStringLiteral("go-%1").arg(pid), "");
         ASSERT_TRUE(endedUnread(pid)) << "the stand-in did not end";
-        ASSERT_TRUE(runUntil([&] { return form->ECHEC->isVisible(); })) << "nothing shown";
-        EXPECT_EQ(shownText(form->ECHEC).toStdString(), c.shown.toStdString());
-        EXPECT_TRUE(runUntil([&] { return reaped(pid); }));
-        ASSERT_TRUE(runUntil([&] { return launcherStderr.text().toUtf8().size() >= c.passedOn.size(); }));
-        EXPECT_EQ(launcherStderr.text().toStdString(), c.passedOn.toStdString());
+        expectToldAndPassedOn(pid, launcherStderr, c.shown, c.passedOn);
     }
 }
 
