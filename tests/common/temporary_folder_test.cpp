@@ -290,6 +290,11 @@ TEST(TemporaryFolder, AFolderClosedToItIsRefused)
 // cannot start; the program says so, its folder removed.
 TEST(TemporaryFolder, NoWatcherNoRun)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer, setting up the filter in the child that QProcess starts, before its "
+                    "exec, crashes in the sanitizer's runtime (a stack overflow that takes the test program with it); "
+                    "the normal build runs this case";
+#endif
     zt::SystemCallFilter noProcess;
 #ifdef __NR_clone3
     noProcess.refuse(__NR_clone3, ENOSYS);
