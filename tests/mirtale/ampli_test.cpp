@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace chainetest;
@@ -288,7 +287,7 @@ TEST_F(ChaineFenetre, RedrawsOfTheAmplifierScreensMapNothing)
             };
             if (!mappages::compter() || !mappages::piegeTenu()) {
                 std::fprintf(stderr, "the mappings cannot be counted\n");
-                std::_Exit(3);
+                zt::endChild(3);
             }
             redessins = 0;
             const long avant = fautes();
@@ -300,7 +299,7 @@ TEST_F(ChaineFenetre, RedrawsOfTheAmplifierScreensMapNothing)
                          "%d redraws: %ld mmap, %ld munmap, %ld mremap (largest %lu bytes), %ld page faults, screen %d\n",
                          redessins, m.mmap, m.munmap, m.mremap, m.plusGrand, faites, int{f->ECRAN_I});
             const bool ecran = f->ECRAN_I == 4;
-            std::_Exit(ecran && m.total() == 0 && faites < 16L * redessins ? 0 : 1);
+            zt::endChild(ecran && m.total() == 0 && faites < 16L * redessins ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 #endif
