@@ -60,7 +60,6 @@ inline QByteArray makeOwnTemporaryFolder()
     return path;
 }
 
-
 // The program's watcher (Watcher.h), started once with `token`, which
 // watches `folder`; where it cannot start, the folder is removed and the
 // program ends, saying so: a killed program would leave its folder behind.

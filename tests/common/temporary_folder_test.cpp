@@ -241,7 +241,7 @@ TEST(TemporaryFolder, AnEmptyOneIsTmp)
     }
 }
 
-// Whether user `uid` may pass every folder from the root down to `path`'s
+// Whether a user of its own may pass every folder from the root down to
 // (it owns none of them, nor is in their group).
 bool othersPass(const QString &path)
 {
