@@ -63,13 +63,31 @@ skip() {
     exit 77
 }
 
-# Makes the work folder $WORK (named after the test, $1) and starts the
-# keeper; sets the traps that end all the test started.
+# Makes the work folder $WORK (named after the test, $1) in TMPDIR (/tmp
+# where it is unset or empty) and starts the keeper; sets the traps that end
+# all the test started. Where no folder can be made there, the test ends at
+# once, status 1, with the place and the reason, having made nothing: the
+# place is looked at before mktemp runs. A relative TMPDIR is refused, as
+# the test programs refuse it (tests/TemporaryPlace.h), rather than taken
+# from the current folder: the test's paths, and the TMPDIR of the programs
+# it starts, would depend on the folder each runs from.
 harness_start() {
-    local name=$1 base=${TMPDIR:-/tmp}
-    WORK=$(mktemp -d "$base/zelphia2-$name.XXXXXX" 2>&1)
-    if [ $? -ne 0 ] || [ ! -d "$WORK" ] || [ "${WORK#/}" = "$WORK" ]; then
-        echo "FAILED: no work folder could be made in $base: $WORK"
+    local name=$1 base=${TMPDIR:-/tmp} why=
+    while [ ${#base} -gt 1 ] && [ "${base%/}" != "$base" ]; do base=${base%/}; done
+    if [ "${base#/}" = "$base" ]; then
+        why="TMPDIR is not an absolute path"
+    elif [ ! -e "$base" ]; then
+        why="No such file or directory"
+    elif [ ! -d "$base" ]; then
+        why="Not a directory"
+    elif [ ! -w "$base" ] || [ ! -x "$base" ]; then
+        why="Permission denied"
+    elif ! WORK=$(mktemp -d "${base%/}/zelphia2-$name.XXXXXX" 2>&1); then
+        # mktemp's own words end with the system's reason.
+        why=${WORK##*: }
+    fi
+    if [ -n "$why" ]; then
+        echo "FAILED: no work folder could be made in $base: $why"
         exit 1
     fi
     : >"$WORK/made"

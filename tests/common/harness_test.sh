@@ -7,10 +7,12 @@
 #      same;
 #   3. ended by SIGTERM, it ends its process and removes its folder itself
 #      (status 143), and its keeper ends with it;
-#   4. where no work folder can be made (TMPDIR missing), it fails at once
-#      with a message, and makes nothing; one that goes on past
-#      harness_start instead, or does not end, fails the case at once and
-#      is killed.
+#   4. where no work folder can be made (TMPDIR missing, a regular file, or
+#      a relative path, which is refused even where that folder exists), it
+#      fails at once, status 1, with the place and the reason, and makes
+#      nothing, in TMPDIR or in the folder it runs from; one that goes on
+#      past harness_start instead, or does not end, fails the case at once
+#      and is killed.
 # Each stand-in's TMPDIR is a folder of this test's, which must be empty
 # after it.
 #
@@ -84,23 +86,49 @@ check "ended by SIGTERM, its keeper ends" "" "$(started "$keeper")"
 # goes past harness_start (it reports) or does not end (it then sleeps in
 # its wait, no processor used), the case fails at once and the stand-in is
 # killed with the processes it started.
-rm -f "$WORK/report"
-TMPDIR=$WORK/missing REPORT=$WORK/report bash "$WORK/standin.sh" >"$WORK/out.4" 2>&1 &
-standin=$!
+#
+# Runs the stand-in with TMPDIR $2 from the folder $3 (case $1: what its
+# checks say); its status, message and what it made are then checked: the
+# message "FAILED: no work folder could be made in $4: $5", nothing in $3
+# but what the list $6 names (the names ls -A gives, one a line), nothing
+# in the folder $7 where one is given.
+without_folder() {
+    local what=$1 tmpdir=$2 from=$3 place=$4 why=$5 keep=$6 inside=${7:-}
+    rm -f "$WORK/report"
+    (cd "$from" && TMPDIR=$tmpdir REPORT=$WORK/report exec bash "$WORK/standin.sh") >"$WORK/out" 2>&1 &
+    standin=$!
+    await_progress watched_standin standin_settled
+    if [ -s "$WORK/report" ] || kill -0 "$standin" 2>/dev/null; then
+        check "$what, it ends before it starts anything" "ended" \
+            "$([ -s "$WORK/report" ] && echo "it went on: $(cat "$WORK/report")" || echo "it runs, $await_failure")"
+        kill -STOP "$standin" 2>/dev/null
+        for pid in $(cat /proc/"$standin"/task/*/children 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
+        kill -KILL "$standin" 2>/dev/null
+    fi
+    wait "$standin"
+    check "$what, its status" 1 "$?"
+    check "$what, its message" "FAILED: no work folder could be made in $place: $why" "$(cat "$WORK/out")"
+    check "$what, it makes nothing where it runs" "$keep" "$(ls -A "$from")"
+    [ -z "$inside" ] || check "$what, it makes nothing in TMPDIR" "" "$(ls -A "$inside")"
+}
 standin_settled() { [ -s "$WORK/report" ] || ! kill -0 "$standin" 2>/dev/null; }
-await_progress watched_standin standin_settled
-if [ -s "$WORK/report" ] || kill -0 "$standin" 2>/dev/null; then
-    check "without a work folder, it ends before it starts anything" "ended" \
-        "$([ -s "$WORK/report" ] && echo "it went on: $(cat "$WORK/report")" || echo "it runs, $await_failure")"
-    kill -STOP "$standin" 2>/dev/null
-    for pid in $(cat /proc/"$standin"/task/*/children 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
-    kill -KILL "$standin" 2>/dev/null
-fi
-wait "$standin"
-status=$?
-check "without a work folder, its status" 1 "$status"
-check "without a work folder, its message" yes "$(grep -q '^FAILED: no work folder could be made in' "$WORK/out.4" && echo yes || cat "$WORK/out.4")"
-check "without a work folder, it makes nothing" no "$([ -e "$WORK/missing" ] && echo yes || echo no)"
+
+mkdir "$WORK/from.4"
+without_folder "TMPDIR missing" "$WORK/missing" "$WORK/from.4" "$WORK/missing" \
+    "No such file or directory" ""
+check "TMPDIR missing, it is not made" no "$([ -e "$WORK/missing" ] && echo yes || echo no)"
+
+mkdir "$WORK/from.5"
+: >"$WORK/file"
+without_folder "TMPDIR a regular file" "$WORK/file/" "$WORK/from.5" "$WORK/file" "Not a directory" ""
+check "TMPDIR a regular file, it is left as it was" "yes 0" \
+    "$([ -f "$WORK/file" ] && echo yes || echo no) $(stat -c %s "$WORK/file")"
+
+# A relative TMPDIR that names a folder where the stand-in runs: refused
+# all the same, nothing made in it nor beside it.
+mkdir -p "$WORK/from.6/reltmp"
+without_folder "TMPDIR relative" reltmp "$WORK/from.6" reltmp "TMPDIR is not an absolute path" reltmp \
+    "$WORK/from.6/reltmp"
 
 [ $failed -eq 0 ] && echo PASSED && exit 0
 exit 1
