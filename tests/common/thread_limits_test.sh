@@ -137,7 +137,32 @@ key() {
     esac
 }
 
-[ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own under a thread limit"
+# The kinds of limit the LIMITS set, as a skip names them (UNDER: " under a
+# limit of threads, of open files or of address space", or of fewer; empty
+# for "none" alone), and prlimit's options that set one of each kind, far
+# above any program's need, on the process that checks that it can.
+threads=0 files=0 vmem=0
+for given in "${LIMITS[@]}"; do
+    case $given in
+    none) ;;
+    files=*) files=1 ;;
+    vmem=*) vmem=1 ;;
+    *) threads=1 ;;
+    esac
+done
+KINDS=()
+PROBE=()
+[ $threads -eq 0 ] || { KINDS+=("threads"); PROBE+=(--nproc=16:16); }
+[ $files -eq 0 ] || { KINDS+=("open files"); PROBE+=(--nofile=64:64); }
+[ $vmem -eq 0 ] || { KINDS+=("address space"); PROBE+=(--as=$((1024 * 1024 * 1024))); }
+case ${#KINDS[@]} in
+0) UNDER= ;;
+1) UNDER=" under a limit of ${KINDS[0]}" ;;
+2) UNDER=" under a limit of ${KINDS[0]} or of ${KINDS[1]}" ;;
+*) UNDER=" under a limit of ${KINDS[0]}, of ${KINDS[1]} or of ${KINDS[2]}" ;;
+esac
+
+[ "$(id -u)" -eq 0 ] || skip "needs root, to run each program as a user id of its own$UNDER"
 for tool in Xvfb xdotool xwd setpriv prlimit md5sum find getent awk flock nproc; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
@@ -166,8 +191,8 @@ STARTS=(
 )
 
 claim_uids $((${#PROGRAMS[@]} + 1)) "$$ $(started $$)" "$WORK/made" >"$WORK/claims" || skip "$(cat "$WORK/claims")"
-setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit --nproc=16:16 true 2>/dev/null ||
-    skip "cannot run a process as user id ${UIDS[0]} under a thread limit here"
+setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit "${PROBE[@]}" true 2>/dev/null ||
+    skip "cannot run a process as user id ${UIDS[0]}$UNDER here"
 setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups test -x "$WORK" ||
     skip "another user id cannot reach the work folder $WORK (a folder above it is closed: TMPDIR)"
 for entry in "${PROGRAMS[@]}"; do
