@@ -229,9 +229,16 @@ void ZELPHIA2_form::showFailures()
     // As wide as the window, less a margin of one line height at each side;
     // the font of the error line, smaller where the lines would run off the
     // bottom of the window; the top of the error line, higher where even the
-    // smallest font runs off. Each text begins a line of its own.
+    // smallest font runs off, but never higher than halfway between it and
+    // the captions: the lines take the room under the icons and their
+    // captions and leave them, and " Quitter " above, in sight and within
+    // reach of the mouse. Each text begins a line of its own.
     const double top = ERREUR->Top();
     const double margin = ERREUR->Height();
+    double captions = 0;
+    for (const zc::Label *caption : {ORVANE_label, SOLBEQ_label, MIRTALE_label})
+        captions = std::max(captions, caption->Top() + caption->Height());
+    const double highest = std::min(top, captions + (top - captions) / 2);
     const double width = Width() - 2 * margin;
     std::vector<QStringList> texts;
     double lineWidth = 0;
@@ -262,28 +269,39 @@ void ZELPHIA2_form::showFailures()
         if (top + heightOf(shownLines()) <= Height() - margin / 2 || size <= 6)
             break;
     }
-    // Where even the smallest font would run off the window: the longest
-    // texts shortened by their last lines, each cut marked with "…" (a
-    // simulator's reason is bounded, so this takes the news of several, in
-    // a window much smaller than the screens the launcher is laid out for).
-    while (heightOf(shownLines()) > Height()) {
-        QStringList &longest = *std::max_element(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
-            return a.size() < b.size();
-        });
-        if (longest.size() <= 1)
-            break;
-        longest.removeLast();
-        QString &last = longest.last();
+    // Where even the smallest font would run off the window from the highest
+    // top: the longest texts shortened by their last lines, each cut marked
+    // with "…" (a simulator's reason is bounded: this takes the long news
+    // of several, on a screen of 800 x 600 pixels or less). Where every text
+    // is down to one line and still runs off (a window under 100 pixels
+    // high), the latest texts are left out, the cut marked at the end of the
+    // last line shown.
+    const auto markCut = [&](QString &last) {
         if (last.endsWith(QChar(0x2026)))
             last.chop(1);
         while (!last.isEmpty() && ECHEC->measureWidth(last + QChar(0x2026)) > lineWidth)
             last.chop(last.size() > 1 && last[last.size() - 1].isLowSurrogate() ? 2 : 1);
         last += QChar(0x2026);
+    };
+    while (highest + heightOf(shownLines()) > Height()) {
+        QStringList &longest = *std::max_element(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
+            return a.size() < b.size();
+        });
+        if (longest.size() > 1) {
+            longest.removeLast();
+            markCut(longest.last());
+        } else if (texts.size() > 1) {
+            texts.pop_back();
+            if (!texts.back().isEmpty())
+                markCut(texts.back().last());
+        } else {
+            break;
+        }
     }
     const QStringList lines = shownLines();
     ECHEC->setCaption(lines.join(QLatin1Char('\n')));
     ECHEC->setHeight(heightOf(lines));
-    ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(0.0, std::min(top, Height() - ECHEC->Height())));
+    ECHEC->Move((Width() - ECHEC->Width()) / 2, std::max(highest, std::min(top, Height() - ECHEC->Height())));
     // The latest news alone: a simulator that ends in failure after a click
     // on a missing one takes the error line's place.
     ERREUR->setVisible(false);

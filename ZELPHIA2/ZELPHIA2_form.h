@@ -38,9 +38,10 @@ public:
     zc::Label *ERREUR = nullptr;
     // Where ERREUR stands and in its look, in its place: a start the system
     // refused, or a simulator that ended in failure, within its start-up or
-    // later, with the reason it gave; wrapped to the window's width. Each
-    // simulator's news in lines of its own, its latest alone. Hidden by the
-    // next attempt to start a simulator, and by nothing else.
+    // later, with the reason it gave; wrapped to the window's width, in the
+    // room under the captions, never over them, the icons or " Quitter ".
+    // Each simulator's news in lines of its own, its latest alone. Hidden by
+    // the next attempt to start a simulator, and by nothing else.
     zc::Label *ECHEC = nullptr;
 
     // ---- start-up

@@ -285,9 +285,10 @@ TEST_F(LauncherStart, TheReasonShownIsReadable)
 // The news of three simulators, each with a reason of the most length, on
 // a screen too small for them even in the smallest font: each begins its
 // own lines, the longest are shortened by their last lines, the cut marked
-// "…", and all of it stands inside the window, every line drawn within the
-// red line. On the screens the launcher is laid out for, and down to
-// 640 × 480, they are whole.
+// "…", and all of it stands inside the window, under the captions, every
+// line drawn within the red line. On screens of 1024 × 768 and more, they
+// are whole; on 800 × 600 and less, the room under the captions takes them
+// shortened.
 TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
 {
     const auto unblanked = [](QString text) { return text.remove(' ').remove('\n'); };
@@ -305,8 +306,8 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
     const struct {
         int w, h;
         bool whole;
-    } screens[] = {{320, 240, false}, {400, 300, false}, {640, 480, true},
-                   {800, 600, true},  {1024, 768, true}, {1920, 1080, true}};
+    } screens[] = {{320, 240, false}, {400, 300, false}, {640, 480, false},
+                   {800, 600, false}, {1024, 768, true}, {1920, 1080, true}};
     for (const auto &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
         zt::setScreen(screen.w, screen.h);
@@ -316,6 +317,7 @@ TEST_F(LauncherStart, TheNewsOfSeveralFitsTheWindow)
             f.addFailure(n.name, n.text);
         EXPECT_TRUE(f.ECHEC->isVisible());
         EXPECT_TRUE(f.rect().contains(f.ECHEC->geometry()));
+        EXPECT_GT(f.ECHEC->geometry().top(), f.ORVANE_label->geometry().bottom());
         EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red line's bottom, out of sight";
         const QStringList lines = f.ECHEC->Caption().split('\n');
         for (const QString &line : lines)
