@@ -4,13 +4,16 @@
 
 #include "Fonts.h"
 #include "LauncherFixture.h"
+#include "Starts.h"
 #include "TestSupport.h"
 #include "Twips.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -241,6 +244,122 @@ TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
                 EXPECT_EQ(f.ECHEC->FontSize(), f.ERREUR->FontSize());
             }
         }
+    }
+}
+
+// The news of three simulators that ended in failure, each with the
+// longest reason the launcher keeps (its last character the "…" of a cut),
+// on screens from 160 x 120 pixels up, upright and flat: the red lines stand
+// under the captions and leave " Quitter ", the icons and their captions in
+// sight; in a smaller font where needed, and at the smallest, the longest
+// cut by their last lines, marked with "…". A real click where " Quitter "
+// is seen ends the launcher, one on an icon or a caption starts its
+// simulator. On screens of 1024 x 768 and more, the lines stand where the
+// error line does, as they did before.
+class LauncherLayoutWithNews : public LauncherStart
+{
+};
+
+TEST_F(LauncherLayoutWithNews, QuitAndTheIconsStayInSightAndAtHand)
+{
+    const struct Screen {
+        int w, h;
+        bool atErrorLine; // the lines where the error line stands
+    } screens[] = {
+        {320, 240, false}, {160, 120, false},  {240, 320, false},  {400, 300, false},   {640, 480, false},
+        {800, 600, false}, {1024, 200, false}, {1024, 768, true}, {1280, 1024, true}, {1920, 1080, true},
+    };
+    const QString ellipsis(QChar(0x2026));
+    const QString reason =
+        QString::fromUtf8("le système refuse ce que le programme demande ; ").repeated(30).left(zelphia2::REASON_MOST - 1) +
+        ellipsis;
+    ASSERT_EQ(reason.size(), zelphia2::REASON_MOST);
+    const std::pair<const char *, QString> news[] = {
+        {"ORVANE", QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 1. ") + reason},
+        {"SOLBEQ", QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, avec le statut 2. ") + reason},
+        {"MIRTALE", QString::fromUtf8("MIRTALE s'est arrêté dès son démarrage, sur le signal 6. ") + reason},
+    };
+    addProgram(root, "MIRTALE");
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        zt::setScreen(screen.w, screen.h);
+        form = std::make_unique<ZELPHIA2_form>();
+        form->suiteRootSource = [this] { return root; };
+        form->show();
+        ZELPHIA2_form &f = *form;
+        const auto inWindow = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+        const auto showNews = [&] {
+            for (const auto &[name, text] : news)
+                f.addFailure(QString::fromLatin1(name), text);
+        };
+        const QWidget *const controls[] = {f.FIN,          f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel,
+                                           f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label};
+
+        showNews();
+        ASSERT_TRUE(f.ECHEC->isVisible());
+        const QRect red = inWindow(f.ECHEC);
+        // Inside the window, wholly under the captions, over none of the controls.
+        EXPECT_TRUE(f.rect().contains(red)) << red.y() << "+" << red.height();
+        EXPECT_GT(red.top(), inWindow(f.ORVANE_label).bottom());
+        for (const QWidget *w : controls) {
+            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+            EXPECT_TRUE(f.rect().contains(inWindow(w))) << w->metaObject()->className();
+            EXPECT_FALSE(red.intersects(inWindow(w))) << w->metaObject()->className() << " at " << inWindow(w).y()
+                                                      << ", the red lines at " << red.y();
+        }
+        EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red lines' bottom, out of sight";
+        if (screen.atErrorLine) {
+            EXPECT_DOUBLE_EQ(f.ECHEC->Top(), f.ERREUR->Top());
+        }
+        // Each simulator's news from a line of its own, in the order they
+        // came: whole, or cut at its end, the cut marked; cut only at the
+        // smallest font.
+        QStringList lines = f.ECHEC->Caption().split('\n');
+        for (QString &line : lines)
+            line = line.trimmed();
+        std::vector<qsizetype> begins;
+        for (const auto &[name, text] : news) {
+            const QString beginning = text.section(' ', 0, 2);
+            qsizetype at = begins.empty() ? 0 : begins.back() + 1;
+            while (at < lines.size() && !lines[at].startsWith(beginning))
+                ++at;
+            ASSERT_LT(at, lines.size()) << beginning.toStdString() << " not shown";
+            begins.push_back(at);
+        }
+        begins.push_back(lines.size());
+        bool cut = false;
+        for (size_t i = 0; i < std::size(news); ++i) {
+            const QString &text = news[i].second;
+            QString shown = lines.mid(begins[i], begins[i + 1] - begins[i]).join(' ');
+            if (shown == text)
+                continue;
+            cut = true;
+            ASSERT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            shown.chop(1);
+            EXPECT_TRUE(text.startsWith(shown)) << shown.toStdString();
+        }
+        if (cut) {
+            EXPECT_EQ(f.ECHEC->FontSize(), std::min(6.0, f.ERREUR->FontSize()));
+        }
+
+        // A click where " Quitter " is seen: the launcher ends.
+        const int ends = zt::endRequests();
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(f.FIN).center());
+        EXPECT_EQ(zt::endRequests(), ends + 1) << "the click where \" Quitter \" is seen ended nothing";
+        // A click on each icon and caption starts its simulator.
+        const std::pair<const char *, const QWidget *> starters[] = {
+            {"ORVANE", f.ORVANE_Image},  {"SOLBEQ", f.SOLBEQ_Image},  {"MIRTALE", f.MIRTALE_Imagel},
+            {"ORVANE", f.ORVANE_label}, {"SOLBEQ", f.SOLBEQ_label}, {"MIRTALE", f.MIRTALE_label},
+        };
+        for (const auto &[name, w] : starters) {
+            showNews();
+            f.LOGICIEL_T.clear();
+            QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(w).center());
+            EXPECT_EQ(f.LOGICIEL_T, QString::fromLatin1(name)) << w->metaObject()->className();
+            EXPECT_GT(started(), 0) << name << " not started";
+            EXPECT_FALSE(f.ECHEC->isVisible());
+        }
+        EXPECT_EQ(zt::endRequests(), ends + 1);
     }
 }
 
