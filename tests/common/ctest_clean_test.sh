@@ -1,56 +1,78 @@
 #!/usr/bin/env bash
 # The clean check (scripts/ctest-clean.sh) on fake builds, each a folder
-# whose test list (CTestTestfile.cmake) runs one program "harm", a shell
-# script that does one harm, or none. Each harm must fail the check (status
-# 3) with a message naming it:
-#   1. a file left in TMPDIR;
-#   2. a folder left in /tmp under a name the tests use (the test program's
-#      own: harm-XXXXXX);
-#   3. a file left in the folder of claims (/tmp/zelphia2-test-uids; made
-#      where missing, as claims.sh does, under its lock); needs root;
-#   4. a file left in /dev/shm under a name the tests use (zelphia2-*);
-#   5. a mode changed above TMPDIR (its parent, the check's own folder);
-#   6. a process left running;
-#   7. a process left running that lost its environment (env -i).
-# And a build that does no harm passes (status 0) beside an unrelated
-# writer making and removing files in /tmp and /dev/shm the whole time
-# (mktemp's tmp.*, a compiler's cc*.s, an X server's lock .X6NNNN-lock, a
-# runtime-*, /dev/shm/other.*), its test leaving a process in a session of
-# its own that ends 10 s after it (as a keeper does, later: past the
-# check's own work, within its wait).
-# What a harm leaves is removed once the check has seen it; this script's
-# end (harness.sh) removes it too, and its keeper where it was killed.
+# whose test list (CTestTestfile.cmake) runs the program "harm", a shell
+# script that does one harm, or none.
+#
+# As root, in a namespace of the run's own, each harm must fail the check
+# (status 3) with a message naming it:
+#   tmp      a folder left in /tmp, which the run's namespace gave empty;
+#   shm      a file left in /dev/shm;
+#   tmpdir   a file left in TMPDIR;
+#   build    a folder left in the build folder (the test's own folder);
+#   group    a control group left in the run's (where the pids hierarchy
+#            can be written);
+#   claim    a claim of a user id left;
+#   mode     a mode changed above TMPDIR;
+#   process  a process left running, started with setsid and env -i (the
+#            check's wait 2 s).
+# And a build that does no harm but leaves a process in a session of its
+# own that ends 5 s after the test (a keeper's end, later than the check's
+# own work, within its wait) passes (status 0): beside an unrelated writer
+# whose files in /tmp and /dev/shm stay 3 s each, beside a process of a
+# test's user id (60300) and its file in /tmp, and beside a second run of
+# the check on a build of the same kind.
+# Ctrl+C (SIGINT to the check's process group) during the first of three
+# tests ends the run: status 130, no further test started, no process of
+# the run left, its control group removed. A SIGKILL of the check ends its
+# run too, and the next run removes its control group.
+# An ordinary user's check (user nobody, or this user where not root) has
+# no namespace: it says so, and fails a file left in TMPDIR and a process
+# left that carries TMPDIR; a build that does no harm passes.
 #
 #   bash tests/common/ctest_clean_test.sh
 set -uo pipefail
 source "$(dirname "$0")/harness.sh"
-command -v ctest >/dev/null || skip "ctest is missing"
-for tool in setsid flock; do
+for tool in ctest setsid flock setpriv; do
     command -v "$tool" >/dev/null || skip "$tool is missing"
 done
 harness_start ctest_clean
 CLEAN=$(cd "$HARNESS_DIR/../../scripts" && pwd)/ctest-clean.sh
-CLAIMS=/tmp/zelphia2-test-uids
+source "$HARNESS_DIR/claims.sh"
+ROOT=no
+if [ "$(id -u)" -eq 0 ] && unshare --mount --pid --fork true 2>/dev/null; then
+    ROOT=yes
+fi
+GROUPS_ROOT=
+[ -f /sys/fs/cgroup/pids/cgroup.procs ] && GROUPS_ROOT=/sys/fs/cgroup/pids
+[ -z "$GROUPS_ROOT" ] && grep -qsw pids /sys/fs/cgroup/cgroup.subtree_control && GROUPS_ROOT=/sys/fs/cgroup
+chmod 755 "$WORK"
 
 # Six letters and digits, for names of this test's own.
 suffix() { tr -dc A-Za-z0-9 </dev/urandom 2>/dev/null | head -c 6; }
 
-# A fake build $WORK/$1 whose one test runs the program "harm": the bash
-# lines $2.
+# A fake build $WORK/$1 whose tests run the bash lines $2, $3... each (the
+# program harm, harm2...).
 fake_build() {
-    local build=$WORK/$1
+    local build=$WORK/$1 n=0 lines
     mkdir -p "$build"
-    printf '#!/usr/bin/env bash\n%s\n' "$2" >"$build/harm"
-    chmod +x "$build/harm"
-    echo "add_test([=[harm]=] \"$build/harm\")" >"$build/CTestTestfile.cmake"
+    [ -z "${AS:-}" ] || chown "$AS" "$build"
+    : >"$build/CTestTestfile.cmake"
+    shift
+    for lines; do
+        n=$((n + 1))
+        printf '#!/usr/bin/env bash\n%s\n' "$lines" >"$build/harm$n"
+        chmod 755 "$build/harm$n"
+        echo "add_test([=[harm$n]=] \"$build/harm$n\")" >>"$build/CTestTestfile.cmake"
+    done
 }
 
-# Runs the check on the fake build $1 (its folder in this test's, its wait
-# for the run's processes WAIT seconds); sets status, and its output in
+# Runs the check on the fake build $1 (its wait for the run's processes
+# WAIT seconds; as the user AS where set); sets status, and its output in
 # $WORK/$1.out.
 run_check() {
-    ZELPHIA2_CLEAN_PLACE=$WORK ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} \
-        bash "$CLEAN" "$WORK/$1" </dev/null >"$WORK/$1.out" 2>&1
+    local as=()
+    [ -n "${AS:-}" ] && as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
+    ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} "${as[@]}" bash "$CLEAN" "$WORK/$1" </dev/null >"$WORK/$1.out" 2>&1
     status=$?
 }
 
@@ -62,97 +84,125 @@ check_harm() {
     check "$what: status 3, named" "3 yes" "$status $named"
     [ "$status $named" = "3 yes" ] || sed 's/^/    /' "$WORK/$name.out"
 }
-
-# Ends the process whose id is in the file $1, and waits for its end.
-end_process() {
-    local pid
-    read -r pid 2>/dev/null <"$1" || return 0
-    kill -KILL "$pid" 2>/dev/null
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+# The verdict on a run that must pass.
+check_clean() {
+    check "$2: status 0" 0 "$status"
+    [ "$status" = 0 ] || sed 's/^/    /' "$WORK/$1.out"
 }
 
-# 1. A file in TMPDIR.
-fake_build tmpdir 'touch "$TMPDIR/left-behind"'
-run_check tmpdir
-check_harm tmpdir "a file left in TMPDIR" "left in TMPDIR: "
-grep -q 'left in TMPDIR: .*/left-behind$' "$WORK/tmpdir.out" || check "the file named" yes no
-
-# 2. A folder in /tmp named as a test program's own.
-left=/tmp/harm-$(suffix)
-echo "folder $left" >>"$WORK/made"
-fake_build tmp "mkdir '$left'"
-run_check tmp
-rm -rf -- "$left"
-check_harm tmp "a folder left in /tmp as a test program's" "left: $left "
-
-# 3. A file in the folder of claims.
-if [ "$(id -u)" -eq 0 ]; then
-    left=$CLAIMS/zelphia2-harm.$(suffix)
-    echo "claim $left" >>"$WORK/made"
-    fake_build claims "for _ in 1 2 3; do mkdir -p '$CLAIMS'; flock '$CLAIMS' touch '$left' && break; done"
-    run_check claims
-    [ -d "$CLAIMS" ] && flock "$CLAIMS" sh -c 'rm -f -- "$1"; rmdir -- "${1%/*}" 2>/dev/null' sh "$left"
-    check_harm claims "a file left in the folder of claims" "left: $left "
-else
-    echo "not checked: a file left in the folder of claims (needs root: $CLAIMS is root's)"
-fi
-
-# 4. A file in /dev/shm named as the tests name theirs.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    left=/dev/shm/zelphia2-harm.$(suffix)
-    echo "folder $left" >>"$WORK/made"
-    fake_build shm "touch '$left'"
-    run_check shm
-    rm -f -- "$left"
-    check_harm shm "a file left in /dev/shm" "left: $left "
-else
-    echo "not checked: a file left in /dev/shm (no /dev/shm open to this user)"
-fi
-
-# 5. A mode changed above TMPDIR: its parent's, kept.
-fake_build mode 'chmod 700 "${TMPDIR%/*}"'
-run_check mode
-check_harm mode "a mode changed above TMPDIR" "changed: after:  700 "
-
-# 6. A process left running.
-fake_build process "sleep 1000 </dev/null >/dev/null 2>&1 & echo \$! >'$WORK/process.pid'"
-WAIT=2 run_check process
-check_harm process "a process left running" "process left running: $(cat "$WORK/process.pid" 2>/dev/null) "
-end_process "$WORK/process.pid"
-
-# 7. A process left running without its environment (the token of this
-# test's own given back, that its end reaches it).
-fake_build env_i "env -i ZELPHIA2_TEST_RUN=\"\$ZELPHIA2_TEST_RUN\" /bin/sleep 1000 </dev/null >/dev/null 2>&1 &
-echo \$! >'$WORK/env_i.pid'"
-WAIT=2 run_check env_i
-check_harm env_i "a process left running, started with env -i" \
-    "process left running: $(cat "$WORK/env_i.pid" 2>/dev/null) "
-end_process "$WORK/env_i.pid"
-
-# 8. No harm, beside an unrelated writer; a process in a session of its
-# own ending 10 s after the test.
-writer() {
-    local files=() new
-    while [ ! -e "$WORK/writer.stop" ]; do
-        new=("/tmp/tmp.$(suffix)$(suffix)" "/tmp/cc$(suffix).s" "/tmp/.X6$((RANDOM % 9000 + 1000))-lock"
-            "/tmp/runtime-$(suffix)")
-        [ -w /dev/shm ] && new+=("/dev/shm/other.$(suffix)")
-        printf 'folder %s\n' "${new[@]}" >>"$WORK/made"
-        touch "${new[@]}"
-        rm -f -- "${files[@]}"
-        files=("${new[@]}")
-        sleep 0.2
+if [ $ROOT = yes ]; then
+    # An id of the test's own range for the claim left (claims_test.sh's).
+    for claimed in $(seq 60600 60699); do
+        [ -e "$CLAIMS/$claimed" ] || busy "$claimed" || getent passwd "$claimed" >/dev/null || break
     done
-    rm -f -- "${files[@]}"
-}
-writer &
-writing=$!
-fake_build clean 'setsid sleep 10 </dev/null >/dev/null 2>&1 &
-touch "$TMPDIR/work"; sleep 1; rm "$TMPDIR/work"'
-run_check clean
-: >"$WORK/writer.stop"
-wait "$writing"
-check "no harm, beside a writer in /tmp and /dev/shm: status 0" 0 "$status"
-[ "$status" = 0 ] || sed 's/^/    /' "$WORK/clean.out"
+    echo "claim $CLAIMS/$claimed" >>"$WORK/made"
+    HARMS=(
+        "tmp|a folder left in /tmp, empty at the start|mkdir /tmp/harm-$(suffix)|left: /tmp/harm-"
+        "shm|a file left in /dev/shm|touch /dev/shm/harm|left: /dev/shm/harm"
+        "tmpdir|a file left in TMPDIR|touch \"\$TMPDIR/left-behind\"|left in TMPDIR: "
+        "build|a folder left in the build folder|mkdir left-behind|left in the build folder: $WORK/build/left-behind"
+        "claim|a claim of a user id left|source '$HARNESS_DIR/keeper.sh'; source '$HARNESS_DIR/claims.sh'
+CLAIM_FIRST=$claimed CLAIM_COUNT=1 claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null|claim left: $CLAIMS/$claimed"
+        "mode|a mode changed above TMPDIR|chmod 700 \"\${TMPDIR%/*}\"|changed: after:  700 "
+        "process|a process left running, started with setsid and env -i|setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &|process left running: "
+    )
+    if [ -n "$GROUPS_ROOT" ]; then
+        HARMS+=("group|a control group left|mkdir \"\$ZELPHIA2_CGROUP/zelphia2-harm\"|control group left: ")
+    else
+        echo "not checked: a control group left (no pids hierarchy to write here)"
+    fi
+    for harm in "${HARMS[@]}"; do
+        IFS='|' read -r -d '' name what lines want <<<"$harm"
+        want=${want%$'\n'}
+        fake_build "$name" "$lines"
+        WAIT=2 run_check "$name"
+        check_harm "$name" "$what" "$want"
+    done
+
+    # No harm, beside others' work, and beside a second run.
+    writer() {
+        local files=() new
+        while [ ! -e "$WORK/writer.stop" ]; do
+            new=("/tmp/tmp.$(suffix)" "/tmp/cc$(suffix).s" "/dev/shm/other.$(suffix)")
+            printf 'folder %s\n' "${new[@]}" >>"$WORK/made"
+            touch "${new[@]}"
+            sleep 3
+            rm -f -- "${new[@]}"
+        done
+    }
+    writer &
+    writing=$!
+    echo "folder /tmp/uid-60300.$$" >>"$WORK/made"
+    setpriv --reuid=60300 --regid=60300 --clear-groups sh -c 'touch /tmp/uid-60300.$PPID; exec sleep 1000' &
+    stranger=$!
+    clean='setsid sleep 5 </dev/null >/dev/null 2>&1 &
+touch "$TMPDIR/work"; [ -z "${ZELPHIA2_CGROUP:-}" ] || mkdir "$ZELPHIA2_CGROUP/zelphia2-work"
+sleep 2; rm "$TMPDIR/work"; [ -z "${ZELPHIA2_CGROUP:-}" ] || rmdir "$ZELPHIA2_CGROUP/zelphia2-work"'
+    fake_build clean "$clean"
+    fake_build beside "$clean"
+    run_check beside &
+    beside=$!
+    run_check clean
+    wait "$beside"
+    beside_status=$(grep -c "left the machine as they found it" "$WORK/beside.out")
+    : >"$WORK/writer.stop"
+    kill "$stranger"
+    wait "$writing" "$stranger"
+    check_clean clean "no harm, a process ending 5 s later, beside a writer, a user id's process and a second run"
+    check "the second run beside: clean" 1 "$beside_status"
+
+    # Ctrl+C during the first of three tests.
+    three=()
+    for n in 1 2 3; do
+        three+=("echo \"\$ZELPHIA2_CGROUP\" >group; touch started.$n; mkdir -p \"\$ZELPHIA2_CGROUP/zelphia2-\$\$\"; sleep 1000")
+    done
+    fake_build interrupted "${three[@]}"
+    # A terminal's foreground command: SIGINT not ignored, its own group.
+    setsid env --default-signal=INT ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/interrupted" -j1 </dev/null >"$WORK/interrupted.out" 2>&1 &
+    check_run=$!
+    checking() { echo "$check_run"; }
+    first_started() { [ -e "$WORK/interrupted/started.1" ] || ! kill -0 "$check_run" 2>/dev/null; }
+    check_ended() { ! kill -0 "$check_run" 2>/dev/null; }
+    await_progress checking first_started
+    kill -INT -- "-$check_run"
+    await_progress checking check_ended
+    wait "$check_run"
+    status=$?
+    group=$(cat "$WORK/interrupted/group" 2>/dev/null)
+    check "Ctrl+C: status, tests started, processes left, control group" "130 1 0 gone" \
+        "$status $(ls "$WORK"/interrupted/started.* 2>/dev/null | wc -l) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) $(
+            [ -n "$group" ] && [ -d "$group" ] && echo left || echo gone)"
+
+    # SIGKILL of the check: its run ends; the next run removes its group.
+    if [ -n "$GROUPS_ROOT" ]; then
+        rm -f "$WORK"/interrupted/started.* "$WORK/interrupted/group"
+        env ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/interrupted" -j1 </dev/null >"$WORK/killed.out" 2>&1 &
+        check_run=$!
+        await_progress checking first_started
+        kill -KILL "$check_run"
+        wait "$check_run" 2>/dev/null
+        run_gone() { [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
+        run_ids() { carrying "ZELPHIA2_HARM_RUN=$$"; }
+        await_progress run_ids run_gone
+        group=$(cat "$WORK/interrupted/group" 2>/dev/null)
+        echo "folder ${group%/*}" >>"$WORK/made"
+        run_check clean
+        check "SIGKILL: the run's processes end, and the next run removes its control group" "0 gone" \
+            "$status $([ -n "$group" ] && [ -d "${group}" ] && echo left || echo gone)"
+    fi
+fi
+
+# An ordinary user's check: no namespace, TMPDIR and its carriers judged.
+[ $ROOT = yes ] && AS=$(id -u nobody) && chmod 755 "$WORK"
+fake_build user_tmpdir 'touch "$TMPDIR/left-behind"'
+run_check user_tmpdir
+check_harm user_tmpdir "no namespace: a file left in TMPDIR" "left in TMPDIR: "
+fake_build user_process 'setsid sleep 1000 </dev/null >/dev/null 2>&1 &'
+WAIT=2 run_check user_process
+check_harm user_process "no namespace: a process left that carries TMPDIR" "process left running: "
+fake_build user_clean 'touch "$TMPDIR/work"; sleep 1; rm "$TMPDIR/work"'
+run_check user_clean
+check_clean user_clean "no namespace, no harm"
+check "no namespace: said in one line" 1 "$(grep -c "no namespace of the run's own" "$WORK/user_clean.out")"
 
 exit $failed
