@@ -2,40 +2,44 @@
 # tests; after keeper.sh or harness.sh, for `started`).
 #
 # An id is taken from a range that accounts do not use (CLAIM_FIRST and the
-# CLAIM_COUNT after it: 60100 to 60599), where it has no account and runs no
-# process, and claimed by a folder $CLAIMS/UID, whose file "owner" names the
-# test (process id and start) and whose file "xvfb" may name the X server of
-# the test's lane that runs as that id. Two tests side by side never take
-# the same id: the claims are made and taken over under a lock of the folder
-# of claims (flock, which the system lets go when its holder ends, however).
-# A test ends its claims, and its keeper does where it was killed
-# (harness.sh: "claim" lines of $WORK/made); the last claim out removes the
-# folder of claims. Where the keeper too was killed, a claim whose owner no
-# longer runs is free: its user id's processes and its X server, orphans of
-# that test, are ended, then the claim is made anew (claims_test.sh pins
-# this take-over). A claim without an owner, by an older version of these
-# tests, is taken over once older than an hour (their longest run is far
-# shorter).
-CLAIMS=/tmp/zelphia2-test-uids
+# CLAIM_COUNT after it: 60100 to 60599), where it has no account and no
+# process runs as it, and claimed by a folder $CLAIMS/UID, whose file
+# "owner" names the test (process id, start, and process namespace) and
+# whose file "xvfb" may name the X server of the test's lane that runs as
+# that id. The folder of claims is in /run, shared by every run of the
+# tests, each in a process namespace of its own or not
+# (scripts/ctest-clean.sh): so what makes a claim held, and an id free, is
+# told by the kernel, not by process ids, which another namespace does not
+# see. A claim is held while its lock is: a holder process takes it, and
+# ends with the test (or with its keeper's end of the test's processes).
+# An id is free where no process of any namespace runs as it: a process
+# running as the id and allowed one task more cannot start one
+# (RLIMIT_NPROC counts the id's tasks in every process namespace).
+# Two tests side by side never take the same id: the claims are made and
+# taken over under a lock of the folder of claims (flock, which the system
+# lets go when its holder ends, however). A test ends its claims, and its
+# keeper does where it was killed (harness.sh: "claim" lines of
+# $WORK/made); the last claim out removes the folder of claims. Where the
+# keeper too was killed, the claim's holder ends with the test: the claim
+# is free, the processes left running as its id in this namespace and its
+# X server are ended, then the claim is made anew (claims_test.sh pins
+# this take-over).
+CLAIMS=/run/zelphia2-test-uids
 CLAIM_FIRST=${CLAIM_FIRST:-60100}
 CLAIM_COUNT=${CLAIM_COUNT:-500}
 
-# The processes of user id $1.
+# The processes of user id $1 in this namespace.
 processes_of() { find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -printf '%f\n' 2>/dev/null; }
 
-# Whether a process of user id $1 runs.
-busy() { [ -n "$(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -print -quit 2>/dev/null)" ]; }
+# Whether a process of user id $1 runs, in any namespace: one more task
+# than its own is refused to a process running as the id.
+busy() {
+    ! setpriv --reuid="$1" --regid="$1" --clear-groups prlimit --nproc=2 \
+        /bin/sh -c '/bin/true & wait $!' >/dev/null 2>&1
+}
 
 # Whether the claim folder $1 is held by a test that runs.
-claim_held() {
-    local pid start
-    if [ -e "$1/owner" ]; then
-        read -r pid start 2>/dev/null <"$1/owner"
-        [ -n "${pid:-}" ] && [ "$(started "$pid")" = "${start:-}" ]
-    else
-        [ -n "$(find "$1" -maxdepth 0 -mmin -60 2>/dev/null)" ]
-    fi
-}
+claim_held() { (exec {lock}<"$1" && ! flock -n "$lock") 2>/dev/null; }
 
 # Ends what the dead owner of the claim of user id $1 left running: the
 # processes of that id, and its lane's X server (named by id and start).
@@ -68,14 +72,14 @@ lock_claims() {
 # Fails, with the reason on its standard output, where there are not as
 # many free.
 claim_uids() {
-    local want=$1 owner=$2 made=$3 uid tries=0
+    local want=$1 owner=$2 made=$3 uid tries=0 hold holds=()
     uid=$((CLAIM_FIRST + RANDOM % CLAIM_COUNT))
     UIDS=()
     lock_claims || { echo "the folder of claims $CLAIMS cannot be locked"; return 1; }
     while [ ${#UIDS[@]} -lt "$want" ]; do
         tries=$((tries + 1))
         if [ $tries -gt "$CLAIM_COUNT" ]; then
-            exec {claims_lock}<&-
+            release_claims "${holds[@]}"
             echo "no free user id between $CLAIM_FIRST and $((CLAIM_FIRST + CLAIM_COUNT - 1)) (claims in $CLAIMS)"
             return 1
         fi
@@ -83,12 +87,27 @@ claim_uids() {
             end_orphans "$uid"
             rm -rf "${CLAIMS:?}/$uid"
         fi
-        if ! busy "$uid" && ! getent passwd "$uid" >/dev/null && mkdir "$CLAIMS/$uid" 2>/dev/null; then
+        if ! getent passwd "$uid" >/dev/null && ! busy "$uid" && mkdir "$CLAIMS/$uid" 2>/dev/null; then
             echo "claim $CLAIMS/$uid" >>"$made"
-            echo "$owner" >"$CLAIMS/$uid/owner"
+            echo "$owner $(readlink /proc/self/ns/pid)" >"$CLAIMS/$uid/owner"
+            exec {hold}<"$CLAIMS/$uid"
+            flock -n "$hold"
+            holds+=("$hold")
             UIDS+=("$uid")
         fi
         uid=$((CLAIM_FIRST + (uid - CLAIM_FIRST + 1) % CLAIM_COUNT))
     done
+    # The holder: the claims' locks, its own alone, until the owner's end.
+    (
+        exec {claims_lock}<&- </dev/null >/dev/null 2>&1
+        exec tail -s 0.5 --pid="${owner%% *}" -f /dev/null
+    ) &
+    release_claims "${holds[@]}"
+}
+
+# Closes the descriptors $@ and the lock of the folder of claims.
+release_claims() {
+    local fd
+    for fd; do exec {fd}<&-; done
     exec {claims_lock}<&-
 }

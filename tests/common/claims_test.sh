@@ -2,12 +2,17 @@
 # The claims of user ids (claims.sh) that root's tests run their programs
 # as, on a range of one id of their own (60600 to 60699, which
 # thread_limits_test.sh does not use), with no X server:
-#   1. a claim whose owner runs is not taken: the claim fails;
-#   2. once that owner is killed by SIGKILL (no keeper: its claim stays), its
+#   1. a claim whose owner runs is not taken: the claim fails; so too where
+#      the owner runs in a process namespace of its own, whose process ids
+#      mean nothing here;
+#   2. an id that a process of another namespace runs as is not taken,
+#      though no claim names it;
+#   3. once the owner is killed by SIGKILL (no keeper: its claim stays), its
 #      claim is taken over: the claim succeeds, the process it left running
 #      as that id is ended, and the claim names its new owner;
-#   3. the new owner's end (harness.sh) removes its claim.
-# Needs root, to run a process as that id; skipped otherwise.
+#   4. the new owner's end (harness.sh) removes its claim.
+# Needs root, to run a process as that id; skipped otherwise. Cases 1 and 2
+# in another namespace need unshare, and are left out where it is refused.
 #
 #   bash tests/common/claims_test.sh
 set -uo pipefail
@@ -27,8 +32,12 @@ done
 uid=$CLAIM_FIRST
 
 # A test that claims the id, starts a process as it, says so in the file
-# $WORK/owner.ready (its process and the other's), and waits.
+# $WORK/owner.ready (its process and the other's), and waits; with
+# "--elsewhere", in a process namespace of its own.
 cat >"$WORK/owner.sh" <<EOF
+if [ "\${1:-}" = --elsewhere ]; then
+    exec unshare --pid --fork --mount-proc --kill-child bash "\$0"
+fi
 source "$HARNESS_DIR/keeper.sh"
 source "$HARNESS_DIR/claims.sh"
 CLAIM_FIRST=$uid CLAIM_COUNT=1
@@ -37,33 +46,62 @@ setpriv --reuid=$uid --regid=$uid --clear-groups sleep 1000 &
 echo "\$\$ \$!" >"$WORK/owner.ready"
 wait
 EOF
-bash "$WORK/owner.sh" >"$WORK/owner.out" 2>&1 &
-owner=$!
+# Starts the owner ($1: where), and waits until it has claimed the id.
+start_owner() {
+    rm -f "$WORK/owner.ready"
+    bash "$WORK/owner.sh" "$@" >"$WORK/owner.out" 2>&1 &
+    owner=$!
+    await_progress watched_owner owner_ready
+    if ! read -r _ orphan <"$WORK/owner.ready"; then
+        echo "FAILED: the owner did not claim user id $uid: $(cat "$WORK/owner.out")"
+        exit 1
+    fi
+}
 watched_owner() { echo "$owner"; }
 owner_ready() { [ -s "$WORK/owner.ready" ] || ! kill -0 "$owner" 2>/dev/null; }
-await_progress watched_owner owner_ready
-if ! read -r _ orphan <"$WORK/owner.ready"; then
-    echo "FAILED: the first owner did not claim user id $uid: $(cat "$WORK/owner.out")"
-    exit 1
+# Whether the claim of the id is free (its holder ended).
+claim_free() { ! claim_held "$CLAIMS/$uid"; }
+nothing() { :; }
+# Whether claiming the id fails as taken: "1 (no free user id)".
+taken() {
+    claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.$1"
+    echo "$? ($(grep -o 'no free user id' "$WORK/claim.$1"))"
+}
+
+# 1 and 2. Held, or busy, in another namespace: not taken.
+if unshare --pid --fork --mount-proc true 2>/dev/null; then
+    start_owner --elsewhere
+    check "a claim whose owner runs in another namespace is not taken" "1 (no free user id)" "$(taken 0)"
+    # Its claim gone, its process as the id still running.
+    rm -rf -- "${CLAIMS:?}/$uid"
+    check "an id a process of another namespace runs as is not taken" "1 (no free user id)" "$(taken 1)"
+    kill -KILL "$owner"
+    wait "$owner" 2>/dev/null
+    idle() { ! busy "$uid"; }
+    await_progress nothing idle
+else
+    echo "not checked: an owner in another namespace (unshare is refused here)"
 fi
-orphan_start=$(started "$orphan")
 
 # 1. Held: not taken.
-claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.1"
-check "a claim whose owner runs is not taken" "1 (no free user id)" "$? ($(grep -o 'no free user id' "$WORK/claim.1"))"
+start_owner
+orphan_start=$(started "$orphan")
+check "a claim whose owner runs is not taken" "1 (no free user id)" "$(taken 2)"
 
-# 2. Its owner killed: taken over.
+# 3. Its owner killed: taken over, once its holder has ended with it.
 kill -KILL "$owner"
 wait "$owner" 2>/dev/null
 check "a killed owner's claim stays (no keeper)" yes "$([ -d "$CLAIMS/$uid" ] && echo yes || echo no)"
-claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.2"
+await_progress nothing claim_free || check "the killed owner's claim let go" free "held ($await_failure)"
+claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.3"
 status=$?
-check "a killed owner's claim is taken over" "0 $uid" "$status ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.2")"
+check "a killed owner's claim is taken over" "0 $uid" "$status ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.3")"
 check "the process the killed owner ran as user id $uid is ended" ended \
     "$([ "$(started "$orphan")" = "$orphan_start" ] && echo "running ($orphan)" || echo ended)"
-check "the claim names its new owner" "$$ $(started $$)" "$(cat "$CLAIMS/$uid/owner" 2>/dev/null)"
+check "the claim names its new owner" "$$ $(started $$) $(readlink /proc/self/ns/pid)" \
+    "$(cat "$CLAIMS/$uid/owner" 2>/dev/null)"
 
-# 3. Its end removes it (as the test's end does).
+# 4. Its end removes it (as the test's end does).
 mkdir -p "$WORK/released" && grep "^claim $CLAIMS/$uid\$" "$WORK/made" >"$WORK/released/made"
 bash -c 'source "$1/keeper.sh"; reclaim none "$2"' reclaim "$HARNESS_DIR" "$WORK/released"
 check "its end removes the claim" gone "$([ -e "$CLAIMS/$uid" ] && echo there || echo gone)"
