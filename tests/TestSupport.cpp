@@ -430,8 +430,14 @@ PidsGroup::PidsGroup(const QString &name)
         return;
     setUpTemporaryFolders();
     const QString own = name + '-' + QFileInfo(g_folders.base).fileName().section('-', -1);
-    for (const char *base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
-        const QString dir = QString::fromLatin1(base) + '/' + own;
+    // The test command gives its run a group of its own in the pids
+    // hierarchy, where the tests' groups go; run by hand, they go at the
+    // hierarchy's top.
+    const QString given = qEnvironmentVariable("ZELPHIA2_CGROUP");
+    const QStringList bases =
+        given.isEmpty() ? QStringList{"/sys/fs/cgroup/pids", "/sys/fs/cgroup"} : QStringList{given};
+    for (const QString &base : bases) {
+        const QString dir = base + '/' + own;
         const bool made = QDir().mkdir(dir);
         if (!made && !QFileInfo(dir).isDir())
             continue;
