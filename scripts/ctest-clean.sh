@@ -11,7 +11,7 @@
 # sees (Google Test's captured streams land there too), and every process
 # the tests start stays in the namespace whatever it does (setsid, env -i,
 # a double fork, a new name). TMPDIR (and TEST_TMPDIR) is
-# /tmp/zelphia2-ctest-clean/tmp there, mode 1777 in a folder of mode 755
+# /tmp/zelphia2-ctest-run.XXXXXX/tmp there, mode 1777 in a folder of mode 755
 # (with --as, USER's, mode 700); the tests make their control groups in one
 # of the run's own, ZELPHIA2_CGROUP, in the pids hierarchy. The run fails
 # (status 3, each thing named) where, after ctest:
@@ -125,7 +125,7 @@ sweep() {
         [ -d "$dir" ] && exec {lock}<"$dir" || continue
         if flock -n "$lock"; then
             case $dir in
-            /tmp/*) [ -n "$(carrying "TMPDIR=$dir/tmp")" ] || rm -rf -- "$dir" ;;
+            /tmp/*) [ ! -O "$dir" ] || [ -n "$(carrying "TMPDIR=$dir/tmp")" ] || rm -rf -- "$dir" ;;
             *) remove_groups "$dir" ;;
             esac
         fi
@@ -223,7 +223,7 @@ run() {
             kept[i]=${kept[i]%/"$path"}/${path%%/*}
         done
         NS=$(readlink /proc/self/ns/pid)
-        BASE=$(mktemp -d "/tmp/$PREFIX.XXXXXX") || exit 2
+        BASE=$(mktemp -d /tmp/zelphia2-ctest-run.XXXXXX) || exit 2
         if [ -n "$GROUPS_ROOT" ] && own_folder "$GROUPS_ROOT"; then
             group=$own
             [ "$GROUPS_ROOT" = /sys/fs/cgroup ] && echo +pids >"$group/cgroup.subtree_control"
