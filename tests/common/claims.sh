@@ -68,7 +68,8 @@ lock_claims() {
 }
 
 # Claims $1 user ids for the test whose owner is $2 ("PID START"), and
-# names each in the file $3 (harness.sh's "made": "claim PATH"); sets UIDS.
+# names each in the file $3 (harness.sh's "made": "claim PATH PID START");
+# sets UIDS.
 # Fails, with the reason on its standard output, where there are not as
 # many free.
 claim_uids() {
@@ -88,7 +89,7 @@ claim_uids() {
             rm -rf "${CLAIMS:?}/$uid"
         fi
         if ! getent passwd "$uid" >/dev/null && ! busy "$uid" && mkdir "$CLAIMS/$uid" 2>/dev/null; then
-            echo "claim $CLAIMS/$uid" >>"$made"
+            echo "claim $CLAIMS/$uid $owner" >>"$made"
             echo "$owner $(readlink /proc/self/ns/pid)" >"$CLAIMS/$uid/owner"
             exec {hold}<"$CLAIMS/$uid"
             flock -n "$hold"

@@ -61,20 +61,24 @@ end_processes() {
 # Ends the processes of the test script whose token is $1 (the value of its
 # ZELPHIA2_TEST_RUN), then removes what its work folder $2 names in "made"
 # (one a line):
-#   folder PATH   a folder of the test's, removed;
-#   claim PATH    a claim folder (claims.sh), removed under the lock of the
-#                 folder of claims, and that folder too once empty;
+#   folder PATH             a folder of the test's, removed;
+#   claim PATH [PID START]  a claim folder (claims.sh), removed under the
+#                           lock of the folder of claims while its owner is
+#                           still PID START (its holder ended with the
+#                           test's processes, another test may have taken it
+#                           over since), and that folder too once empty;
 # then the work folder itself.
 reclaim() {
-    local token=$1 work=$2 kind path
+    local token=$1 work=$2 kind path owner
     end_processes "ZELPHIA2_TEST_RUN=$token"
     if [ -f "$work/made" ]; then
-        while read -r kind path; do
+        while read -r kind path owner; do
             case $kind in
             folder) rm -rf -- "$path" ;;
             claim)
-                [ -d "${path%/*}" ] &&
-                    flock "${path%/*}" sh -c 'rm -rf -- "$1" && rmdir -- "${1%/*}" 2>/dev/null' sh "$path"
+                [ -d "${path%/*}" ] && flock "${path%/*}" sh -c '
+                    { [ -z "$2" ] || [ "$(cut -d" " -f1,2 "$1/owner" 2>/dev/null)" = "$2" ]; } && rm -rf -- "$1"
+                    rmdir -- "${1%/*}" 2>/dev/null' sh "$path" "$owner"
                 ;;
             esac
         done <"$work/made"
