@@ -1,54 +1,40 @@
 #!/usr/bin/env bash
 # Runs a build's tests (ctest) and checks that they left the machine as they
-# found it, by a place and an identity of the run's own, so that nothing
-# another program does meanwhile is taken for the tests', whatever its name
-# or user, and nothing of the tests' is missed.
+# found it, by a place and an identity of the run's own: nothing another
+# program does meanwhile is taken for the tests', whatever its name or user.
 #
 #   bash scripts/ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]
 #
-# As root, ctest runs in a mount and a process namespace of the run's own
-# (unshare): /tmp and /dev/shm are empty tmpfs there, which only the run
-# sees (Google Test's captured streams land there too), and every process
-# the tests start stays in the namespace whatever it does (setsid, env -i,
-# a double fork, a new name). TMPDIR (and TEST_TMPDIR) is
-# /tmp/zelphia2-ctest-run.XXXXXX/tmp there, mode 1777 in a folder of mode 755
-# (with --as, USER's, mode 700); the tests make their control groups in one
-# of the run's own, ZELPHIA2_CGROUP, in the pids hierarchy. The run fails
-# (status 3, each thing named) where, after ctest:
-#   - anything is left in the namespace's /tmp or /dev/shm, or in TMPDIR;
-#   - a process of the namespace still runs ZELPHIA2_CLEAN_WAIT_SECONDS
-#     (20) seconds by the clock after ctest has ended;
-#   - a control group is left in the run's;
-#   - a claim of a user id made in the namespace is left (claims.sh);
-#   - the build folder holds an entry it did not, but ctest's Testing/;
-#   - a mode or an owner changed of TMPDIR, of the build folder, or of a
-#     folder above either.
+# As root, ctest runs in a mount and a process namespace of its own
+# (unshare): /tmp and /dev/shm are empty tmpfs that only the run sees,
+# TMPDIR is a folder there, every process the tests start stays in the
+# namespace (setsid, env -i or a double fork change nothing), and the tests
+# make their control groups in one of the run's (ZELPHIA2_CGROUP). The run
+# fails (status 3, each thing named) where, after ctest, anything is left
+# in that /tmp, /dev/shm or TMPDIR, in the run's control group or in the
+# build folder (but ctest's Testing/), a claim of a user id made in the
+# namespace is left (claims.sh), a mode or owner changed from / down to
+# TMPDIR or to the build, or a process of the namespace still runs
+# ZELPHIA2_CLEAN_WAIT_SECONDS (20) seconds by the clock after ctest's end.
 # Where the namespace is refused (an ordinary user, a container without the
-# capability) it says so and judges only what it can judge exactly: TMPDIR
-# (in /tmp/zelphia2-ctest-clean.XXXXXX) left empty, and no process left
-# that carries that TMPDIR in its environment.
-# Then it ends what is left of the run and removes what the run made.
+# capability) it says so, and judges only TMPDIR, left empty, and the
+# processes that carry TMPDIR. Then it ends and removes what is left.
 #
-# A signal to it (Ctrl+C at its terminal, SIGTERM, SIGHUP) ends ctest and
-# every process of the run (SIGTERM, then SIGKILL 5 s later), removes what
-# the run made, and its status is 128 + the signal's number. A SIGKILL of
-# the script ends the namespace with it (setpriv --pdeathsig); what that
-# leaves, the run's control group, a claim or its folder in /tmp, the next
-# run removes: an own folder whose lock no process holds is stale.
+# A signal (Ctrl+C, SIGTERM, SIGHUP) ends ctest and every process of the
+# run (SIGTERM, then SIGKILL 5 s later), removes what the run made, and
+# ends this script by the same signal. A SIGKILL of it ends the namespace
+# too (setpriv --pdeathsig); the next run removes what that leaves (an own
+# folder whose lock no process holds is stale).
 #
-# With --as USER (root only) ctest runs as that user (setpriv, no
-# supplementary groups), from a copy of the build's test lists (ctest writes
-# its logs beside them; the build folder must be readable by all).
-#
-# It prints the reason each test that skipped gave (its line "SKIPPED: ").
-# Its status: ctest's where the tests failed, otherwise 3 where the machine
-# was not left as it was found, otherwise 0.
+# With --as USER (root only) ctest runs as that user, from a copy of the
+# build's test lists (the build folder must be readable by all).
+# It prints the reason each test that skipped gave. Its status: ctest's
+# where the tests failed, otherwise 3 where the machine was not left as it
+# was found, otherwise 0.
 set -uo pipefail
 # Signals first, before anything is made: noted, and passed on to the run.
-caught= child= INSIDE=
-for signal in HUP INT TERM; do
-    trap "caught=\${caught:-$signal}; end_child" "$signal"
-done
+caught= child= INSIDE= problems=()
+for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; end_child" "$signal"; done
 # The run: ctest in a session of its own (the namespace's first process
 # outside it); it is sent SIGTERM, and inside everything but this shell.
 end_child() {
@@ -62,10 +48,7 @@ source "$HERE/keeper.sh" && source "$HERE/claims.sh" || exit 2
 usage='usage: ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]'
 [ "${1:-}" = --inside ] && INSIDE=yes && shift
 AS=
-if [ "${1:-}" = --as ]; then
-    AS=${2:?$usage}
-    shift 2
-fi
+[ "${1:-}" = --as ] && AS=${2:?$usage} && shift 2
 BUILD=$(cd "${1:?$usage}" && pwd) || exit 2
 shift
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
@@ -73,21 +56,13 @@ PREFIX=zelphia2-ctest-clean
 # The pids hierarchy (version 1's, or version 2's where it offers the
 # controller), as root: where the tests make their control groups.
 GROUPS_ROOT=
-if [ "$(id -u)" -eq 0 ]; then
-    if [ -f /sys/fs/cgroup/pids/cgroup.procs ]; then
-        GROUPS_ROOT=/sys/fs/cgroup/pids
-    elif grep -qw pids /sys/fs/cgroup/cgroup.subtree_control 2>/dev/null; then
-        GROUPS_ROOT=/sys/fs/cgroup
-    fi
-fi
+if [ "$(id -u)" -ne 0 ]; then :; elif [ -f /sys/fs/cgroup/pids/cgroup.procs ]; then GROUPS_ROOT=/sys/fs/cgroup/pids
+elif grep -qsw pids /sys/fs/cgroup/cgroup.subtree_control; then GROUPS_ROOT=/sys/fs/cgroup; fi
 
 # Starts "$@" in a session of its own, $child, without the lock of the
 # run's own folder, and waits for its end; sets status.
 run_child() {
-    (
-        [ -z "${own_lock:-}" ] || exec {own_lock}<&-
-        exec setsid "$@"
-    ) &
+    ( [ -z "${own_lock:-}" ] || exec {own_lock}<&-; exec setsid "$@" ) &
     child=$!
     [ -n "$caught" ] && end_child
     wait "$child"
@@ -165,18 +140,17 @@ run_pids() {
 }
 
 # Ends the run's processes: SIGTERM then, 5 s later, SIGKILL (inside, the
-# namespace's; outside, those carrying TMPDIR).
+# namespace's, waited for up to 10 s more; outside, those carrying TMPDIR).
 end_run() {
     local deadline=$((SECONDS + 5))
     [ -n "$INSIDE" ] && kill -TERM -1 2>/dev/null
     while [ -n "$(run_pids)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-    if [ -n "$INSIDE" ]; then
-        kill -KILL -1 2>/dev/null
-        while [ -n "$(run_pids)" ]; do sleep 0.1; done
-    else
-        end_processes "TMPDIR=$TMP"
-    fi
+    [ -n "$INSIDE" ] || { end_processes "TMPDIR=$TMP"; return; }
+    kill -KILL -1 2>/dev/null
+    while [ -n "$(run_pids)" ] && [ $SECONDS -lt $((deadline + 10)) ]; do sleep 0.1; done
 }
+# Each line of its input, a problem: "$1: LINE".
+note() { local line; while read -r line; do problems+=("$1: $line"); done; }
 
 # The claims of user ids made in this namespace, one a line.
 our_claims() {
@@ -203,7 +177,7 @@ build_entries() { find "$BUILD" -path "$BUILD/Testing" -prune -o -print | sort; 
 # The run: its place made, ctest run, the machine judged, the run's
 # remains removed; exits with the run's status.
 run() {
-    local group= problems=() line deadline
+    local group= line deadline
     if [ -n "$INSIDE" ]; then
         # The sources and the build, where they lie in /tmp or /dev/shm, are
         # bound back in place once the namespace's own hide them.
@@ -244,21 +218,13 @@ run() {
     else
         chmod 1777 "$TMP"
     fi
-    if [ -n "$INSIDE" ]; then
-        modes "$TMP" "$BUILD" >"$BASE/modes.before"
-        build_entries >"$BASE/build.before"
-    fi
+    [ -z "$INSIDE" ] || { modes "$TMP" "$BUILD" >"$BASE/modes.before" && build_entries >"$BASE/build.before"; }
 
+    local as=()
+    [ -z "$AS" ] || as=(setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$BASE/home")
     cd "$RUNDIR" || exit 2
-    local environment=(TMPDIR="$TMP" TEST_TMPDIR="$TMP" ${group:+ZELPHIA2_CGROUP="$group"})
-    if [ -z "$caught" ]; then
-        if [ -n "$AS" ]; then
-            run_child setpriv --reuid="$uid" --regid="$gid" --clear-groups \
-                env HOME="$BASE/home" "${environment[@]}" ctest "$@"
-        else
-            run_child env "${environment[@]}" ctest "$@"
-        fi
-    fi
+    [ -n "$caught" ] ||
+        run_child "${as[@]}" env TMPDIR="$TMP" TEST_TMPDIR="$TMP" ${group:+ZELPHIA2_CGROUP="$group"} ctest "$@"
     cd / || exit 2
     # Why each test that skipped did: its line "SKIPPED: ..." in ctest's log.
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } /^SKIPPED: / { print "skipped: " name ": " substr($0, 10) }' \
@@ -272,23 +238,15 @@ run() {
             problems+=("process left running: $line (user $(stat -c %u "/proc/$line" 2>/dev/null))$(
                 tr '\0' ' ' <"/proc/$line/cmdline" 2>/dev/null | cut -c1-120 | sed 's/^/ /')")
         done
-        while read -r line; do problems+=("left in TMPDIR: $line"); done < <(find "$TMP" -mindepth 1 -maxdepth 1)
+        note "left in TMPDIR" < <(find "$TMP" -mindepth 1 -maxdepth 1)
     fi
     if [ -z "$caught" ] && [ -n "$INSIDE" ]; then
-        while read -r line; do problems+=("changed: $line"); done < <(
-            modes "$TMP" "$BUILD" >"$BASE/modes.after"
-            diff "$BASE/modes.before" "$BASE/modes.after" | sed -n 's/^< /before: /p; s/^> /after:  /p'
-        )
-        while read -r line; do problems+=("left: $line"); done < <(
-            find /tmp /dev/shm -mindepth 1 -maxdepth 1 2>/dev/null | grep -vxF -e "$BASE" "${kept[@]/#/-e}"
-        )
-        while read -r line; do problems+=("left in the build folder: $line"); done < <(
-            build_entries | comm -13 "$BASE/build.before" -
-        )
-        [ -n "$group" ] && while read -r line; do problems+=("control group left: $line"); done < <(
-            find "$group" -mindepth 1 -type d
-        )
-        while read -r line; do problems+=("claim left: $line"); done < <(our_claims)
+        modes "$TMP" "$BUILD" >"$BASE/modes.after"
+        note changed < <(diff "$BASE/modes.before" "$BASE/modes.after" | sed -n 's/^< /before: /p; s/^> /after:  /p')
+        note left < <(find /tmp /dev/shm -mindepth 1 -maxdepth 1 2>/dev/null | grep -vxF -e "$BASE" "${kept[@]/#/-e}")
+        note "left in the build folder" < <(build_entries | comm -13 "$BASE/build.before" -)
+        [ -z "$group" ] || note "control group left" < <(find "$group" -mindepth 1 -type d)
+        note "claim left" < <(our_claims)
     fi
 
     # What is left of the run, ended and removed.
@@ -312,12 +270,9 @@ run() {
 
 [ -n "$INSIDE" ] && run "$@"
 sweep
-if [ "$(id -u)" -ne 0 ]; then
-    refused="not run as root"
-else
-    refused=$(unshare --mount --pid --fork --propagation private \
-        sh -c 'mount -t proc proc /proc && mount -t tmpfs tmpfs /tmp' 2>&1) && refused=
-fi
+refused="not run as root"
+[ "$(id -u)" -ne 0 ] || { refused=$(unshare --mount --pid --fork --propagation private \
+    sh -c 'mount -t proc proc /proc && mount -t tmpfs tmpfs /tmp' 2>&1) && refused=; }
 if [ -n "$refused" ]; then
     echo "ctest-clean: no namespace of the run's own (${refused//$'\n'/ }): only TMPDIR and the processes that carry it are judged"
     run "$@"

@@ -7,11 +7,11 @@
 # more as an ordinary user (nobody), whose tests must pass or skip with
 # their reason.
 #
-# Each run goes through scripts/ctest-clean.sh: TMPDIR in a folder of known
-# modes, which must be empty after, and no mode above it or of /tmp
-# changed, nothing of the tests' left in /tmp, /dev/shm or the folder of
-# claims, no process of theirs left running. Every run is made; the status
-# is the first failure's.
+# Each run goes through scripts/ctest-clean.sh, which runs ctest, as root,
+# in a namespace of its own (its own /tmp and /dev/shm, its processes
+# known) and fails a run that left anything of its own behind. Every run is
+# made; the status is the first failure's. Ctrl+C ends the run in course
+# (ctest-clean.sh ends by the same signal) and this script with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

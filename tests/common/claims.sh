@@ -34,8 +34,7 @@ processes_of() { find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "
 # Whether a process of user id $1 runs, in any namespace: one more task
 # than its own is refused to a process running as the id.
 busy() {
-    ! setpriv --reuid="$1" --regid="$1" --clear-groups prlimit --nproc=2 \
-        /bin/sh -c '/bin/true & wait $!' >/dev/null 2>&1
+    ! setpriv --reuid="$1" --regid="$1" --clear-groups /bin/sh -c 'ulimit -p 2 && { : & wait $!; }' >/dev/null 2>&1
 }
 
 # Whether the claim folder $1 is held by a test that runs.
@@ -69,14 +68,16 @@ lock_claims() {
 
 # Claims $1 user ids for the test whose owner is $2 ("PID START"), and
 # names each in the file $3 (harness.sh's "made": "claim PATH PID START");
-# sets UIDS.
+# sets UIDS. An id is looked at without the lock of the folder of claims,
+# which is held only to take an id over or to claim it (each in a moment,
+# the look at the id again first), so that tests side by side do not wait
+# on each other's looks.
 # Fails, with the reason on its standard output, where there are not as
 # many free.
 claim_uids() {
     local want=$1 owner=$2 made=$3 uid tries=0 hold holds=()
     uid=$((CLAIM_FIRST + RANDOM % CLAIM_COUNT))
     UIDS=()
-    lock_claims || { echo "the folder of claims $CLAIMS cannot be locked"; return 1; }
     while [ ${#UIDS[@]} -lt "$want" ]; do
         tries=$((tries + 1))
         if [ $tries -gt "$CLAIM_COUNT" ]; then
@@ -84,31 +85,37 @@ claim_uids() {
             echo "no free user id between $CLAIM_FIRST and $((CLAIM_FIRST + CLAIM_COUNT - 1)) (claims in $CLAIMS)"
             return 1
         fi
-        if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid"; then
-            end_orphans "$uid"
-            rm -rf "${CLAIMS:?}/$uid"
+        if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid" && lock_claims; then
+            if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid"; then
+                end_orphans "$uid"
+                rm -rf "${CLAIMS:?}/$uid"
+            fi
+            exec {claims_lock}<&-
         fi
-        if ! getent passwd "$uid" >/dev/null && ! busy "$uid" && mkdir "$CLAIMS/$uid" 2>/dev/null; then
-            echo "claim $CLAIMS/$uid $owner" >>"$made"
-            echo "$owner $(readlink /proc/self/ns/pid)" >"$CLAIMS/$uid/owner"
-            exec {hold}<"$CLAIMS/$uid"
-            flock -n "$hold"
-            holds+=("$hold")
-            UIDS+=("$uid")
+        if [ ! -e "$CLAIMS/$uid" ] && ! getent passwd "$uid" >/dev/null && ! busy "$uid"; then
+            lock_claims || { echo "the folder of claims $CLAIMS cannot be locked"; return 1; }
+            if mkdir "$CLAIMS/$uid" 2>/dev/null; then
+                echo "claim $CLAIMS/$uid $owner" >>"$made"
+                echo "$owner $(readlink /proc/self/ns/pid)" >"$CLAIMS/$uid/owner"
+                exec {hold}<"$CLAIMS/$uid"
+                flock -n "$hold"
+                holds+=("$hold")
+                UIDS+=("$uid")
+            fi
+            exec {claims_lock}<&-
         fi
         uid=$((CLAIM_FIRST + (uid - CLAIM_FIRST + 1) % CLAIM_COUNT))
     done
     # The holder: the claims' locks, its own alone, until the owner's end.
     (
-        exec {claims_lock}<&- </dev/null >/dev/null 2>&1
+        exec </dev/null >/dev/null 2>&1
         exec tail -s 0.5 --pid="${owner%% *}" -f /dev/null
     ) &
     release_claims "${holds[@]}"
 }
 
-# Closes the descriptors $@ and the lock of the folder of claims.
+# Closes the descriptors $@.
 release_claims() {
     local fd
     for fd; do exec {fd}<&-; done
-    exec {claims_lock}<&-
 }
