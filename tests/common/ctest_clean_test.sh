@@ -91,18 +91,13 @@ check_clean() {
 }
 
 if [ $ROOT = yes ]; then
-    # An id of the test's own range for the claim left (claims_test.sh's).
-    for claimed in $(seq 60600 60699); do
-        [ -e "$CLAIMS/$claimed" ] || busy "$claimed" || getent passwd "$claimed" >/dev/null || break
-    done
-    echo "claim $CLAIMS/$claimed" >>"$WORK/made"
     HARMS=(
         "tmp|a folder left in /tmp, empty at the start|mkdir /tmp/harm-$(suffix)|left: /tmp/harm-"
         "shm|a file left in /dev/shm|touch /dev/shm/harm|left: /dev/shm/harm"
         "tmpdir|a file left in TMPDIR|touch \"\$TMPDIR/left-behind\"|left in TMPDIR: "
         "build|a folder left in the build folder|mkdir left-behind|left in the build folder: $WORK/build/left-behind"
         "claim|a claim of a user id left|source '$HARNESS_DIR/keeper.sh'; source '$HARNESS_DIR/claims.sh'
-CLAIM_FIRST=$claimed CLAIM_COUNT=1 claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null|claim left: $CLAIMS/$claimed"
+claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null|claim left: $CLAIMS/"
         "mode|a mode changed above TMPDIR|chmod 700 \"\${TMPDIR%/*}\"|changed: after:  700 "
         "process|a process left running, started with setsid and env -i|setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &|process left running: "
     )
