@@ -93,7 +93,8 @@ remove_groups() {
 
 # Removes what runs ended by SIGKILL left: own folders whose lock no process
 # holds (one in /tmp where no process carries its TMPDIR either), and
-# claims of user ids that no test holds.
+# claims of user ids that no test holds and no process runs as (a claim
+# with processes left is for a test to take over, which ends them).
 sweep() {
     local dir lock
     for dir in /tmp/"$PREFIX".* ${GROUPS_ROOT:+"$GROUPS_ROOT/$PREFIX".*}; do
@@ -108,7 +109,7 @@ sweep() {
     done
     [ -n "$GROUPS_ROOT" ] && [ -d "$CLAIMS" ] && lock_claims || return 0
     for dir in "$CLAIMS"/*; do
-        [ -d "$dir" ] && ! claim_held "$dir" && rm -rf -- "$dir"
+        [ -d "$dir" ] && ! claim_held "$dir" && ! busy "${dir##*/}" && rm -rf -- "$dir"
     done
     rmdir -- "$CLAIMS" 2>/dev/null
     exec {claims_lock}<&-

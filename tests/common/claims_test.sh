@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The claims of user ids (claims.sh) that root's tests run their programs
-# as, on a range of one id of their own (60600 to 60699, which
-# thread_limits_test.sh does not use), with no X server:
+# as, on a range of one id of their own (one of 60650 to 60699, which the
+# other tests do not use), with no X server:
 #   1. a claim whose owner runs is not taken: the claim fails; so too from
 #      a process namespace of its own, where the owner's id means nothing;
 #   2. an id that a process runs as is not taken from another namespace,
@@ -24,12 +24,14 @@ done
 harness_start claims
 source "$HARNESS_DIR/claims.sh"
 
-# The id: one free now in the range of this test's.
-CLAIM_COUNT=1
-for CLAIM_FIRST in $(seq 60600 60699); do
-    [ -e "$CLAIMS/$CLAIM_FIRST" ] || busy "$CLAIM_FIRST" || getent passwd "$CLAIM_FIRST" >/dev/null || break
-done
-uid=$CLAIM_FIRST
+# The id: R + 50, R an id of 60600 to 60649 claimed for the test's life, so
+# that this test in two runs side by side never takes the same.
+CLAIM_FIRST=60600 CLAIM_COUNT=50 claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/reserved" ||
+    skip "no user id for this test: $(cat "$WORK/reserved")"
+uid=$((UIDS[0] + 50))
+getent passwd "$uid" >/dev/null && skip "user id $uid has an account"
+busy "$uid" && skip "a process runs as user id $uid"
+CLAIM_FIRST=$uid CLAIM_COUNT=1
 
 # A test that claims the id, starts a process as it, says so in the file
 # $WORK/owner.ready (its process and the other's), and waits.

@@ -160,9 +160,14 @@ sleep 2; rm "$TMPDIR/work"; [ -z "${ZELPHIA2_CGROUP:-}" ] || rmdir "$ZELPHIA2_CG
     check_ended() { ! kill -0 "$check_run" 2>/dev/null; }
     await_progress checking first_started
     kill -INT -- "-$check_run"
-    await_progress checking check_ended
-    wait "$check_run"
-    status=$?
+    if await_progress checking check_ended; then
+        wait "$check_run"
+        status=$?
+    else
+        status="still running ($await_failure)"
+        kill -KILL -- "-$check_run"
+        wait "$check_run"
+    fi
     group=$(cat "$WORK/interrupted/group" 2>/dev/null)
     check "Ctrl+C: status, tests started, processes left, control group" "130 1 0 gone" \
         "$status $(ls "$WORK"/interrupted/started.* 2>/dev/null | wc -l) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) $(
