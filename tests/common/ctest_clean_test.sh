@@ -11,7 +11,8 @@
 #   build    a folder left in the build folder (the test's own folder);
 #   group    a control group left in the run's (where the pids hierarchy
 #            can be written);
-#   claim    a claim of a user id left;
+#   claim    a claim of a user id left, and a process running as the id
+#            (which keeps another run's check from taking it for stale);
 #   mode     a mode changed above TMPDIR;
 #   process  a process left running, started with setsid and env -i (the
 #            check's wait 2 s).
@@ -97,7 +98,8 @@ if [ $ROOT = yes ]; then
         "tmpdir|a file left in TMPDIR|touch \"\$TMPDIR/left-behind\"|left in TMPDIR: "
         "build|a folder left in the build folder|mkdir left-behind|left in the build folder: $WORK/build/left-behind"
         "claim|a claim of a user id left|source '$HARNESS_DIR/keeper.sh'; source '$HARNESS_DIR/claims.sh'
-claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null|claim left: $CLAIMS/"
+claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null
+setsid setpriv --reuid=\$UIDS --regid=\$UIDS --clear-groups sleep 1000 </dev/null >/dev/null 2>&1 &|claim left: $CLAIMS/"
         "mode|a mode changed above TMPDIR|chmod 700 \"\${TMPDIR%/*}\"|changed: after:  700 "
         "process|a process left running, started with setsid and env -i|setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &|process left running: "
     )
