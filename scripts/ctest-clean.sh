@@ -35,8 +35,7 @@ set -uo pipefail
 # Signals first, before anything is made: noted, and passed on to the run.
 caught= child= INSIDE= problems=()
 for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; end_child" "$signal"; done
-# The run: ctest in a session of its own (the namespace's first process
-# outside it); it is sent SIGTERM, and inside everything but this shell.
+# The run (its session, and inside all but this shell) is sent SIGTERM.
 end_child() {
     [ -n "$INSIDE" ] && kill -TERM -1 2>/dev/null
     [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null
@@ -120,6 +119,7 @@ sweep() {
 # number where it cannot be.
 signalled_end() {
     if [ -z "$INSIDE" ]; then
+        echo "ctest-clean: ended by SIG$caught; the run's processes ended, what it made removed" >&2
         trap - "$caught"
         kill -s "$caught" $$
     fi
