@@ -32,6 +32,12 @@
 # where the tests failed, otherwise 3 where the machine was not left as it
 # was found, otherwise 0.
 set -uo pipefail
+# A shell without job control starts its background commands with SIGINT
+# ignored, which a script cannot trap: run anew with it as at a terminal.
+while read -r key value; do
+    [ "$key" = SigIgn: ] && [ "${1:-}" != --inside ] && (((0x$value >> 1) & 1)) &&
+        exec env --default-signal=INT bash "${BASH_SOURCE[0]}" "$@"
+done </proc/$$/status
 # Signals first, before anything is made: noted, and passed on to the run.
 caught= child= INSIDE= problems=()
 for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; end_child" "$signal"; done

@@ -23,9 +23,11 @@
 # test's user id (60300) and its file in /tmp, and beside a second run of
 # the check on a build of the same kind.
 # Ctrl+C (SIGINT to the check's process group) during the first of three
-# tests ends the run: status 130, no further test started, no process of
-# the run left, its control group removed. A SIGKILL of the check ends its
-# run too, and the next run removes its control group.
+# tests, to a check started as at a terminal or as a script's background
+# job (SIGINT ignored at its start), ends the run: status 130, no further
+# test started, no process of the run left, its control group removed. A
+# SIGKILL of the check ends its run too, and the next run removes its
+# control group.
 # An ordinary user's check (user nobody, or this user where not root) has
 # no namespace: it says so, and fails a file left in TMPDIR and a process
 # left that carries TMPDIR; a build that does no harm passes.
@@ -148,32 +150,37 @@ sleep 2; rm "$TMPDIR/work"; [ -z "${ZELPHIA2_CGROUP:-}" ] || rmdir "$ZELPHIA2_CG
     check_clean clean "no harm, a process ending 5 s later, beside a writer, a user id's process and a second run"
     check "the second run beside: clean" 1 "$beside_status"
 
-    # Ctrl+C during the first of three tests.
+    # Ctrl+C during the first of three tests, to the check started as a
+    # terminal starts it (SIGINT not ignored, a group of its own) and as a
+    # script's background job (SIGINT ignored at its start).
     three=()
     for n in 1 2 3; do
         three+=("echo \"\$ZELPHIA2_CGROUP\" >group; touch started.$n; mkdir -p \"\$ZELPHIA2_CGROUP/zelphia2-\$\$\"; sleep 1000")
     done
     fake_build interrupted "${three[@]}"
-    # A terminal's foreground command: SIGINT not ignored, its own group.
-    setsid env --default-signal=INT ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/interrupted" -j1 </dev/null >"$WORK/interrupted.out" 2>&1 &
-    check_run=$!
     checking() { echo "$check_run"; }
     first_started() { [ -e "$WORK/interrupted/started.1" ] || ! kill -0 "$check_run" 2>/dev/null; }
     check_ended() { ! kill -0 "$check_run" 2>/dev/null; }
-    await_progress checking first_started
-    kill -INT -- "-$check_run"
-    if await_progress checking check_ended; then
-        wait "$check_run"
-        status=$?
-    else
-        status="still running ($await_failure)"
-        kill -KILL -- "-$check_run"
-        wait "$check_run"
-    fi
-    group=$(cat "$WORK/interrupted/group" 2>/dev/null)
-    check "Ctrl+C: status, tests started, processes left, control group" "130 1 0 gone" \
-        "$status $(ls "$WORK"/interrupted/started.* 2>/dev/null | wc -l) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) $(
-            [ -n "$group" ] && [ -d "$group" ] && echo left || echo gone)"
+    for start in "at a terminal|--default-signal=INT" "as a background job|--"; do
+        rm -f "$WORK"/interrupted/started.* "$WORK/interrupted/group"
+        setsid env "${start#*|}" ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/interrupted" -j1 \
+            </dev/null >"$WORK/interrupted.out" 2>&1 &
+        check_run=$!
+        await_progress checking first_started
+        kill -INT -- "-$check_run"
+        if await_progress checking check_ended; then
+            wait "$check_run"
+            status=$?
+        else
+            status="still running ($await_failure)"
+            kill -KILL -- "-$check_run"
+            wait "$check_run"
+        fi
+        group=$(cat "$WORK/interrupted/group" 2>/dev/null)
+        check "Ctrl+C, started ${start%|*}: status, tests started, processes left, control group" "130 1 0 gone" \
+            "$status $(ls "$WORK"/interrupted/started.* 2>/dev/null | wc -l) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) $(
+                [ -n "$group" ] && [ -d "$group" ] && echo left || echo gone)"
+    done
 
     # SIGKILL of the check: its run ends; the next run removes its group.
     if [ -n "$GROUPS_ROOT" ]; then
