@@ -47,7 +47,7 @@ end_child() {
     [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null
 }
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/common" && pwd) || exit 2
-# started, carrying, end_processes; CLAIMS, lock_claims, claim_held.
+# started, carrying, end_processes; CLAIMS, claim_held, busy, drop_claims.
 source "$HERE/keeper.sh" && source "$HERE/claims.sh" || exit 2
 
 usage='usage: ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]'
@@ -112,13 +112,9 @@ sweep() {
         fi
         exec {lock}<&-
     done
-    [ -n "$GROUPS_ROOT" ] && [ -d "$CLAIMS" ] && lock_claims || return 0
-    for dir in "$CLAIMS"/*; do
-        [ -d "$dir" ] && ! claim_held "$dir" && ! busy "${dir##*/}" && rm -rf -- "$dir"
-    done
-    rmdir -- "$CLAIMS" 2>/dev/null
-    exec {claims_lock}<&-
+    [ -z "$GROUPS_ROOT" ] || drop_claims stale_claim
 }
+stale_claim() { ! claim_held "$1" && ! busy "${1##*/}"; }
 
 # The end after a signal: outside, by the same signal, that whoever waits
 # for this script ends too (a shell running it at a terminal); 128 + its
@@ -159,13 +155,8 @@ end_run() {
 # Each line of its input, a problem: "$1: LINE".
 note() { local line; while read -r line; do problems+=("$1: $line"); done; }
 
-# The claims of user ids made in this namespace, one a line.
-our_claims() {
-    local claim pid start ns
-    for claim in "$CLAIMS"/*; do
-        read -r pid start ns 2>/dev/null <"$claim/owner" && [ "$ns" = "$NS" ] && echo "$claim"
-    done
-}
+# Whether the claim folder $1 was made in this namespace.
+our_claim() { local pid start ns; read -r pid start ns 2>/dev/null <"$1/owner" && [ "$ns" = "$NS" ]; }
 
 # Mode, owner and name of $@ and of each folder above each, one a line.
 modes() {
@@ -253,16 +244,13 @@ run() {
         note left < <(find /tmp /dev/shm -mindepth 1 -maxdepth 1 2>/dev/null | grep -vxF -e "$BASE" "${kept[@]/#/-e}")
         note "left in the build folder" < <(build_entries | comm -13 "$BASE/build.before" -)
         [ -z "$group" ] || note "control group left" < <(find "$group" -mindepth 1 -type d)
-        note "claim left" < <(our_claims)
+        note "claim left" < <(for line in "$CLAIMS"/*; do our_claim "$line" && echo "$line"; done)
     fi
 
     # What is left of the run, ended and removed.
     end_run
     [ -n "$group" ] && remove_groups "$group"
-    if [ -n "$INSIDE" ] && [ -n "$(our_claims)" ] && lock_claims; then
-        for line in $(our_claims); do rm -rf -- "$line"; done
-        rmdir -- "$CLAIMS" 2>/dev/null
-    fi
+    [ -z "$INSIDE" ] || drop_claims our_claim
     [ -n "$INSIDE" ] || rm -rf -- "$BASE"
     [ -n "$caught" ] && signalled_end
     if [ ${#problems[@]} -gt 0 ]; then

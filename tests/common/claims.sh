@@ -66,6 +66,19 @@ lock_claims() {
     return 1
 }
 
+# Removes, under the lock of the folder of claims, each claim folder for
+# which the command "$@ CLAIM_FOLDER" succeeds, then the folder of claims
+# once empty.
+drop_claims() {
+    local claim
+    [ -d "$CLAIMS" ] && lock_claims || return 0
+    for claim in "$CLAIMS"/*; do
+        [ -d "$claim" ] && "$@" "$claim" && rm -rf -- "$claim"
+    done
+    rmdir -- "$CLAIMS" 2>/dev/null
+    exec {claims_lock}<&-
+}
+
 # Claims $1 user ids for the test whose owner is $2 ("PID START"), and
 # names each in the file $3 (harness.sh's "made": "claim PATH PID START");
 # sets UIDS. An id is looked at without the lock of the folder of claims,
