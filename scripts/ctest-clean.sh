@@ -1,281 +1,449 @@
 #!/usr/bin/env bash
 # Runs a build's tests (ctest) and checks that they left the machine as they
 # found it, by a place and an identity of the run's own: nothing another
-# program does meanwhile is taken for the tests', whatever its name or user.
+# program does meanwhile, another run of these tests among them, is taken
+# for the tests', whatever its name or user.
 #
 #   bash scripts/ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]
 #
-# As root, ctest runs in a mount and a process namespace of its own
-# (unshare): /tmp and /dev/shm are empty tmpfs that only the run sees,
-# TMPDIR is a folder there, every process the tests start stays in the
-# namespace (setsid, env -i or a double fork change nothing), and the tests
-# make their control groups in one of the run's (ZELPHIA2_CGROUP). The run
-# fails (status 3, each thing named) where, after ctest, anything is left
-# in that /tmp, /dev/shm or TMPDIR, in the run's control group or in the
-# build folder (but ctest's Testing/), a claim of a user id made in the
-# namespace is left (claims.sh), a mode or owner changed from / down to
-# TMPDIR or to the build, or a process of the namespace still runs
-# ZELPHIA2_CLEAN_WAIT_SECONDS (20) seconds by the clock after ctest's end.
-# Where the namespace is refused (an ordinary user, a container without the
-# capability) it says so, and judges only TMPDIR, left empty, and the
-# processes that carry TMPDIR. Then it ends and removes what is left.
+# As root, ctest runs in a mount, a process and a control group namespace of
+# its own (unshare): /tmp and /dev/shm are empty tmpfs that only the run
+# sees, TMPDIR is a folder there, every process the tests start stays in the
+# namespace (setsid, env -i or a double fork change nothing), and the pids
+# hierarchy the tests see is a group of the run's own, however they name
+# their groups. The run fails (status 3, each thing named) where, after
+# ctest, anything is left in that /tmp, /dev/shm or TMPDIR, in the run's
+# control group or in the build folder (but ctest's Testing/; what is left
+# there is removed once named), a claim of a user id made by the run is left
+# (claims.sh), a mode or owner changed from / down to TMPDIR or to the
+# build, or a process of the namespace still runs ZELPHIA2_CLEAN_WAIT_SECONDS
+# (20) seconds by the clock after ctest's end. Where the namespace is
+# refused (an ordinary user, a container without the capability) it says so
+# in one line, and judges only TMPDIR, left empty, and the processes that
+# carry TMPDIR. Then it removes what is left of the run.
 #
-# A signal (Ctrl+C, SIGTERM, SIGHUP) ends ctest and every process of the
-# run (SIGTERM, then SIGKILL 5 s later), removes what the run made, and
-# ends this script by the same signal. A SIGKILL of it ends the namespace
-# too (setpriv --pdeathsig); the next run removes what that leaves (an own
-# folder whose lock no process holds is stale).
+# A signal (Ctrl+C, SIGTERM, SIGHUP), whenever it comes, ends ctest and every
+# process of the run at once, removes what the run made, and ends this
+# script by the same signal, so that a shell running it stops too. A SIGKILL
+# of it ends the namespace too (setpriv --pdeathsig), and the run's keeper
+# (keeper.sh --run), which waits for the run's lock, removes what is left.
 #
 # With --as USER (root only) ctest runs as that user, from a copy of the
-# build's test lists (the build folder must be readable by all).
+# build's test lists. In the namespace, a folder above the build or the
+# sources that USER cannot pass (a clone in /root) is replaced by an open
+# one that holds them alone, changing no mode on the machine; where USER
+# still cannot reach them, it says so in one line, runs nothing, and ends
+# with status 4.
 # It prints the reason each test that skipped gave. Its status: ctest's
 # where the tests failed, otherwise 3 where the machine was not left as it
-# was found, otherwise 0.
+# was found, otherwise 0; 4 where the run as USER was left out, 2 where the
+# run could not be set up.
 set -uo pipefail
+CDPATH=
 # A shell without job control starts its background commands with SIGINT
 # ignored, which a script cannot trap: run anew with it as at a terminal.
-while read -r key value; do
-    [ "$key" = SigIgn: ] && [ "${1:-}" != --inside ] && (((0x$value >> 1) & 1)) &&
-        exec env --default-signal=INT bash "${BASH_SOURCE[0]}" "$@"
-done </proc/$$/status
-# Signals first, before anything is made: noted, and passed on to the run.
-caught= child= INSIDE= problems=()
-for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; end_child" "$signal"; done
-# The run (its session, and inside all but this shell) is sent SIGTERM.
-end_child() {
-    [ -n "$INSIDE" ] && kill -TERM -1 2>/dev/null
-    [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null
-}
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/common" && pwd) || exit 2
-# started, carrying, end_processes; CLAIMS, claim_held, busy, drop_claims.
-source "$HERE/keeper.sh" && source "$HERE/claims.sh" || exit 2
+if [ "${1:-}" != --inside ]; then
+    while read -r key value; do
+        [ "$key" = SigIgn: ] && (((0x$value >> 1) & 1)) && exec env --default-signal=INT bash "${BASH_SOURCE[0]}" "$@"
+    done </proc/$$/status
+fi
+# Signals first, before anything is made: noted, and the script exits; its
+# exit, whichever way it comes, removes the run's remains and ends it by the
+# signal (at_exit). A command that the signal ended first (it reaches this
+# script's process group) has its failure taken for the signal.
+caught= child= INSIDE= RUN= GROUP= OWN= NAMESPACE= lock= problems=()
+for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; exit" "$signal"; done
+trap at_exit EXIT
 
-usage='usage: ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]'
-[ "${1:-}" = --inside ] && INSIDE=yes && shift
-AS=
-[ "${1:-}" = --as ] && AS=${2:?$usage} && shift 2
-BUILD=$(cd "${1:?$usage}" && pwd) || exit 2
-shift
-WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
-PREFIX=zelphia2-ctest-clean
-# The pids hierarchy (version 1's, or version 2's where it offers the
-# controller), as root: where the tests make their control groups.
-GROUPS_ROOT=
-if [ "$(id -u)" -ne 0 ]; then :; elif [ -f /sys/fs/cgroup/pids/cgroup.procs ]; then GROUPS_ROOT=/sys/fs/cgroup/pids
-elif grep -qsw pids /sys/fs/cgroup/cgroup.subtree_control; then GROUPS_ROOT=/sys/fs/cgroup; fi
-
-# Starts "$@" in a session of its own, $child, without the lock of the
-# run's own folder, and waits for its end; sets status.
-run_child() {
-    ( [ -z "${own_lock:-}" ] || exec {own_lock}<&-; exec setsid "$@" ) &
-    child=$!
-    [ -n "$caught" ] && end_child
-    wait "$child"
-    status=$?
-    while kill -0 "$child" 2>/dev/null; do wait "$child"; done
+# Stops the run at once: in the namespace, its first process killed, whose
+# end ends every process in it (unshare, which waits for it, ends after);
+# otherwise ctest's session.
+stop_child() {
+    local first=
+    [ -n "$child" ] || return 0
+    if [ -n "$NAMESPACE" ]; then
+        read -r first _ 2>/dev/null <"/proc/$child/task/$child/children"
+        kill -KILL "${first:-$child}" 2>/dev/null
+    else
+        kill -KILL -- "-$child" 2>/dev/null
+    fi
 }
 
-# Makes a new folder $1/PREFIX.XXXXXX, own, and holds its lock (own_lock)
-# for the run's life.
-own_folder() {
-    for _ in 1 2 3; do
-        own=$(mktemp -d "$1/$PREFIX.XXXXXX") || return 1
-        # A sweep (below) may have taken it for stale before it was locked.
-        exec {own_lock}<"$own" && flock -n "$own_lock" && [ "$own" -ef "/proc/$BASHPID/fd/$own_lock" ] && return 0
-        exec {own_lock}<&-
-    done
-    return 1
+# What the run made outside its namespace removed: its processes ended
+# (without a namespace, those carrying its TMPDIR), its folder in /tmp, its
+# control group, its claims and its file in the folder of claims.
+remove_remains() {
+    if [ -n "$child" ]; then
+        stop_child
+        wait "$child" 2>/dev/null
+        child=
+    fi
+    [ -z "$OWN" ] || { end_processes "TMPDIR=$OWN/tmp"; rm -rf -- "$OWN"; }
+    [ -z "$GROUP" ] || remove_group "$GROUP"
+    [ -z "$RUN" ] || run_end "$RUN"
+    [ -z "$lock" ] || exec {lock}<&-
+    OWN= GROUP= RUN= lock=
 }
 
-# Removes the control group $1 and those in it, deepest first, each once
-# its last process has left (a moment after its end), for up to 10 s.
-remove_groups() {
-    local deadline=$((SECONDS + 10))
-    while [ -d "$1" ] && [ $SECONDS -lt $deadline ]; do
-        find "$1" -depth -type d -exec rmdir {} + 2>/dev/null || sleep 0.1
-    done
-}
-
-# Removes what runs ended by SIGKILL left: own folders whose lock no process
-# holds (one in /tmp where no process carries its TMPDIR either), and
-# claims of user ids that no test holds and no process runs as (a claim
-# with processes left is for a test to take over, which ends them).
-sweep() {
-    local dir lock
-    for dir in /tmp/"$PREFIX".* ${GROUPS_ROOT:+"$GROUPS_ROOT/$PREFIX".*}; do
-        [ -d "$dir" ] && exec {lock}<"$dir" || continue
-        if flock -n "$lock"; then
-            case $dir in
-            /tmp/*) [ ! -O "$dir" ] || [ -n "$(carrying "TMPDIR=$dir/tmp")" ] || rm -rf -- "$dir" ;;
-            *) remove_groups "$dir" ;;
-            esac
-        fi
-        exec {lock}<&-
-    done
-    [ -z "$GROUPS_ROOT" ] || drop_claims stale_claim
-}
-stale_claim() { ! claim_held "$1" && ! busy "${1##*/}"; }
-
-# The end after a signal: outside, by the same signal, that whoever waits
-# for this script ends too (a shell running it at a terminal); 128 + its
-# number where it cannot be.
-signalled_end() {
-    if [ -z "$INSIDE" ]; then
+at_exit() {
+    local status=$? signal
+    [ -z "$INSIDE" ] || exit "$status"
+    # A signal more, meanwhile, is only noted.
+    for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}" "$signal"; done
+    remove_remains
+    if [ -n "$caught" ]; then
         echo "ctest-clean: ended by SIG$caught; the run's processes ended, what it made removed" >&2
         trap - "$caught"
         kill -s "$caught" $$
     fi
-    exit $((128 + $(kill -l "$caught")))
+    exit "$status"
 }
 
-# The run's processes, one id a line: in the namespace, all but this shell;
-# outside, those that carry the run's TMPDIR.
-run_pids() {
+usage='usage: ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]'
+# Sets LOGICAL and PHYSICAL to the absolute paths of the folder $1, as
+# reached and with no symbolic link.
+resolve() {
+    cd -L -- "$1" 2>/dev/null && LOGICAL=$PWD && cd -P -- "$LOGICAL" && PHYSICAL=$PWD
+}
+case ${BASH_SOURCE[0]} in */*) SCRIPTS=${BASH_SOURCE[0]%/*} ;; *) SCRIPTS=. ;; esac
+if [ "${1:-}" = --inside ]; then
+    # The namespace's first process: the run's file, the user, the build's
+    # and the sources' paths, as the check outside found them.
+    INSIDE=yes RUN=$2 AS=$3 BUILD=$4 BUILD_LOGICAL=$5 SOURCES=$6 SOURCES_LOGICAL=$7
+    shift 7
+else
+    AS=
+    [ "${1:-}" = --as ] && AS=${2:?$usage} && shift 2
+    CALLER=$PWD
+    resolve "$SCRIPTS/.." || exit 2
+    SOURCES=$PHYSICAL SOURCES_LOGICAL=$LOGICAL
+    cd -- "$CALLER" && resolve "${1:?$usage}" || { echo "ctest-clean: no build folder ${1:-}; $usage" >&2; exit 2; }
+    BUILD=$PHYSICAL BUILD_LOGICAL=$LOGICAL
+    shift
+fi
+cd / || exit 2
+HERE=$SOURCES/tests/common
+# started, carrying, end_processes, pids_hierarchy, remove_group; CLAIMS,
+# run_begin, run_claims, run_end.
+source "$HERE/keeper.sh" || exit 2
+WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
+PREFIX=zelphia2-ctest-clean
+pids_hierarchy
+
+# A wait of $1 seconds without a process of its own (read's time limit on a
+# pipe that nothing writes).
+exec {never}<> <(:)
+pause() { read -r -t "$1" -u "$never" _; }
+
+# Starts "$@" in a session of its own, $child, without the run's locks, and
+# waits for its end; sets status. In the namespace's case, its process
+# first joins the run's control group, which becomes its namespace's root.
+run_child() {
+    (
+        exec {never}<&-
+        [ -z "$lock" ] || exec {lock}<&-
+        [ -z "$GROUP" ] || echo "$BASHPID" >"$GROUP/cgroup.procs" || exit 2
+        exec setsid "$@"
+    ) &
+    child=$!
+    wait "$child"
+    status=$?
+    while kill -0 "$child" 2>/dev/null; do wait "$child"; done
+    child=
+}
+
+# Sets PROCESSES to the run's processes: in the namespace, all but this
+# shell and the zombies; outside, those that carry the run's TMPDIR.
+run_processes() {
     local pid stat
-    [ -n "$INSIDE" ] || { carrying "TMPDIR=$TMP"; return; }
+    PROCESSES=()
+    if [ -z "$INSIDE" ]; then
+        mapfile -t PROCESSES < <(carrying "TMPDIR=$TMP")
+        return
+    fi
     for pid in /proc/[0-9]*; do
         pid=${pid#/proc/}
         [ "$pid" = 1 ] || [ "$pid" = "$BASHPID" ] && continue
         read -r stat 2>/dev/null <"/proc/$pid/stat" || continue
         stat=${stat##*) }
-        [ "${stat%% *}" != Z ] && echo "$pid"
+        [ "${stat%% *}" != Z ] && PROCESSES+=("$pid")
     done
 }
 
-# Ends the run's processes: SIGTERM then, 5 s later, SIGKILL (inside, the
-# namespace's, waited for up to 10 s more; outside, those carrying TMPDIR).
-end_run() {
-    local deadline=$((SECONDS + 5))
-    [ -n "$INSIDE" ] && kill -TERM -1 2>/dev/null
-    while [ -n "$(run_pids)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-    [ -n "$INSIDE" ] || { end_processes "TMPDIR=$TMP"; return; }
-    kill -KILL -1 2>/dev/null
-    while [ -n "$(run_pids)" ] && [ $SECONDS -lt $((deadline + 10)) ]; do sleep 0.1; done
-}
-# Each line of its input, a problem: "$1: LINE".
-note() { local line; while read -r line; do problems+=("$1: $line"); done; }
-
-# Whether the claim folder $1 was made in this namespace.
-our_claim() { local pid start ns; read -r pid start ns 2>/dev/null <"$1/owner" && [ "$ns" = "$NS" ]; }
-
-# Mode, owner and name of $@ and of each folder above each, one a line.
+# Mode, owner and path of $@ and of every folder above each, one a line,
+# each path once.
 modes() {
-    local path
-    for path in "$@"; do
-        while :; do
-            stat -c '%a %U:%G %n' "$path"
+    local path list=()
+    local -A seen=()
+    for path; do
+        while [ -z "${seen[$path]:-}" ]; do
+            seen[$path]=1
+            list+=("$path")
             [ "$path" = / ] && break
-            path=$(dirname "$path")
+            path=${path%/*}
+            path=${path:-/}
         done
-    done | sort -u -k3
+    done
+    stat -c '%a %U:%G %n' -- "${list[@]}"
 }
-# The build folder's entries, but ctest's own Testing/.
-build_entries() { find "$BUILD" -path "$BUILD/Testing" -prune -o -print | sort; }
 
-# The run: its place made, ctest run, the machine judged, the run's
-# remains removed; exits with the run's status.
-run() {
-    local group= line deadline
-    if [ -n "$INSIDE" ]; then
-        # The sources and the build, where they lie in /tmp or /dev/shm, are
-        # bound back in place once the namespace's own hide them.
-        local kept=() fds=() fd path i
-        for path in "$(cd "$HERE/../.." && pwd)" "$BUILD"; do
-            case $path in "${kept[0]:-none}"/*) ;; /tmp/* | /dev/shm/*)
-                exec {fd}<"$path" && kept+=("$path") fds+=("$fd") ;;
-            esac
+# Sets the array named $1 to the build folder's entries (./PATH), all but
+# ctest's own Testing/.
+build_entries() {
+    cd -- "$BUILD" && mapfile -d '' -t "$1" < <(find . -path ./Testing -prune -o -print0)
+    cd /
+}
+
+# Hides each folder $2... under a new empty tmpfs of mode $1, keeping in
+# sight the build's and the sources' paths that lie below it: a path is
+# bound back in place, or, where it is reached through a symbolic link
+# below the folder, that link is made again. KEPT gets the entries of each
+# folder that stay.
+hide() {
+    local mode=$1 top path rest link kept fds=() paths=() links=() targets=() fd i
+    shift
+    for top; do
+        for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
+            case $path in "$top"/*) ;; *) continue ;; esac
+            # In sight already, below a path kept?
+            for kept in "${paths[@]}" "${links[@]}"; do
+                case $path/ in "$kept"/*) continue 2 ;; esac
+            done
+            rest=${path#"$top"/}
+            KEPT+=("$top/${rest%%/*}")
+            # Its first symbolic link below the folder, if any.
+            link=$top rest=$rest/
+            while [ -n "$rest" ]; do
+                link=$link/${rest%%/*} rest=${rest#*/}
+                [ -L "$link" ] && break
+            done
+            if [ -L "$link" ]; then
+                links+=("$link") targets+=("$(readlink -- "$link")")
+            else
+                exec {fd}<"$path" || return 1
+                fds+=("$fd") paths+=("$path")
+            fi
         done
-        mount -t proc proc /proc && mount -t tmpfs -o mode=1777 tmpfs /tmp &&
-            { [ ! -d /dev/shm ] || mount -t tmpfs -o mode=1777 tmpfs /dev/shm; } || exit 2
-        for i in "${!kept[@]}"; do
-            mkdir -p "${kept[i]}" && mount --no-canonicalize --bind "/proc/self/fd/${fds[i]}" "${kept[i]}" || exit 2
-            exec {fds[i]}<&-
-            # The entry of /tmp or /dev/shm it lies in, which stays.
-            path=${kept[i]#/tmp/} path=${path#/dev/shm/}
-            kept[i]=${kept[i]%/"$path"}/${path%%/*}
+        mount -t tmpfs -o "mode=$mode" tmpfs "$top" || return 1
+    done
+    for i in "${!paths[@]}"; do
+        mkdir -p -- "${paths[i]}" && mount --no-canonicalize --bind "/proc/self/fd/${fds[i]}" "${paths[i]}" || return 1
+        exec {fds[i]}<&-
+    done
+    for i in "${!links[@]}"; do
+        [ -L "${links[i]}" ] || { mkdir -p -- "${links[i]%/*}" && ln -s -- "${targets[i]}" "${links[i]}"; } || return 1
+    done
+}
+
+# Sets CLOSED to the highest folder above each of the build's and the
+# sources' paths that the user id $1, of group $2 and no other, cannot pass
+# (symbolic links aside: their targets are on the paths with no link).
+closed_above() {
+    local path top list=() mode owner group name
+    local -A shut=()
+    CLOSED=()
+    for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
+        path=${path%/*}
+        while [ -n "$path" ]; do
+            list+=("$path")
+            path=${path%/*}
         done
-        NS=$(readlink /proc/self/ns/pid)
-        BASE=$(mktemp -d /tmp/zelphia2-ctest-run.XXXXXX) || exit 2
-        if [ -n "$GROUPS_ROOT" ] && own_folder "$GROUPS_ROOT"; then
-            group=$own
-            [ "$GROUPS_ROOT" = /sys/fs/cgroup ] && echo +pids >"$group/cgroup.subtree_control"
+    done
+    while read -r mode owner group name; do
+        if [ "$owner" = "$1" ]; then mode=$((0$mode >> 6))
+        elif [ "$group" = "$2" ]; then mode=$((0$mode >> 3))
         fi
+        (((0$mode & 1) == 0)) && [ ! -L "$name" ] && shut[$name]=1
+    done < <(stat -L -c '%a %u %g %n' -- "${list[@]}" 2>/dev/null)
+    for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
+        top= path=${path%/*}
+        while [ -n "$path" ]; do
+            [ -z "${shut[$path]:-}" ] || top=$path
+            path=${path%/*}
+        done
+        [ -z "$top" ] || [[ " ${CLOSED[*]} " == *" $top "* ]] || CLOSED+=("$top")
+    done
+}
+
+# The run in its place: ctest run, the machine judged; the run's own files
+# removed (inside, the namespace's end removes the rest); exits with the
+# run's status.
+run() {
+    local line entry uid= gid= as=() before=() after=() built=() tops=() mode_before mode_after
+    local -A had=() new=() was=()
+    if [ -n "$INSIDE" ]; then
+        # The namespace's own /proc, /tmp and /dev/shm, the run's control
+        # group as the root of the pids hierarchy, and, for another user,
+        # open folders in place of the closed ones above the build.
+        KEPT=()
+        mount -t proc proc /proc || exit 2
+        [ -z "$AS" ] || { uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2; closed_above "$uid" "$gid"; }
+        local shared=(/tmp)
+        [ ! -d /dev/shm ] || shared+=(/dev/shm)
+        hide 1777 "${shared[@]}" && { [ -z "$AS" ] || hide 755 "${CLOSED[@]}"; } || exit 2
+        case $PIDS_ROOT in
+        # The hierarchy mounted anew, where the one of the machine was (the
+        # same file system is refused on its own mount point).
+        /sys/fs/cgroup/pids)
+            umount -l /sys/fs/cgroup/pids && mount -t cgroup -o pids pids /sys/fs/cgroup/pids || exit 2 ;;
+        /sys/fs/cgroup)
+            # Version 2 gives groups below a controller only where no
+            # process is in their parent: the run's processes go in a leaf.
+            umount -l /sys/fs/cgroup && mount -t cgroup2 cgroup2 /sys/fs/cgroup && mkdir /sys/fs/cgroup/zelphia2-run &&
+                echo $$ >/sys/fs/cgroup/zelphia2-run/cgroup.procs &&
+                echo +pids >/sys/fs/cgroup/cgroup.subtree_control || exit 2
+            ;;
+        esac
+        echo namespace >>"$RUN" || exit 2
+        BASE=$(mktemp -d /tmp/zelphia2-ctest-run.XXXXXX) || exit 2
     else
-        own_folder /tmp || { echo "ctest-clean: no folder could be made in /tmp"; exit 2; }
-        BASE=$own
+        BASE=$OWN
     fi
     TMP=$BASE/tmp RUNDIR=$BUILD
     chmod 755 "$BASE" && mkdir "$TMP" || exit 2
     if [ -n "$AS" ]; then
-        uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2
+        [ -n "$uid" ] || { uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2; }
         chown "$uid:$gid" "$TMP" && chmod 700 "$TMP" || exit 2
+        if ! setpriv --reuid="$uid" --regid="$gid" --clear-groups sh -c 'for path; do
+                [ -x "$path" ] && [ -r "$path" ] || { echo "$path"; exit 1; }; done' reach \
+            "$BUILD" "$BUILD_LOGICAL" "$SOURCES/tests/common" "$SOURCES_LOGICAL/tests/common" >"$BASE/closed"; then
+            echo "ctest-clean: no run as $AS: $AS cannot reach $(cat "$BASE/closed")"
+            exit 4
+        fi
         RUNDIR=$BASE/ctest
-        mkdir -p "$RUNDIR" "$BASE/home"
-        (cd "$BUILD" && find . -name CTestTestfile.cmake -exec cp --parents {} "$RUNDIR" \;)
-        chown -R "$uid:$gid" "$RUNDIR" "$BASE/home"
+        mkdir -p "$RUNDIR" "$BASE/home" &&
+            (cd "$BUILD" && find . -name CTestTestfile.cmake -exec cp --parents -t "$RUNDIR" {} +) &&
+            chown -R "$uid:$gid" "$RUNDIR" "$BASE/home" || exit 2
+        as=(setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$BASE/home")
     else
-        chmod 1777 "$TMP"
+        chmod 1777 "$TMP" || exit 2
     fi
-    [ -z "$INSIDE" ] || { modes "$TMP" "$BUILD" >"$BASE/modes.before" && build_entries >"$BASE/build.before"; }
+    if [ -n "$INSIDE" ]; then
+        mode_before=$(modes "$TMP" "$BUILD") && build_entries before || exit 2
+        for entry in "${before[@]}"; do had[$entry]=1; done
+    fi
 
-    local as=()
-    [ -z "$AS" ] || as=(setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$BASE/home")
-    cd "$RUNDIR" || exit 2
-    [ -n "$caught" ] ||
-        run_child "${as[@]}" env TMPDIR="$TMP" TEST_TMPDIR="$TMP" ${group:+ZELPHIA2_CGROUP="$group"} ctest "$@"
+    cd -- "$RUNDIR" || exit 2
+    run_child "${as[@]}" env TMPDIR="$TMP" TEST_TMPDIR="$TMP" ${RUN:+ZELPHIA2_CLAIM_RUN="$RUN"} ctest "$@"
     cd / || exit 2
     # Why each test that skipped did: its line "SKIPPED: ..." in ctest's log.
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } /^SKIPPED: / { print "skipped: " name ": " substr($0, 10) }' \
         "$RUNDIR/Testing/Temporary/LastTest.log" 2>/dev/null
 
     # The run's processes, waited for (the keepers end within a second).
-    deadline=$((SECONDS + WAIT_SECONDS))
-    while [ -z "$caught" ] && [ -n "$(run_pids)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-    if [ -z "$caught" ]; then
-        for line in $(run_pids); do
-            problems+=("process left running: $line (user $(stat -c %u "/proc/$line" 2>/dev/null))$(
-                tr '\0' ' ' <"/proc/$line/cmdline" 2>/dev/null | cut -c1-120 | sed 's/^/ /')")
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    run_processes
+    while [ ${#PROCESSES[@]} -gt 0 ] && [ $SECONDS -lt $deadline ]; do
+        pause 0.2
+        run_processes
+    done
+    for line in "${PROCESSES[@]}"; do
+        problems+=("process left running: $line (user $(stat -c %u "/proc/$line" 2>/dev/null))$(
+            tr '\0' ' ' <"/proc/$line/cmdline" 2>/dev/null | cut -c1-120 | sed 's/^/ /')")
+    done
+    shopt -s nullglob dotglob
+    for entry in "$TMP"/*; do problems+=("left in TMPDIR: $entry"); done
+    if [ -n "$INSIDE" ]; then
+        mode_after=$(modes "$TMP" "$BUILD")
+        if [ "$mode_after" != "$mode_before" ]; then
+            while read -r line; do was[$line]=1; done <<<"$mode_before"
+            while read -r line; do
+                [ -n "${was[$line]:-}" ] && unset "was[$line]" || problems+=("changed: after:  $line")
+            done <<<"$mode_after"
+            for line in "${!was[@]}"; do problems+=("changed: before: $line"); done
+        fi
+        for entry in /tmp/* /dev/shm/*; do
+            [ "$entry" = "$BASE" ] || [[ " ${KEPT[*]} " == *" $entry "* ]] || problems+=("left: $entry")
         done
-        note "left in TMPDIR" < <(find "$TMP" -mindepth 1 -maxdepth 1)
+        # What the run made in the build folder, named, then removed.
+        build_entries after
+        for entry in "${after[@]}"; do [ -n "${had[$entry]:-}" ] || new[$entry]=1; done
+        for entry in "${after[@]}"; do
+            [ -n "${new[$entry]:-}" ] && [ -z "${new[${entry%/*}]:-}" ] || continue
+            problems+=("left in the build folder: $BUILD/${entry#./}")
+            rm -rf -- "${BUILD:?}/${entry#./}"
+        done
+        case $PIDS_ROOT in
+        /sys/fs/cgroup/pids)
+            for entry in /sys/fs/cgroup/pids/*/; do problems+=("control group left: ${entry%/}"); done ;;
+        /sys/fs/cgroup)
+            for entry in /sys/fs/cgroup/*/; do
+                [ "$entry" = /sys/fs/cgroup/zelphia2-run/ ] || problems+=("control group left: ${entry%/}")
+            done ;;
+        esac
+        for uid in $(run_claims "$RUN"); do problems+=("claim left: $CLAIMS/$uid"); done
     fi
-    if [ -z "$caught" ] && [ -n "$INSIDE" ]; then
-        modes "$TMP" "$BUILD" >"$BASE/modes.after"
-        note changed < <(diff "$BASE/modes.before" "$BASE/modes.after" | sed -n 's/^< /before: /p; s/^> /after:  /p')
-        note left < <(find /tmp /dev/shm -mindepth 1 -maxdepth 1 2>/dev/null | grep -vxF -e "$BASE" "${kept[@]/#/-e}")
-        note "left in the build folder" < <(build_entries | comm -13 "$BASE/build.before" -)
-        [ -z "$group" ] || note "control group left" < <(find "$group" -mindepth 1 -type d)
-        note "claim left" < <(for line in "$CLAIMS"/*; do our_claim "$line" && echo "$line"; done)
-    fi
+    shopt -u nullglob dotglob
 
-    # What is left of the run, ended and removed.
-    end_run
-    [ -n "$group" ] && remove_groups "$group"
-    [ -z "$INSIDE" ] || drop_claims our_claim
-    [ -n "$INSIDE" ] || rm -rf -- "$BASE"
-    [ -n "$caught" ] && signalled_end
     if [ ${#problems[@]} -gt 0 ]; then
         echo "ctest-clean: the tests of $BUILD${AS:+ (as $AS)} did not leave the machine as they found it:"
         printf '  %s\n' "${problems[@]}"
-        [ "$status" -ne 0 ] && exit "$status"
-        exit 3
+        [ "$status" -ne 0 ] || status=3
+    else
+        echo "ctest-clean: the tests of $BUILD${AS:+ (as $AS)} left the machine as they found it"
     fi
-    echo "ctest-clean: the tests of $BUILD${AS:+ (as $AS)} left the machine as they found it"
     exit "$status"
 }
 
-[ -n "$INSIDE" ] && run "$@"
-sweep
-refused="not run as root"
-[ "$(id -u)" -ne 0 ] || { refused=$(unshare --mount --pid --fork --propagation private \
-    sh -c 'mount -t proc proc /proc && mount -t tmpfs tmpfs /tmp' 2>&1) && refused=; }
-if [ -n "$refused" ]; then
-    echo "ctest-clean: no namespace of the run's own (${refused//$'\n'/ }): only TMPDIR and the processes that carry it are judged"
+if [ -n "$INSIDE" ]; then
+    trap 'exit 143' TERM
     run "$@"
-else
-    # A SIGKILL of this script ends unshare, whose end ends the namespace.
-    [ -z "$caught" ] && run_child setpriv --pdeathsig KILL unshare --mount --pid --fork --kill-child \
-        --propagation private bash "${BASH_SOURCE[0]}" --inside ${AS:+--as "$AS"} "$BUILD" "$@"
 fi
-sweep
-[ -n "$caught" ] && signalled_end
+
+# Makes the run's own: its file in the folder of claims (as root), its
+# control group in the namespace's case, its folder in /tmp in the other;
+# and starts its keeper, once the run holds its lock.
+start_run() {
+    local paths=()
+    if [ "$EUID" -eq 0 ]; then
+        run_begin || { echo "ctest-clean: no file of the run's could be made in $CLAIMS"; exit 2; }
+        lock=$run_lock
+    fi
+    if [ -n "$NAMESPACE" ]; then
+        if [ -n "$PIDS_ROOT" ]; then
+            GROUP=$PIDS_ROOT/$PREFIX.$SRANDOM
+            mkdir -- "$GROUP" || GROUP=
+        fi
+    else
+        OWN=$(mktemp -d "/tmp/$PREFIX.XXXXXX") || { echo "ctest-clean: no folder could be made in /tmp"; exit 2; }
+        [ -n "$RUN" ] || { exec {lock}<"$OWN" && flock -n "$lock"; } || exit 2
+    fi
+    [ -z "$GROUP" ] || paths+=("$GROUP")
+    [ -z "$RUN" ] || [ -z "$OWN" ] || paths+=("$OWN")
+    (
+        exec {lock}<&- {never}<&-
+        exec setsid env -i PATH="$PATH" bash "$HERE/keeper.sh" --run "${RUN:-$OWN}" "${OWN:+TMPDIR=$OWN/tmp}" \
+            "${paths[@]}" </dev/null >/dev/null 2>&1
+    ) &
+}
+
+refused=
+if [ "$EUID" -ne 0 ]; then
+    refused="not run as root"
+else
+    while read -r key value; do
+        [ "$key" = CapEff: ] && ((((0x$value >> 21) & 1) == 0)) && refused="no CAP_SYS_ADMIN"
+    done </proc/$$/status
+fi
+if [ -z "$refused" ]; then
+    NAMESPACE=yes
+    start_run
+    # A SIGKILL of this script ends unshare, whose end ends the namespace.
+    run_child setpriv --pdeathsig KILL unshare --mount --pid --fork --kill-child --propagation private \
+        ${GROUP:+--cgroup} bash "$SOURCES/scripts/ctest-clean.sh" --inside "$RUN" "$AS" "$BUILD" "$BUILD_LOGICAL" \
+        "$SOURCES" "$SOURCES_LOGICAL" "$@"
+    # Where unshare was refused, its first process never began.
+    began=
+    while read -r line; do [ "$line" != namespace ] || began=yes; done <"$RUN"
+    if [ -z "$began" ]; then
+        refused="unshare refused"
+        remove_remains
+        NAMESPACE=
+    fi
+fi
+if [ -n "$refused" ]; then
+    echo "ctest-clean: no namespace of the run's own ($refused): only TMPDIR and the processes that carry it are judged"
+    start_run
+    run "$@"
+fi
 exit "$status"

@@ -5,13 +5,15 @@
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer (no
 # benchmarks there). Run as root, it then runs the normal build's tests once
 # more as an ordinary user (nobody), whose tests must pass or skip with
-# their reason.
+# their reason; where nobody cannot reach the build (a build folder closed
+# to others), ctest-clean.sh says so in a line, and that run is left out.
 #
 # Each run goes through scripts/ctest-clean.sh, which runs ctest, as root,
-# in a namespace of its own (its own /tmp and /dev/shm, its processes
-# known) and fails a run that left anything of its own behind. Every run is
-# made; the status is the first failure's. Ctrl+C ends the run in course
-# (ctest-clean.sh ends by the same signal) and this script with it.
+# in a namespace of its own (its own /tmp and /dev/shm, its processes and
+# control groups known) and fails a run that left anything of its own
+# behind. Every run is made; the status is the first failure's. Ctrl+C, at
+# any moment, ends the run in course (ctest-clean.sh ends by the same
+# signal) and this script with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -30,11 +32,11 @@ cmake --build build-asan -j"$jobs"
 run env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     bash scripts/ctest-clean.sh build-asan --output-on-failure -j"$jobs"
 
+# Status 4: the run as nobody left out, as it said.
 if [ "$(id -u)" -eq 0 ]; then
-    if setpriv --reuid=nobody --regid=nogroup --clear-groups test -r build/CTestTestfile.cmake; then
-        run bash scripts/ctest-clean.sh --as nobody build --output-on-failure -j"$jobs"
-    else
-        echo "test.sh: no run as an ordinary user: the build folder $(pwd)/build is closed to nobody"
-    fi
+    bash scripts/ctest-clean.sh --as nobody build --output-on-failure -j"$jobs" || {
+        status=$?
+        [ "$status" -eq 4 ] || [ "$failed" -ne 0 ] || failed=$status
+    }
 fi
 exit "$failed"

@@ -430,13 +430,9 @@ PidsGroup::PidsGroup(const QString &name)
         return;
     setUpTemporaryFolders();
     const QString own = name + '-' + QFileInfo(g_folders.base).fileName().section('-', -1);
-    // The test command gives its run a group of its own in the pids
-    // hierarchy, where the tests' groups go; run by hand, they go at the
-    // hierarchy's top.
-    const QString given = qEnvironmentVariable("ZELPHIA2_CGROUP");
-    const QStringList bases =
-        given.isEmpty() ? QStringList{"/sys/fs/cgroup/pids", "/sys/fs/cgroup"} : QStringList{given};
-    for (const QString &base : bases) {
+    // At the top of the pids hierarchy the test sees: under the test
+    // command, a group of the run's own (its control group namespace).
+    for (const QString base : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
         const QString dir = base + '/' + own;
         const bool made = QDir().mkdir(dir);
         if (!made && !QFileInfo(dir).isDir())

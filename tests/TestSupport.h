@@ -184,8 +184,9 @@ void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void
 
 // A control group of the pids controller made for a test under `name` and
 // the name of the test program's temporary folder (two test programs that
-// run side by side make two groups), in the group the test command gives
-// its run (ZELPHIA2_CGROUP) or at the hierarchy's top, and removed after it, by the watcher
+// run side by side make two groups), at the top of the hierarchy the test
+// sees (under the test command, the run's own group, which its control group
+// namespace makes the top), and removed after it, by the watcher
 // should the test program be killed: its folder, empty where this machine
 // gives none (not root, no pids controller, a cgroup v2 hierarchy that does
 // not delegate it). A death test's process, which runs the test again from

@@ -1,29 +1,33 @@
-# User ids for a test's programs to run as (sourced, with bash, by root's
-# tests; after keeper.sh or harness.sh, for `started`).
+# User ids for a test's programs to run as, and the runs of the tests that
+# claim them (sourced, with bash, by keeper.sh, which every user sources).
 #
 # An id is taken from a range that accounts do not use (CLAIM_FIRST and the
 # CLAIM_COUNT after it: 60100 to 60599), where it has no account and no
 # process runs as it, and claimed by a folder $CLAIMS/UID, whose file
-# "owner" names the test (process id, start, and process namespace) and
+# "owner" names the test (process id and start) and the run that made the
+# claim (its file $CLAIMS/run.N, or "-" for a test run by itself), and
 # whose file "xvfb" may name the X server of the test's lane that runs as
 # that id. The folder of claims is in /run, shared by every run of the
 # tests, each in a process namespace of its own or not
-# (scripts/ctest-clean.sh): so what makes a claim held, and an id free, is
-# told by the kernel, not by process ids, which another namespace does not
-# see. A claim is held while its lock is: a holder process takes it, and
-# ends with the test (or with its keeper's end of the test's processes).
-# An id is free where no process of any namespace runs as it: a process
-# running as the id and allowed one task more cannot start one
-# (RLIMIT_NPROC counts the id's tasks in every process namespace).
-# Two tests side by side never take the same id: the claims are made and
-# taken over under a lock of the folder of claims (flock, which the system
-# lets go when its holder ends, however). A test ends its claims, and its
-# keeper does where it was killed (harness.sh: "claim" lines of
-# $WORK/made); the last claim out removes the folder of claims. Where the
-# keeper too was killed, the claim's holder ends with the test: the claim
-# is free, the processes left running as its id in this namespace and its
-# X server are ended, then the claim is made anew (claims_test.sh pins
-# this take-over).
+# (scripts/ctest-clean.sh): so what makes a claim held, a run alive and an
+# id free is told by the kernel, not by process ids, which another
+# namespace does not see:
+#   - a claim is held while its lock is: a holder process takes it, and ends
+#     with the test (or with its keeper's end of the test's processes);
+#   - a run lives while the lock of its file is held (by its check, for the
+#     run's life); its file lists the ids its tests claimed, so that the run
+#     judges and removes its own claims and no other's (run_claims, run_end);
+#   - an id is free where no process of any namespace runs as it (busy).
+# A test ends its claims, and its keeper does where it was killed
+# (harness.sh: "claim" lines of $WORK/made); a run ends what is left of its
+# own, and its keeper does where the run was killed (keeper.sh --run). A
+# claim whose test and run have both ended without removing it is taken
+# over by the next test that wants its id: the processes left running as
+# that id in this namespace and its X server are ended (claims_test.sh pins
+# this take-over). Two tests side by side never take the same id: an id is
+# claimed, and a claim taken over, under the lock of the folder of claims
+# (flock, which the system lets go when its holder ends, however), held for
+# a moment only; the last claim or run out removes the folder of claims.
 CLAIMS=/run/zelphia2-test-uids
 CLAIM_FIRST=${CLAIM_FIRST:-60100}
 CLAIM_COUNT=${CLAIM_COUNT:-500}
@@ -31,33 +35,51 @@ CLAIM_COUNT=${CLAIM_COUNT:-500}
 # The processes of user id $1 in this namespace.
 processes_of() { find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -printf '%f\n' 2>/dev/null; }
 
-# Whether a process of user id $1 runs, in any namespace: one more task
-# than its own is refused to a process running as the id.
+# Whether a process of user id $1 runs, in any namespace: a process running
+# as the id under a limit of two tasks of that id (RLIMIT_NPROC, which counts
+# the id's tasks in every namespace) cannot start a second one where another
+# runs. timeout's one fork is that start: refused, it fails at once (status
+# 125), where a shell would retry.
 busy() {
-    ! setpriv --reuid="$1" --regid="$1" --clear-groups /bin/sh -c 'ulimit -p 2 && { : & wait $!; }' >/dev/null 2>&1
+    ! setpriv --reuid="$1" --regid="$1" --clear-groups prlimit --nproc=2 timeout 60 true >/dev/null 2>&1
 }
 
 # Whether the claim folder $1 is held by a test that runs.
 claim_held() { (exec {lock}<"$1" && ! flock -n "$lock") 2>/dev/null; }
 
+# Whether the run that made the claim folder $1 has ended: its file gone, or
+# its lock free; a claim made outside a run ("-") has its test for maker.
+maker_gone() {
+    local pid start run
+    read -r pid start run 2>/dev/null <"$1/owner" || return 0
+    case $run in '' | -) return 0 ;; esac
+    [ ! -e "$run" ] || (exec {lock}<"$run" && flock -n "$lock") 2>/dev/null
+}
+
+# Whether the claim folder $1 may be taken over: its test and its run ended.
+claim_stale() { ! claim_held "$1" && maker_gone "$1"; }
+
 # Ends what the dead owner of the claim of user id $1 left running: the
 # processes of that id, and its lane's X server (named by id and start).
 end_orphans() {
-    local uid=$1 pid start
+    local uid=$1 pid start try
     if read -r pid start 2>/dev/null <"$CLAIMS/$uid/xvfb" && [ "$(started "$pid")" = "$start" ] &&
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
         kill -9 "$pid" 2>/dev/null
     fi
+    rm -f -- "$CLAIMS/$uid/xvfb"
     for pid in $(processes_of "$uid"); do kill -9 "$pid" 2>/dev/null; done
-    for _ in $(seq 50); do busy "$uid" || break; sleep 0.1; done
+    for ((try = 0; try < 50; try++)); do busy "$uid" || break; sleep 0.1; done
 }
 
 # Takes the lock of the folder of claims (made where missing) on a new
 # descriptor, claims_lock: the folder's, still in place once locked (the
-# last claim out may have removed it meanwhile).
+# last claim out may have removed it meanwhile). Every holder keeps it for a
+# moment only.
 lock_claims() {
-    for _ in $(seq 100); do
-        mkdir -p "$CLAIMS" 2>/dev/null
+    local try
+    for ((try = 0; try < 100; try++)); do
+        [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null
         exec {claims_lock}<"$CLAIMS" || return 1
         flock "$claims_lock"
         [ "/proc/$BASHPID/fd/$claims_lock" -ef "$CLAIMS" ] && return 0
@@ -65,30 +87,52 @@ lock_claims() {
     done
     return 1
 }
-
-# Removes, under the lock of the folder of claims, each claim folder for
-# which the command "$@ CLAIM_FOLDER" succeeds, then the folder of claims
-# once empty.
-drop_claims() {
-    local claim
-    [ -d "$CLAIMS" ] && lock_claims || return 0
-    for claim in "$CLAIMS"/*; do
-        [ -d "$claim" ] && "$@" "$claim" && rm -rf -- "$claim"
-    done
+# Lets the lock go, the folder of claims removed where it is empty.
+unlock_claims() {
     rmdir -- "$CLAIMS" 2>/dev/null
     exec {claims_lock}<&-
 }
 
-# Claims $1 user ids for the test whose owner is $2 ("PID START"), and
-# names each in the file $3 (harness.sh's "made": "claim PATH PID START");
-# sets UIDS. An id is looked at without the lock of the folder of claims,
-# which is held only to take an id over or to claim it (each in a moment,
-# the look at the id again first), so that tests side by side do not wait
-# on each other's looks.
-# Fails, with the reason on its standard output, where there are not as
-# many free.
+# Removes, under the lock of the folder of claims, each claim of the user ids
+# $3... whose owner is still the test $2 ("PID START"; "any": whoever) where
+# $1 is "test", or whose run is still the run file $2 where $1 is "run".
+drop_claims() {
+    local by=$1 owner=$2 uid pid start run
+    shift 2
+    [ -d "$CLAIMS" ] && lock_claims || return 0
+    for uid; do
+        [ -d "$CLAIMS/$uid" ] || continue
+        read -r pid start run 2>/dev/null <"$CLAIMS/$uid/owner"
+        if [ "$by $owner" = "test any" ] || [ "$by $owner" = "test $pid $start" ] || [ "$by $owner" = "run $run" ]; then
+            rm -rf -- "${CLAIMS:?}/$uid"
+        fi
+    done
+    unlock_claims
+}
+
+# Makes the claim folder $CLAIMS/$1 the test's whose owner is $2, in the run
+# $3 (or "-"), under the lock of the folder of claims; named in the file $4
+# and in the run's file; its lock held on a descriptor added to holds.
+own_claim() {
+    local uid=$1 owner=$2 run=$3 made=$4 hold
+    echo "$owner $run" >"$CLAIMS/$uid/owner" && exec {hold}<"$CLAIMS/$uid" && flock -n "$hold" || return 1
+    holds+=("$hold")
+    UIDS+=("$uid")
+    echo "claim $CLAIMS/$uid $owner" >>"$made"
+    [ "$run" = - ] || echo "$uid" >>"$run"
+}
+
+# Claims $1 user ids for the test whose owner is $2 ("PID START"), in the
+# run that ZELPHIA2_CLAIM_RUN names (its file; none for a test run by
+# itself), and names each in the file $3 (harness.sh's "made": "claim PATH
+# PID START"); sets UIDS. An id is looked at without the lock of the folder
+# of claims, which is held only to claim an id or take one over (each in a
+# moment, the look at the id again first), so that tests side by side do
+# not wait on each other's looks; the processes a claim taken over left are
+# ended after. Fails, with the reason on its standard output, where there
+# are not as many free.
 claim_uids() {
-    local want=$1 owner=$2 made=$3 uid tries=0 hold holds=()
+    local want=$1 owner=$2 made=$3 run=${ZELPHIA2_CLAIM_RUN:--} uid tries=0 holds=() taken=()
     uid=$((CLAIM_FIRST + RANDOM % CLAIM_COUNT))
     UIDS=()
     while [ ${#UIDS[@]} -lt "$want" ]; do
@@ -98,27 +142,20 @@ claim_uids() {
             echo "no free user id between $CLAIM_FIRST and $((CLAIM_FIRST + CLAIM_COUNT - 1)) (claims in $CLAIMS)"
             return 1
         fi
-        if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid" && lock_claims; then
-            if [ -d "$CLAIMS/$uid" ] && ! claim_held "$CLAIMS/$uid"; then
-                end_orphans "$uid"
-                rm -rf "${CLAIMS:?}/$uid"
+        if [ -d "$CLAIMS/$uid" ]; then
+            if claim_stale "$CLAIMS/$uid" && lock_claims; then
+                [ -d "$CLAIMS/$uid" ] && claim_stale "$CLAIMS/$uid" && own_claim "$uid" "$owner" "$run" "$made" &&
+                    taken+=("$uid")
+                unlock_claims
             fi
-            exec {claims_lock}<&-
-        fi
-        if [ ! -e "$CLAIMS/$uid" ] && ! getent passwd "$uid" >/dev/null && ! busy "$uid"; then
+        elif ! getent passwd "$uid" >/dev/null && ! busy "$uid"; then
             lock_claims || { echo "the folder of claims $CLAIMS cannot be locked"; return 1; }
-            if mkdir "$CLAIMS/$uid" 2>/dev/null; then
-                echo "claim $CLAIMS/$uid $owner" >>"$made"
-                echo "$owner $(readlink /proc/self/ns/pid)" >"$CLAIMS/$uid/owner"
-                exec {hold}<"$CLAIMS/$uid"
-                flock -n "$hold"
-                holds+=("$hold")
-                UIDS+=("$uid")
-            fi
-            exec {claims_lock}<&-
+            mkdir "$CLAIMS/$uid" 2>/dev/null && own_claim "$uid" "$owner" "$run" "$made"
+            unlock_claims
         fi
         uid=$((CLAIM_FIRST + (uid - CLAIM_FIRST + 1) % CLAIM_COUNT))
     done
+    for uid in "${taken[@]}"; do end_orphans "$uid"; done
     # The holder: the claims' locks, its own alone, until the owner's end.
     (
         exec </dev/null >/dev/null 2>&1
@@ -131,4 +168,49 @@ claim_uids() {
 release_claims() {
     local fd
     for fd; do exec {fd}<&-; done
+}
+
+# Begins a run of the tests: its file in the folder of claims, RUN
+# ($CLAIMS/run.N, made anew), whose lock it holds on the descriptor run_lock
+# for its life. The run's tests name it in their claims (ZELPHIA2_CLAIM_RUN)
+# and list there the ids they claimed.
+run_begin() {
+    local _ made
+    for _ in 1 2 3 4 5 6 7 8; do
+        [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null
+        RUN=$CLAIMS/run.$SRANDOM
+        # Made only where no file has the name (noclobber); fails where the
+        # last claim out removed the folder meanwhile: tried again.
+        set -C
+        { : >"$RUN"; } 2>/dev/null && made=yes || made=
+        set +C
+        if [ -n "$made" ]; then
+            exec {run_lock}<"$RUN" && flock -n "$run_lock" && return 0
+            rm -f -- "$RUN"
+            return 1
+        fi
+    done
+    return 1
+}
+
+# The claims of the run whose file is $1 that are still its own: one id a
+# line.
+run_claims() {
+    local uid pid start run
+    local -A seen=()
+    [ -f "$1" ] || return 0
+    while read -r uid; do
+        [ -n "$uid" ] && [ -z "${seen[$uid]:-}" ] && seen[$uid]=1 || continue
+        read -r pid start run 2>/dev/null <"$CLAIMS/$uid/owner" && [ "$run" = "$1" ] && echo "$uid"
+    done <"$1"
+}
+
+# Ends the run whose file is $1: the claims still its own removed, then its
+# file, then the folder of claims where it is empty.
+run_end() {
+    local uids=()
+    [ -f "$1" ] && mapfile -t uids <"$1"
+    drop_claims run "$1" "${uids[@]}"
+    rm -f -- "$1"
+    rmdir -- "$CLAIMS" 2>/dev/null
 }

@@ -6,11 +6,18 @@
 #      a process namespace of its own, where the owner's id means nothing;
 #   2. an id that a process runs as is not taken from another namespace,
 #      which does not see that process, though no claim names it;
-#   3. once the owner is killed by SIGKILL (no keeper: its claim stays), its
-#      claim is taken over: the claim succeeds, the process it left running
-#      as that id is ended, and the claim names its new owner;
+#   3. once the owner, a test run by itself, is killed by SIGKILL (no
+#      keeper: its claim stays), its claim is taken over: the claim
+#      succeeds, the process it left running as that id is ended, and the
+#      claim names its new owner;
 #   4. the killed owner's end, late (its keeper's), leaves the claim taken
-#      over, and the new owner's end (harness.sh) removes it.
+#      over, and the new owner's end (harness.sh) removes it;
+#   5. a claim made in a run of the tests (ZELPHIA2_CLAIM_RUN) whose test
+#      was killed is not taken over while that run lives: it is the run's
+#      to judge; once the run has ended, it is;
+#   6. two tests that would take over one claim at once wait for the lock
+#      of the folder of claims while another holds it, and only one of them
+#      gets the claim.
 # Needs root, to run a process as that id; skipped otherwise. The cases
 # from another namespace need unshare, and are left out where it is refused.
 #
@@ -18,11 +25,10 @@
 set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 [ "$(id -u)" -eq 0 ] || skip "needs root, to run a process as a user id of its own"
-for tool in setpriv getent flock find; do
+for tool in setpriv prlimit timeout getent flock find; do
     command -v "$tool" >/dev/null || skip "$tool is missing"
 done
 harness_start claims
-source "$HARNESS_DIR/claims.sh"
 
 # The id: R + 50, R an id of 60600 to 60649 claimed for the test's life, so
 # that this test in two runs side by side never takes the same.
@@ -32,12 +38,15 @@ uid=$((UIDS[0] + 50))
 getent passwd "$uid" >/dev/null && skip "user id $uid has an account"
 busy "$uid" && skip "a process runs as user id $uid"
 CLAIM_FIRST=$uid CLAIM_COUNT=1
+# Whoever claims the id last, the test's end removes its claim.
+echo "claim $CLAIMS/$uid" >>"$WORK/made"
+# The cases' owners and takers are tests run by themselves, but in case 5.
+unset ZELPHIA2_CLAIM_RUN
 
 # A test that claims the id, starts a process as it, says so in the file
 # $WORK/owner.ready (its process and the other's), and waits.
 cat >"$WORK/owner.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
-source "$HARNESS_DIR/claims.sh"
 CLAIM_FIRST=$uid CLAIM_COUNT=1
 claim_uids 1 "\$\$ \$(started \$\$)" "$WORK/owner.made" || exit 1
 setpriv --reuid=$uid --regid=$uid --clear-groups sleep 1000 &
@@ -57,6 +66,12 @@ start_owner() {
 }
 watched_owner() { echo "$owner"; }
 owner_ready() { [ -s "$WORK/owner.ready" ] || ! kill -0 "$owner" 2>/dev/null; }
+# Kills the owner and waits until its claim is let go (its holder ended).
+kill_owner() {
+    kill -KILL "$owner"
+    wait "$owner" 2>/dev/null
+    await_progress nothing claim_free || check "the killed owner's claim let go" free "held ($await_failure)"
+}
 # Whether the claim of the id is free (its holder ended), the id idle.
 claim_free() { ! claim_held "$CLAIMS/$uid"; }
 idle() { ! busy "$uid"; }
@@ -66,12 +81,17 @@ nothing() { :; }
 # this one's processes.
 taken() {
     if [ "${2:-}" = elsewhere ]; then
-        unshare --pid --fork --mount-proc bash -c 'source "$1/keeper.sh"; source "$1/claims.sh"
+        unshare --pid --fork --mount-proc bash -c 'source "$1/keeper.sh"
             CLAIM_FIRST=$2 CLAIM_COUNT=1 claim_uids 1 "$$ $(started $$)" "$3"' taker "$HARNESS_DIR" "$uid" "$WORK/made"
     else
         claim_uids 1 "$$ $(started $$)" "$WORK/made"
     fi >"$WORK/claim.$1"
     echo "$? ($(grep -o 'no free user id' "$WORK/claim.$1"))"
+}
+# Ends the claim of the id made by this test, as the test's end does.
+release() {
+    mkdir -p "$WORK/released" && grep "^claim $CLAIMS/$uid $$ " "$WORK/made" >"$WORK/released/made"
+    bash -c 'source "$1/keeper.sh"; reclaim none "$2"' reclaim "$HARNESS_DIR" "$WORK/released"
 }
 
 # 1 and 2. From another namespace: held, or busy, not taken.
@@ -95,17 +115,14 @@ orphan_start=$(started "$orphan")
 check "a claim whose owner runs is not taken" "1 (no free user id)" "$(taken 2)"
 
 # 3. Its owner killed: taken over, once its holder has ended with it.
-kill -KILL "$owner"
-wait "$owner" 2>/dev/null
+kill_owner
 check "a killed owner's claim stays (no keeper)" yes "$([ -d "$CLAIMS/$uid" ] && echo yes || echo no)"
-await_progress nothing claim_free || check "the killed owner's claim let go" free "held ($await_failure)"
 claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.3"
 status=$?
 check "a killed owner's claim is taken over" "0 $uid" "$status ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.3")"
 check "the process the killed owner ran as user id $uid is ended" ended \
     "$([ "$(started "$orphan")" = "$orphan_start" ] && echo "running ($orphan)" || echo ended)"
-check "the claim names its new owner" "$$ $(started $$) $(readlink /proc/self/ns/pid)" \
-    "$(cat "$CLAIMS/$uid/owner" 2>/dev/null)"
+check "the claim names its new owner, a test run by itself" "$$ $(started $$) -" "$(cat "$CLAIMS/$uid/owner" 2>/dev/null)"
 
 # The killed owner's end, late (its keeper's), leaves the claim taken over.
 mkdir -p "$WORK/killed" && cp "$WORK/owner.made" "$WORK/killed/made"
@@ -114,9 +131,68 @@ check "the killed owner's late end leaves the claim taken over" there \
     "$([ -e "$CLAIMS/$uid" ] && echo there || echo gone)"
 
 # 4. Its end removes it (as the test's end does).
-mkdir -p "$WORK/released" && grep "^claim $CLAIMS/$uid " "$WORK/made" >"$WORK/released/made"
-bash -c 'source "$1/keeper.sh"; reclaim none "$2"' reclaim "$HARNESS_DIR" "$WORK/released"
+release
 check "its end removes the claim" gone "$([ -e "$CLAIMS/$uid" ] && echo there || echo gone)"
+
+# 5. A claim of a run that lives: not taken over; once the run has ended,
+# taken over. The run: a process holding the lock of its file.
+cat >"$WORK/run.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+run_begin || exit 1
+echo "\$RUN" >"$WORK/run.file.part" && mv "$WORK/run.file.part" "$WORK/run.file"
+exec sleep 1000
+EOF
+bash "$WORK/run.sh" &
+run=$!
+run_ready() { [ -s "$WORK/run.file" ] || ! kill -0 "$run" 2>/dev/null; }
+watched_run() { echo "$run"; }
+await_progress watched_run run_ready
+read -r run_file <"$WORK/run.file" || { echo "FAILED: no run could begin"; exit 1; }
+echo "folder $run_file" >>"$WORK/made"
+export ZELPHIA2_CLAIM_RUN=$run_file
+start_owner
+unset ZELPHIA2_CLAIM_RUN
+kill_owner
+check "a claim of a run that lives, its test killed, is not taken over" "1 (no free user id)" "$(taken 5)"
+check "the run lists its claim" "$uid" "$(run_claims "$run_file")"
+kill -KILL "$run"
+wait "$run" 2>/dev/null
+claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.5"
+check "once its run has ended, the claim is taken over" "0 $uid" "$? ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.5")"
+release
+await_progress nothing idle
+
+# 6. Two takers at once, while another holds the lock of the folder of
+# claims: both wait for it; then one gets the claim, the other none.
+start_owner
+kill_owner
+lock_claims
+for n in 1 2; do
+    (
+        exec {claims_lock}<&-
+        claim_uids 1 "$BASHPID $(started $BASHPID)" "$WORK/made" >"$WORK/taker.$n"
+        echo "$?" >>"$WORK/taker.$n"
+    ) &
+    takers[n]=$!
+done
+watched_takers() { echo "${takers[@]}"; }
+# A taker waits once its flock does, or has ended.
+waiting() {
+    local pid child
+    for pid in "${takers[@]}"; do
+        kill -0 "$pid" 2>/dev/null || continue
+        read -r child _ 2>/dev/null <"/proc/$pid/task/$pid/children" && [ "$(cat "/proc/$child/comm" 2>/dev/null)" = flock ] ||
+            return 1
+    done
+}
+await_progress watched_takers waiting
+ended=0
+for pid in "${takers[@]}"; do kill -0 "$pid" 2>/dev/null || ended=$((ended + 1)); done
+check "two takers wait while the lock of the folder of claims is held" "0 ended" "$ended ended"
+exec {claims_lock}<&-
+wait "${takers[@]}"
+check "then one of the two takers gets the claim, the other none" "0 1" \
+    "$(tail -qn1 "$WORK/taker.1" "$WORK/taker.2" | sort | tr '\n' ' ' | sed 's/ $//')"
 
 [ $failed -eq 0 ] && echo PASSED && exit 0
 exit 1

@@ -1,36 +1,44 @@
 #!/usr/bin/env bash
 # The clean check (scripts/ctest-clean.sh) on fake builds, each a folder
-# whose test list (CTestTestfile.cmake) runs the program "harm", a shell
-# script that does one harm, or none.
+# whose test list (CTestTestfile.cmake) runs the programs "harm1", "harm2"...,
+# shell scripts that each do one harm, or none.
 #
 # As root, in a namespace of the run's own, each harm must fail the check
 # (status 3) with a message naming it:
 #   tmp      a folder left in /tmp, which the run's namespace gave empty;
 #   shm      a file left in /dev/shm;
 #   tmpdir   a file left in TMPDIR;
-#   build    a folder left in the build folder (the test's own folder);
-#   group    a control group left in the run's (where the pids hierarchy
-#            can be written);
-#   claim    a claim of a user id left, and a process running as the id
-#            (which keeps another run's check from taking it for stale);
+#   build    a folder left in the build folder, which the check then removes;
+#   group    a control group left at the top of the pids hierarchy the test
+#            sees (the run's own group);
+#   claim    a claim of a user id left, with no process of that id, beside a
+#            second run of the check (which must neither judge nor remove it);
 #   mode     a mode changed above TMPDIR;
 #   process  a process left running, started with setsid and env -i (the
 #            check's wait 2 s).
-# And a build that does no harm but leaves a process in a session of its
-# own that ends 5 s after the test (a keeper's end, later than the check's
-# own work, within its wait) passes (status 0): beside an unrelated writer
-# whose files in /tmp and /dev/shm stay 3 s each, beside a process of a
-# test's user id (60300) and its file in /tmp, and beside a second run of
-# the check on a build of the same kind.
-# Ctrl+C (SIGINT to the check's process group) during the first of three
-# tests, to a check started as at a terminal or as a script's background
-# job (SIGINT ignored at its start), ends the run: status 130, no further
-# test started, no process of the run left, its control group removed. A
-# SIGKILL of the check ends its run too, and the next run removes its
-# control group.
-# An ordinary user's check (user nobody, or this user where not root) has
-# no namespace: it says so, and fails a file left in TMPDIR and a process
-# left that carries TMPDIR; a build that does no harm passes.
+# A build that does no harm but leaves a process in a session of its own
+# that ends 5 s after the test (a keeper's end, later than the check's own
+# work, within its wait) passes (status 0): beside an unrelated writer whose
+# files in /tmp and /dev/shm stay 3 s each, beside a process of a test's
+# user id (60300) and its file in /tmp, and beside a second run of the check
+# on a build of the same kind; and so does one in a path holding [, *, ?, a
+# space and quotes, reached through a symbolic link.
+# A signal ends the check by that signal, at any moment, and a shell that
+# runs it with another check after stops too: SIGINT to the check's process
+# group (Ctrl+C), to a check started as at a terminal or as a script's
+# background job (SIGINT ignored at its start), SIGTERM and SIGHUP to the
+# check; early (the check's first moments) and once the first of three tests
+# runs (then no further test starts). No process of the run is left, nor
+# its control group or its file in the folder of claims. A SIGKILL of the
+# check ends its run too, and its keeper removes them.
+# As root with --as nobody: a build under a folder closed to nobody is run
+# (the check opens the way in its namespace); a build nobody cannot read is
+# left out, status 4, said in one line, no test run.
+# An ordinary user's check (user nobody, from a copy of the scripts, or
+# this user where not root) has no namespace: it says so, and fails a file
+# left in TMPDIR and a process left that carries TMPDIR; a build that does
+# no harm passes. Where nobody cannot reach this test's folder (a TMPDIR
+# closed to others), the cases as nobody are left out, said at the start.
 #
 #   bash tests/common/ctest_clean_test.sh
 set -uo pipefail
@@ -40,42 +48,50 @@ for tool in ctest setsid flock setpriv; do
 done
 harness_start ctest_clean
 CLEAN=$(cd "$HARNESS_DIR/../../scripts" && pwd)/ctest-clean.sh
-source "$HARNESS_DIR/claims.sh"
 ROOT=no
 if [ "$(id -u)" -eq 0 ] && unshare --mount --pid --fork true 2>/dev/null; then
     ROOT=yes
 fi
-GROUPS_ROOT=
-[ -f /sys/fs/cgroup/pids/cgroup.procs ] && GROUPS_ROOT=/sys/fs/cgroup/pids
-[ -z "$GROUPS_ROOT" ] && grep -qsw pids /sys/fs/cgroup/cgroup.subtree_control && GROUPS_ROOT=/sys/fs/cgroup
+pids_hierarchy
 chmod 755 "$WORK"
+# The cases as nobody, or said at once why not.
+NOBODY=no
+if [ "$(id -u)" -ne 0 ]; then
+    NOBODY=self
+elif setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$WORK"; then
+    NOBODY=yes
+else
+    echo "not checked: the check as nobody (nobody cannot reach $WORK: a folder above it is closed: TMPDIR)"
+fi
 
 # Six letters and digits, for names of this test's own.
 suffix() { tr -dc A-Za-z0-9 </dev/urandom 2>/dev/null | head -c 6; }
 
-# A fake build $WORK/$1 whose tests run the bash lines $2, $3... each (the
-# program harm, harm2...).
+# A fake build, folder $1, whose tests run the bash lines $2, $3... each
+# (the programs harm1, harm2...), owned by the user AS where set.
 fake_build() {
-    local build=$WORK/$1 n=0 lines
+    local build=$1 n=0 lines
     mkdir -p "$build"
-    [ -z "${AS:-}" ] || chown "$AS" "$build"
     : >"$build/CTestTestfile.cmake"
     shift
     for lines; do
         n=$((n + 1))
         printf '#!/usr/bin/env bash\n%s\n' "$lines" >"$build/harm$n"
         chmod 755 "$build/harm$n"
-        echo "add_test([=[harm$n]=] \"$build/harm$n\")" >>"$build/CTestTestfile.cmake"
+        echo "add_test([=[harm$n]=] [=[$build/harm$n]=])" >>"$build/CTestTestfile.cmake"
     done
+    [ -z "${AS:-}" ] || chown -R "$AS" "$build"
 }
 
-# Runs the check on the fake build $1 (its wait for the run's processes
-# WAIT seconds; as the user AS where set); sets status, and its output in
+# Runs the check (CHECK, or the sources') on the fake build $WORK/$1 (its
+# wait for the run's processes WAIT seconds; as the user AS where set; with
+# the arguments OPTIONS before the build); sets status, and its output in
 # $WORK/$1.out.
 run_check() {
     local as=()
     [ -n "${AS:-}" ] && as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
-    ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} "${as[@]}" bash "$CLEAN" "$WORK/$1" </dev/null >"$WORK/$1.out" 2>&1
+    ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} "${as[@]}" bash "${CHECK:-$CLEAN}" ${OPTIONS:-} "$WORK/$1" \
+        </dev/null >"$WORK/$1.out" 2>&1
     status=$?
 }
 
@@ -93,34 +109,57 @@ check_clean() {
     [ "$status" = 0 ] || sed 's/^/    /' "$WORK/$1.out"
 }
 
+# What the run of the check whose processes carry ZELPHIA2_HARM_RUN=$1 has
+# made so far outside its namespace: its file in the folder of claims (an
+# open file of the check, $2) and its control group (that of its processes,
+# but this test's own), one a line.
+remains() {
+    local pid line own fd
+    own=$(sed -n 's/^[0-9]*:pids://p; s/^0:://p' /proc/self/cgroup | head -1)
+    for fd in /proc/"$2"/fd/*; do
+        line=$(readlink "$fd" 2>/dev/null) && [[ $line == "$CLAIMS"/run.* ]] && echo "$line"
+    done
+    [ -n "$PIDS_ROOT" ] || return 0
+    for pid in $(carrying "ZELPHIA2_HARM_RUN=$1"); do
+        line=$(sed -n 's/^[0-9]*:pids://p; s/^0:://p' "/proc/$pid/cgroup" 2>/dev/null | head -1)
+        [ -n "$line" ] && [ "$line" != "$own" ] && echo "$PIDS_ROOT${line%%/zelphia2-run}"
+    done | sort -u
+}
+# Whether the process $1 runs (has not ended, waited for or not).
+alive() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" && stat=${stat##*) } && [ "${stat%% *}" != Z ]
+}
+# Those of the paths $@ still there, one a line.
+still_there() { local path; for path; do [ -e "$path" ] && echo "$path"; done; }
+
 if [ $ROOT = yes ]; then
     HARMS=(
         "tmp|a folder left in /tmp, empty at the start|mkdir /tmp/harm-$(suffix)|left: /tmp/harm-"
         "shm|a file left in /dev/shm|touch /dev/shm/harm|left: /dev/shm/harm"
         "tmpdir|a file left in TMPDIR|touch \"\$TMPDIR/left-behind\"|left in TMPDIR: "
         "build|a folder left in the build folder|mkdir left-behind|left in the build folder: $WORK/build/left-behind"
-        "claim|a claim of a user id left|source '$HARNESS_DIR/keeper.sh'; source '$HARNESS_DIR/claims.sh'
-claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null
-setsid setpriv --reuid=\$UIDS --regid=\$UIDS --clear-groups sleep 1000 </dev/null >/dev/null 2>&1 &|claim left: $CLAIMS/"
         "mode|a mode changed above TMPDIR|chmod 700 \"\${TMPDIR%/*}\"|changed: after:  700 "
         "process|a process left running, started with setsid and env -i|setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &|process left running: "
     )
-    if [ -n "$GROUPS_ROOT" ]; then
-        HARMS+=("group|a control group left|mkdir \"\$ZELPHIA2_CGROUP/zelphia2-harm\"|control group left: ")
+    if [ -n "$PIDS_ROOT" ]; then
+        HARMS+=("group|a control group left at the top of the pids hierarchy|mkdir $PIDS_ROOT/zelphia2-harm|control group left: $PIDS_ROOT/zelphia2-harm")
     else
-        echo "not checked: a control group left (no pids hierarchy to write here)"
+        echo "not checked: a control group left (no pids hierarchy here)"
     fi
     for harm in "${HARMS[@]}"; do
-        IFS='|' read -r -d '' name what lines want <<<"$harm"
-        want=${want%$'\n'}
-        fake_build "$name" "$lines"
+        IFS='|' read -r name what lines want <<<"$harm"
+        fake_build "$WORK/$name" "$lines"
         WAIT=2 run_check "$name"
         check_harm "$name" "$what" "$want"
     done
+    check "what a test left in the build folder is removed once named" gone \
+        "$([ -e "$WORK/build/left-behind" ] && echo there || echo gone)"
 
-    # No harm, beside others' work, and beside a second run.
+    # No harm, beside others' work and a second run; a claim left beside a
+    # second run.
     writer() {
-        local files=() new
+        local new
         while [ ! -e "$WORK/writer.stop" ]; do
             new=("/tmp/tmp.$(suffix)" "/tmp/cc$(suffix).s" "/dev/shm/other.$(suffix)")
             printf 'folder %s\n' "${new[@]}" >>"$WORK/made"
@@ -135,83 +174,185 @@ setsid setpriv --reuid=\$UIDS --regid=\$UIDS --clear-groups sleep 1000 </dev/nul
     setpriv --reuid=60300 --regid=60300 --clear-groups sh -c 'touch /tmp/uid-60300.$PPID; exec sleep 1000' &
     stranger=$!
     clean='setsid sleep 5 </dev/null >/dev/null 2>&1 &
-touch "$TMPDIR/work"; [ -z "${ZELPHIA2_CGROUP:-}" ] || mkdir "$ZELPHIA2_CGROUP/zelphia2-work"
-sleep 2; rm "$TMPDIR/work"; [ -z "${ZELPHIA2_CGROUP:-}" ] || rmdir "$ZELPHIA2_CGROUP/zelphia2-work"'
-    fake_build clean "$clean"
-    fake_build beside "$clean"
+touch "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || mkdir "'"$PIDS_ROOT"'/zelphia2-work"
+sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zelphia2-work"'
+    fake_build "$WORK/clean" "$clean"
+    fake_build "$WORK/beside" "$clean"
+    fake_build "$WORK/claim" "source '$HARNESS_DIR/keeper.sh'; claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null"
     run_check beside &
     beside=$!
+    run_check claim
+    claim_status=$status
     run_check clean
+    clean_status=$status
     wait "$beside"
     beside_status=$(grep -c "left the machine as they found it" "$WORK/beside.out")
     : >"$WORK/writer.stop"
     kill "$stranger"
     wait "$writing" "$stranger"
+    status=$clean_status
     check_clean clean "no harm, a process ending 5 s later, beside a writer, a user id's process and a second run"
+    status=$claim_status
+    check_harm claim "a claim of a user id left, no process of its id, beside a second run" "claim left: $CLAIMS/"
     check "the second run beside: clean" 1 "$beside_status"
 
-    # Ctrl+C during the first of three tests, to the check started as a
-    # terminal starts it (SIGINT not ignored, a group of its own) and as a
-    # script's background job (SIGINT ignored at its start).
+    # Paths taken as they are: [, *, ?, a space and quotes, and a symbolic
+    # link on the way.
+    odd="$WORK/odd [x]*? 'q\""
+    fake_build "$odd/build" "$clean"
+    ln -s "odd [x]*? 'q\"" "$WORK/link"
+    CHECK=$CLEAN run_check "link/build"
+    check_clean "link/build" "no harm, in a path with [, *, ?, a space and quotes, through a symbolic link"
+
+    # Signals, at the check's first moments and once its first test runs,
+    # to the check started by a shell that runs another after it (as
+    # scripts/test.sh does), or to the check alone. Each way: the signal,
+    # how the check is started (by the shell as a command, fg, or as a
+    # background job, bg, or alone), where the signal goes (the shell's
+    # process group, or the check), its moments.
     three=()
     for n in 1 2 3; do
-        three+=("echo \"\$ZELPHIA2_CGROUP\" >group; touch started.$n; mkdir -p \"\$ZELPHIA2_CGROUP/zelphia2-\$\$\"; sleep 1000")
+        three+=("touch started.$n; [ -z '$PIDS_ROOT' ] || mkdir -p '$PIDS_ROOT'/zelphia2-\$\$; sleep 1000")
     done
-    fake_build interrupted "${three[@]}"
-    checking() { echo "$check_run"; }
-    first_started() { [ -e "$WORK/interrupted/started.1" ] || ! kill -0 "$check_run" 2>/dev/null; }
-    check_ended() { ! kill -0 "$check_run" 2>/dev/null; }
-    for start in "at a terminal|--default-signal=INT" "as a background job|--"; do
-        rm -f "$WORK"/interrupted/started.* "$WORK/interrupted/group"
-        setsid env "${start#*|}" ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/interrupted" -j1 \
-            </dev/null >"$WORK/interrupted.out" 2>&1 &
-        check_run=$!
-        await_progress checking first_started
-        kill -INT -- "-$check_run"
-        if await_progress checking check_ended; then
-            wait "$check_run"
-            status=$?
-        else
-            status="still running ($await_failure)"
-            kill -KILL -- "-$check_run"
-            wait "$check_run"
-        fi
-        group=$(cat "$WORK/interrupted/group" 2>/dev/null)
-        check "Ctrl+C, started ${start%|*}: status, tests started, processes left, control group" "130 1 0 gone" \
-            "$status $(ls "$WORK"/interrupted/started.* 2>/dev/null | wc -l) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) $(
-                [ -n "$group" ] && [ -d "$group" ] && echo left || echo gone)"
+    fake_build "$WORK/signalled" "${three[@]}"
+    cat >"$WORK/caller.sh" <<EOF
+case \$1 in
+fg) bash "$CLEAN" "$WORK/signalled" -j1 ;;
+bg) bash "$CLEAN" "$WORK/signalled" -j1 & wait \$! ;;
+alone) exec bash "$CLEAN" "$WORK/signalled" -j1 ;;
+esac
+touch "$WORK/went-on"
+bash "$CLEAN" "$WORK/signalled" -j1
+EOF
+    WAYS=(
+        "Ctrl+C at a terminal|INT|fg|group|0 0.1 0.3 0.6 first"
+        "Ctrl+C, the check a script's background job|INT|bg|group|armed first"
+        "SIGTERM to the shell's process group|TERM|fg|group|0.2 first"
+        "SIGHUP to the shell's process group|HUP|fg|group|0.4 first"
+        "SIGTERM to the check alone|TERM|alone|check|0.1 first"
+    )
+    run_pids() { carrying "ZELPHIA2_HARM_RUN=$$"; echo "$caller"; }
+    # The check: the shell's child, or the shell itself, which runs it alone.
+    check_pid() {
+        local child=
+        [ "$start" = alone ] || read -r child _ 2>/dev/null <"/proc/$caller/task/$caller/children"
+        echo "${child:-$caller}"
+    }
+    first_started() { [ -e "$WORK/signalled/started.1" ] || ! alive "$caller"; }
+    # The shell, in its own process group (setsid has run).
+    grouped() {
+        local stat fields
+        read -r stat 2>/dev/null <"/proc/$caller/stat" || return 0
+        read -r -a fields <<<"${stat##*) }"
+        [ "${fields[2]}" = "$caller" ]
+    }
+    # The background check, once it has taken SIGINT back.
+    armed() {
+        local key value
+        while read -r key value; do
+            [ "$key" = SigIgn: ] && ((((0x$value >> 1) & 1) == 0)) && return 0
+        done <"/proc/$(check_pid)/status"
+        ! alive "$caller"
+    }
+    # The shell ended, and every process of the run.
+    run_over() { ! alive "$caller" && [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
+    for way in "${WAYS[@]}"; do
+        IFS='|' read -r what signal start to moments <<<"$way"
+        for moment in $moments; do
+            rm -f "$WORK"/signalled/started.* "$WORK/went-on"
+            # Started as a terminal starts a command: in a process group of
+            # its own, SIGINT not ignored.
+            setsid env --default-signal=INT ZELPHIA2_HARM_RUN="$$" bash "$WORK/caller.sh" "$start" \
+                </dev/null >"$WORK/signalled.out" 2>&1 &
+            caller=$!
+            await_progress run_pids grouped
+            case $moment in
+            first | armed)
+                [ $moment = first ] && until=first_started || until=armed
+                if ! await_progress run_pids $until; then
+                    check "$what, $moment" "$moment" "not ($await_failure)"
+                    kill -KILL -- "-$caller"
+                    wait "$caller"
+                    continue
+                fi ;;
+            *) sleep "$moment" ;;
+            esac
+            made=$(remains "$$" "$(check_pid)")
+            if [ "$to" = group ]; then kill -"$signal" -- "-$caller"; else kill -"$signal" "$(check_pid)"; fi
+            if await_progress run_pids run_over; then
+                wait "$caller"
+                got=$?
+            else
+                got="still running ($await_failure)"
+                kill -KILL -- "-$caller"
+                wait "$caller"
+            fi
+            started=$(find "$WORK/signalled" -name 'started.*' | wc -l)
+            [ "$moment" = first ] && want_started=1 || want_started=$started
+            left=$(still_there $made)
+            check "$what, at $moment: the end, tests started, went on, processes and remains left" \
+                "$((128 + $(kill -l "$signal"))) $want_started no 0 none" \
+                "$got $started $([ -e "$WORK/went-on" ] && echo yes || echo no) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) ${left:-none}"
+        done
     done
 
-    # SIGKILL of the check: its run ends; the next run removes its group.
-    if [ -n "$GROUPS_ROOT" ]; then
-        rm -f "$WORK"/interrupted/started.* "$WORK/interrupted/group"
-        env ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/interrupted" -j1 </dev/null >"$WORK/killed.out" 2>&1 &
-        check_run=$!
-        await_progress checking first_started
-        kill -KILL "$check_run"
-        wait "$check_run" 2>/dev/null
+    # SIGKILL of the check: its run ends; its keeper removes its remains.
+    rm -f "$WORK"/signalled/started.*
+    env ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >"$WORK/killed.out" 2>&1 &
+    caller=$!
+    if await_progress run_pids first_started; then
+        made=$(remains "$$" "$caller")
+        kill -KILL "$caller"
+        wait "$caller" 2>/dev/null
         run_gone() { [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
-        run_ids() { carrying "ZELPHIA2_HARM_RUN=$$"; }
-        await_progress run_ids run_gone
-        group=$(cat "$WORK/interrupted/group" 2>/dev/null)
-        echo "folder ${group%/*}" >>"$WORK/made"
-        run_check clean
-        check "SIGKILL: the run's processes end, and the next run removes its control group" "0 gone" \
-            "$status $([ -n "$group" ] && [ -d "${group}" ] && echo left || echo gone)"
+        await_progress run_pids run_gone || check "SIGKILL: the run's processes end" ended "running ($await_failure)"
+        keeper_of() { grep -lsaF keeper.sh /proc/[0-9]*/cmdline | cut -d/ -f3; }
+        removed() { [ -z "$(still_there $made)" ]; }
+        await_progress keeper_of removed
+        left=$(still_there $made)
+        check "SIGKILL: the run's file and control group, named before, then removed by its keeper" \
+            "$([ -n "$PIDS_ROOT" ] && echo 2 || echo 1) none" "$(echo "$made" | grep -c .) ${left:-none}"
+    else
+        check "SIGKILL, once the first test runs" "the first test started" "not ($await_failure)"
     fi
 fi
 
+# As root, with --as nobody: a build below a folder closed to nobody is run;
+# one that nobody cannot read is left out.
+if [ $ROOT = yes ] && [ $NOBODY = yes ]; then
+    mkdir -m 700 "$WORK/closed"
+    fake_build "$WORK/closed/build" 'touch "$TMPDIR/left-behind"'
+    OPTIONS="--as nobody" run_check closed/build
+    check_harm closed/build "as nobody, below a folder closed to nobody: a file left in TMPDIR" "left in TMPDIR: "
+    fake_build "$WORK/unread" 'touch "$TMPDIR/ran"; sleep 1000'
+    chmod 700 "$WORK/unread"
+    OPTIONS="--as nobody" run_check unread
+    check "as nobody, a build nobody cannot read: status 4, one line, no test run" "4 1 0" \
+        "$status $(grep -c "no run as nobody: nobody cannot reach $WORK/unread" "$WORK/unread.out") $(
+            grep -c 'Test *#' "$WORK/unread.out")"
+fi
+
 # An ordinary user's check: no namespace, TMPDIR and its carriers judged.
-[ $ROOT = yes ] && AS=$(id -u nobody) && chmod 755 "$WORK"
-fake_build user_tmpdir 'touch "$TMPDIR/left-behind"'
-run_check user_tmpdir
-check_harm user_tmpdir "no namespace: a file left in TMPDIR" "left in TMPDIR: "
-fake_build user_process 'setsid sleep 1000 </dev/null >/dev/null 2>&1 &'
-WAIT=2 run_check user_process
-check_harm user_process "no namespace: a process left that carries TMPDIR" "process left running: "
-fake_build user_clean 'touch "$TMPDIR/work"; sleep 1; rm "$TMPDIR/work"'
-run_check user_clean
-check_clean user_clean "no namespace, no harm"
-check "no namespace: said in one line" 1 "$(grep -c "no namespace of the run's own" "$WORK/user_clean.out")"
+# Root runs it as nobody, from a copy of the scripts nobody can read.
+if [ $NOBODY != no ]; then
+    if [ $NOBODY = yes ]; then
+        AS=$(id -u nobody)
+        mkdir -p "$WORK/copy/scripts" "$WORK/copy/tests/common"
+        cp "$CLEAN" "$WORK/copy/scripts/"
+        cp "$HARNESS_DIR/keeper.sh" "$HARNESS_DIR/claims.sh" "$WORK/copy/tests/common/"
+        chmod -R a+rX "$WORK/copy"
+        CHECK=$WORK/copy/scripts/ctest-clean.sh
+    fi
+    fake_build "$WORK/user_tmpdir" 'touch "$TMPDIR/left-behind"'
+    run_check user_tmpdir
+    check_harm user_tmpdir "no namespace: a file left in TMPDIR" "left in TMPDIR: "
+    fake_build "$WORK/user_process" 'setsid sleep 1000 </dev/null >/dev/null 2>&1 &'
+    WAIT=2 run_check user_process
+    check_harm user_process "no namespace: a process left that carries TMPDIR" "process left running: "
+    fake_build "$WORK/user_clean" 'touch "$TMPDIR/work"; sleep 1; rm "$TMPDIR/work"'
+    run_check user_clean
+    check_clean user_clean "no namespace, no harm"
+    check "no namespace: said in one line" 1 "$(grep -c "no namespace of the run's own" "$WORK/user_clean.out")"
+fi
 
 exit $failed

@@ -1,7 +1,8 @@
-# The keeper: what a test or a benchmark left when it ended, however it
-# ended (a timeout's SIGKILL too), reclaimed from outside its tree of
-# processes; and the one scan of processes by a token in their environment,
-# which scripts/ctest-clean.sh uses too. Started two ways:
+# The keepers: what a test, a benchmark or a run of the tests left when it
+# ended, however it ended (a SIGKILL too), reclaimed from outside its tree of
+# processes; and what they share with scripts/ctest-clean.sh (the scan of
+# processes by a token in their environment, the pids hierarchy, the removal
+# of a control group). Sourced, with bash, or started three ways:
 #
 #   bash keeper.sh PID START TOKEN WORK
 #     for a test script (harness.sh): waits until the test's process (PID,
@@ -13,13 +14,20 @@
 #   bash keeper.sh --paths [NAME=VALUE] 3<PIPE
 #     for a test or benchmark program (tests/Watcher.h): puts itself in the
 #     background at once, then reads paths, one a line, from descriptor 3
-#     until the program has ended (every write end of its pipe closed),
-#     each added to its arguments (keeper.sh --keeping NAME=VALUE PATH...);
-#     then ends every process carrying NAME=VALUE in its environment (the
-#     program's token, which it sets once its keeper has started, so that
-#     the keeper has none, and which what it starts inherits), and removes
-#     the paths: a control group's folder (/sys/fs/cgroup/...) once its last
-#     process is gone, waited for up to 60 s, any other with what it holds.
+#     until the program has ended (every write end of its pipe closed); then
+#     ends every process carrying NAME=VALUE in its environment (the
+#     program's token, which it sets once its keeper has started, so that the
+#     keeper has none, and which what it starts inherits), and removes the
+#     paths (keep_paths).
+#
+#   bash keeper.sh --run LOCK [NAME=VALUE] PATH...
+#     for a run of the tests (scripts/ctest-clean.sh), started once the run
+#     holds the lock of LOCK (its file in the folder of claims, or its folder
+#     in /tmp): waits for that lock, which the run lets go only by its end;
+#     where LOCK is still there then (the run was killed before it could
+#     remove what it made), ends the processes carrying NAME=VALUE and
+#     removes the paths (keep_paths), LOCK last.
+source "$(dirname "${BASH_SOURCE[0]}")/claims.sh"
 
 # When process $1 started (field 22 of /proc/PID/stat, in clock ticks since
 # the boot); nothing once it has ended. With its id it names the process:
@@ -48,8 +56,8 @@ carrying() {
 # rounds at most). As root that reaches the programs a test runs as other
 # user ids too.
 end_processes() {
-    local entry=$1 pids pid
-    for _ in $(seq 100); do
+    local entry=$1 pids pid try
+    for ((try = 0; try < 100; try++)); do
         pids=$(carrying "$entry")
         [ -n "$pids" ] || return 0
         for pid in $pids; do kill -STOP "$pid" 2>/dev/null; done
@@ -58,15 +66,39 @@ end_processes() {
     done
 }
 
+# Sets PIDS_ROOT to the pids controller's hierarchy: version 1's, or version
+# 2's where its root offers the controller to the groups below; empty where
+# there is neither.
+pids_hierarchy() {
+    local line=
+    PIDS_ROOT=
+    if [ -f /sys/fs/cgroup/pids/cgroup.procs ]; then
+        PIDS_ROOT=/sys/fs/cgroup/pids
+    elif read -r line 2>/dev/null </sys/fs/cgroup/cgroup.subtree_control && [[ " $line " == *" pids "* ]]; then
+        PIDS_ROOT=/sys/fs/cgroup
+    fi
+}
+
+# Removes the control group $1 and those in it, deepest first, each once its
+# last process has left it (a moment after that process's end): tried again
+# for up to $2 (10) seconds; fails where the group is still there then.
+remove_group() {
+    local deadline=$((SECONDS + ${2:-10}))
+    while [ -d "$1" ]; do
+        rmdir -- "$1" 2>/dev/null || find "$1" -depth -type d -exec rmdir -- {} + 2>/dev/null || {
+            [ $SECONDS -lt $deadline ] || return 1
+            sleep 0.1
+        }
+    done
+}
+
 # Ends the processes of the test script whose token is $1 (the value of its
 # ZELPHIA2_TEST_RUN), then removes what its work folder $2 names in "made"
 # (one a line):
 #   folder PATH             a folder of the test's, removed;
-#   claim PATH [PID START]  a claim folder (claims.sh), removed under the
-#                           lock of the folder of claims while its owner is
-#                           still PID START (its holder ended with the
-#                           test's processes, another test may have taken it
-#                           over since), and that folder too once empty;
+#   claim PATH [PID START]  a claim of a user id (claims.sh), removed while
+#                           its owner is still the test PID START (another
+#                           test may have taken it over since);
 # then the work folder itself.
 reclaim() {
     local token=$1 work=$2 kind path owner
@@ -75,31 +107,26 @@ reclaim() {
         while read -r kind path owner; do
             case $kind in
             folder) rm -rf -- "$path" ;;
-            claim)
-                [ -d "${path%/*}" ] && flock "${path%/*}" sh -c '
-                    { [ -z "$2" ] || [ "$(cut -d" " -f1,2 "$1/owner" 2>/dev/null)" = "$2" ]; } && rm -rf -- "$1"
-                    rmdir -- "${1%/*}" 2>/dev/null' sh "$path" "$owner"
-                ;;
+            claim) drop_claims test "${owner:-any}" "${path##*/}" ;;
             esac
         done <"$work/made"
     fi
     rm -rf -- "$work"
 }
 
-# A program's keeper, once the paths are read (--keeping ENTRY PATH...): its
-# processes (those carrying ENTRY, where given) ended, the paths removed.
+# What a keeper removes once its program or run has ended: the processes
+# carrying the entry $1 ("NAME=VALUE", where given) ended, then each path
+# $2...: a control group (/sys/fs/cgroup/...) once its last process is
+# gone, waited for up to 60 s; a run's file in the folder of claims with the
+# claims of its run (claims.sh: run_end); any other with what it holds.
 keep_paths() {
-    local entry=$1 path deadline
+    local entry=$1 path
     shift
     [ -n "$entry" ] && end_processes "$entry"
     for path; do
         case $path in
-        /sys/fs/cgroup/*)
-            deadline=$((SECONDS + 60))
-            while [ -d "$path" ] && ! rmdir -- "$path" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
-                sleep 0.1
-            done
-            ;;
+        /sys/fs/cgroup/*) remove_group "$path" 60 ;;
+        "$CLAIMS"/run.*) run_end "$path" ;;
         /*) rm -rf -- "$path" ;;
         esac
     done
@@ -112,20 +139,23 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         # program's session ends the keeper.
         trap '' HUP INT QUIT TERM PIPE
         cd / || exit 1
-        bash "$0" --keeping "${2:-}" &
+        entry=${2:-}
+        (
+            paths=()
+            while IFS= read -r path <&3; do paths+=("$path"); done
+            exec 3<&-
+            keep_paths "$entry" "${paths[@]}"
+        ) &
         exit 0
         ;;
-    --keeping)
-        # Each path read is added to its arguments (the same process, run
-        # anew): they name what it keeps, for all to see (ps;
-        # scripts/ctest-clean.sh tells so another run's folders).
-        entry=$2
-        shift 2
-        if IFS= read -r path <&3; then
-            exec bash "$0" --keeping "$entry" "$@" "$path"
-        fi
-        exec 3<&-
-        keep_paths "$entry" "$@"
+    --run)
+        trap '' HUP INT QUIT TERM PIPE
+        cd / || exit 1
+        lock=$2 entry=$3
+        shift 3
+        exec {held}<"$lock" || exit 0
+        flock "$held"
+        [ -e "$lock" ] && keep_paths "$entry" "$@" "$lock"
         exit 0
         ;;
     esac
