@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -260,6 +261,28 @@ class LauncherLayoutWithNews : public LauncherStart
 {
 };
 
+// The longest reason the launcher keeps: REASON_MOST characters, the last
+// the "…" of a cut.
+QString longestReason()
+{
+    return QString::fromUtf8("le système refuse ce que le programme demande ; ")
+               .repeated(30)
+               .left(zelphia2::REASON_MOST - 1) +
+           QChar(0x2026);
+}
+
+// The news of three simulators, each with the longest reason, in the order
+// they ended.
+std::array<std::pair<const char *, QString>, 3> threeLongNews()
+{
+    const QString reason = longestReason();
+    return {{
+        {"ORVANE", QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 1. ") + reason},
+        {"SOLBEQ", QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, avec le statut 2. ") + reason},
+        {"MIRTALE", QString::fromUtf8("MIRTALE s'est arrêté dès son démarrage, sur le signal 6. ") + reason},
+    }};
+}
+
 TEST_F(LauncherLayoutWithNews, QuitAndTheIconsStayInSightAndAtHand)
 {
     const struct Screen {
@@ -270,15 +293,8 @@ TEST_F(LauncherLayoutWithNews, QuitAndTheIconsStayInSightAndAtHand)
         {800, 600, false}, {1024, 200, false}, {1024, 768, true}, {1280, 1024, true}, {1920, 1080, true},
     };
     const QString ellipsis(QChar(0x2026));
-    const QString reason =
-        QString::fromUtf8("le système refuse ce que le programme demande ; ").repeated(30).left(zelphia2::REASON_MOST - 1) +
-        ellipsis;
-    ASSERT_EQ(reason.size(), zelphia2::REASON_MOST);
-    const std::pair<const char *, QString> news[] = {
-        {"ORVANE", QString::fromUtf8("ORVANE s'est arrêté dès son démarrage, avec le statut 1. ") + reason},
-        {"SOLBEQ", QString::fromUtf8("PELDRIN s'est arrêté en cours d'utilisation, avec le statut 2. ") + reason},
-        {"MIRTALE", QString::fromUtf8("MIRTALE s'est arrêté dès son démarrage, sur le signal 6. ") + reason},
-    };
+    ASSERT_EQ(longestReason().size(), zelphia2::REASON_MOST);
+    const auto news = threeLongNews();
     addProgram(root, "MIRTALE");
     for (const Screen &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
@@ -360,6 +376,83 @@ TEST_F(LauncherLayoutWithNews, QuitAndTheIconsStayInSightAndAtHand)
             EXPECT_FALSE(f.ECHEC->isVisible());
         }
         EXPECT_EQ(zt::endRequests(), ends + 1);
+    }
+}
+
+// In a window under 100 pixels high, where even one line for each of the
+// three news runs off the bottom, the latest are left out: the earliest
+// stand in the order they came, each on one line of its own that ends with
+// "…" (a news cut to its first line, or a whole one with its reason's own
+// cut), the last line shown as well; nothing of the others. The lines stay
+// inside the window, under the captions, over none of the controls, and a
+// click where " Quitter " is seen still ends the launcher. Narrow and wide
+// windows alike: the room under the captions is what counts.
+TEST_F(LauncherLayoutWithNews, TheLatestLeftOutInAWindowUnder100PixelsHigh)
+{
+    const struct Screen {
+        int w, h;
+        int shown; // the earliest news that stand
+    } screens[] = {
+        {160, 59, 1}, {1920, 59, 1}, {240, 62, 2}, {1024, 62, 2},
+    };
+    const QString ellipsis(QChar(0x2026));
+    const auto news = threeLongNews();
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        zt::setScreen(screen.w, screen.h);
+        form = std::make_unique<ZELPHIA2_form>();
+        form->suiteRootSource = [this] { return root; };
+        form->show();
+        ZELPHIA2_form &f = *form;
+        const auto inWindow = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+        for (const auto &[name, text] : news)
+            f.addFailure(QString::fromLatin1(name), text);
+        ASSERT_TRUE(f.ECHEC->isVisible());
+        EXPECT_EQ(f.ECHEC->FontSize(), std::min(6.0, f.ERREUR->FontSize()));
+
+        // The earliest news, one line each: " ", the news up to where it is
+        // cut, "…", " ".
+        const QString caption = f.ECHEC->Caption();
+        const QStringList lines = caption.split('\n');
+        EXPECT_EQ(lines.size(), screen.shown)
+            << "the red lines, where only the earliest " << screen.shown << " should stand:\n"
+            << caption.toStdString();
+        for (qsizetype i = 0; i < std::min<qsizetype>(lines.size(), screen.shown); ++i) {
+            const QString &line = lines[i];
+            const QString &text = news[i].second;
+            SCOPED_TRACE(testing::Message() << "line " << i << ": " << line.toStdString());
+            EXPECT_TRUE(line.startsWith(QLatin1Char(' ') + text.section(' ', 0, 2) + QLatin1Char(' ')));
+            ASSERT_TRUE(line.endsWith(ellipsis + QLatin1Char(' ')));
+            EXPECT_EQ(line.count(ellipsis), 1);
+            const QString kept = line.mid(1, line.size() - 3);
+            EXPECT_TRUE(text.startsWith(kept));
+        }
+        EXPECT_TRUE(caption.endsWith(ellipsis + QLatin1Char(' '))) << "the last line shown not marked as cut";
+        for (size_t i = screen.shown; i < news.size(); ++i) {
+            const QString beginning = news[i].second.section(' ', 0, 2);
+            EXPECT_FALSE(caption.contains(beginning))
+                << '"' << beginning.toStdString() << "\" shown, later news than the room takes";
+        }
+
+        // Inside the window, wholly under the captions, over none of the controls.
+        const QRect red = inWindow(f.ECHEC);
+        EXPECT_TRUE(f.rect().contains(red))
+            << "the red lines at " << red.y() << "+" << red.height() << " in a window " << f.height() << " high";
+        EXPECT_GT(red.top(), inWindow(f.ORVANE_label).bottom());
+        const QWidget *const controls[] = {f.FIN,          f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel,
+                                           f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label};
+        for (const QWidget *w : controls) {
+            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+            EXPECT_TRUE(f.rect().contains(inWindow(w))) << w->metaObject()->className();
+            EXPECT_FALSE(red.intersects(inWindow(w))) << w->metaObject()->className() << " at " << inWindow(w).y()
+                                                      << ", the red lines at " << red.y();
+        }
+        EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red lines' bottom, out of sight";
+
+        // A click where " Quitter " is seen: the launcher ends.
+        const int ends = zt::endRequests();
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(f.FIN).center());
+        EXPECT_EQ(zt::endRequests(), ends + 1) << "the click where \" Quitter \" is seen ended nothing";
     }
 }
 
