@@ -295,12 +295,15 @@ run() {
             ;;
         esac
         echo namespace >>"$RUN" || exit 2
-        BASE=$(mktemp -d /tmp/zelphia2-ctest-run.XXXXXX) || exit 2
+        # The namespace's /tmp is the run's alone: no other name to avoid.
+        BASE=/tmp/zelphia2-ctest-run.$SRANDOM
+        mkdir -m 755 -- "$BASE" || exit 2
     else
         BASE=$OWN
+        chmod 755 "$BASE" || exit 2
     fi
     TMP=$BASE/tmp RUNDIR=$BUILD
-    chmod 755 "$BASE" && mkdir "$TMP" || exit 2
+    mkdir -m 1777 -- "$TMP" || exit 2
     if [ -n "$AS" ]; then
         [ -n "$uid" ] || { uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2; }
         chown "$uid:$gid" "$TMP" && chmod 700 "$TMP" || exit 2
@@ -315,8 +318,6 @@ run() {
             (cd "$BUILD" && find . -name CTestTestfile.cmake -exec cp --parents -t "$RUNDIR" {} +) &&
             chown -R "$uid:$gid" "$RUNDIR" "$BASE/home" || exit 2
         as=(setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$BASE/home")
-    else
-        chmod 1777 "$TMP" || exit 2
     fi
     if [ -n "$INSIDE" ]; then
         mode_before=$(modes "$TMP" "$BUILD") && build_entries before || exit 2

@@ -99,7 +99,7 @@ unlock_claims() {
 drop_claims() {
     local by=$1 owner=$2 uid pid start run
     shift 2
-    [ -d "$CLAIMS" ] && lock_claims || return 0
+    [ $# -gt 0 ] && [ -d "$CLAIMS" ] && lock_claims || return 0
     for uid; do
         [ -d "$CLAIMS/$uid" ] || continue
         read -r pid start run 2>/dev/null <"$CLAIMS/$uid/owner"
@@ -211,6 +211,5 @@ run_end() {
     local uids=()
     [ -f "$1" ] && mapfile -t uids <"$1"
     drop_claims run "$1" "${uids[@]}"
-    rm -f -- "$1"
-    rmdir -- "$CLAIMS" 2>/dev/null
+    rm -f -- "$1" && rmdir -- "$CLAIMS" 2>/dev/null
 }

@@ -27,7 +27,7 @@
 #     where LOCK is still there then (the run was killed before it could
 #     remove what it made), ends the processes carrying NAME=VALUE and
 #     removes the paths (keep_paths), LOCK last.
-source "$(dirname "${BASH_SOURCE[0]}")/claims.sh"
+case ${BASH_SOURCE[0]} in */*) source "${BASH_SOURCE[0]%/*}/claims.sh" ;; *) source claims.sh ;; esac
 
 # When process $1 started (field 22 of /proc/PID/stat, in clock ticks since
 # the boot); nothing once it has ended. With its id it names the process:
