@@ -20,11 +20,30 @@
 # scripts' STALL_SECONDS and WORK_SECONDS.
 #
 # Each wait runs in the background, watched by the test (bounded_await), so
-# that a wait which would not end fails its case rather than hang the test:
-# once its stand-in has made no progress for three times STALL_SECONDS (its
-# end counting as progress) or used twice WORK_SECONDS of processor while
-# the wait goes on, the case fails ("the wait did not end ..."), the wait
-# is ended, and the test goes on to its next case.
+# that a wait which would not end fails its case rather than hang the test.
+# Its bound is the wait's own progress, not the clock: on a loaded machine
+# the waiter, a shell loop that starts processes at each check, is starved,
+# and a bound of 12 s failed waits that were only slow (load 55 to 68 on 8
+# cores). The wait checks (calls the awaited command, here through checked)
+# at least 0.1 s apart, however slow each check is. Once its stand-in has
+# stopped (its processor time no longer moves, or it has ended), a right
+# wait ends within STALL_SECONDS (and the second SECONDS rounds off) of its
+# first check after, so within (STALL_SECONDS + 1) / 0.1 checks; once its
+# stand-in has used WORK_SECONDS of processor over what it had at the
+# wait's first check, it ends at its next check. The case fails ("the wait
+# did not end though ...") once the wait has
+#   - checked 3 x STALL_SECONDS / 0.1 times since its stand-in's processor
+#     time last moved at all (the wait's PROGRESS_TICKS count from where the
+#     wait last saw progress, which the test does not know), or since the
+#     stand-in ended;
+#   - checked 3 times since its stand-in used WORK_SECONDS of processor
+#     over what it had at the wait's first check;
+#   - for 3 x STALL_SECONDS neither checked nor used the processor itself
+#     (its own time and its ended children's): it is blocked, as a wait
+#     that hangs is; a starved one is given some processor in far less;
+#   - used STALL_SECONDS of processor without checking: it spins;
+# the wait is then ended, with what it started, and the test goes on to its
+# next case.
 set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 STALL_SECONDS=4
@@ -48,36 +67,75 @@ ticks_of() {
     echo $((fields[11] + fields[12]))
 }
 
-# Runs `await_progress watched "$@"` in the background and watches it: sets
-# got to "STATUS FAILURE" (the wait's status and await_failure) once the
-# wait ended, or to "the wait did not end ..." where the stand-in ($worker)
-# made no progress (PROGRESS_TICKS of processor, or its end) for
-# 3 x STALL_SECONDS, or used 2 x WORK_SECONDS of processor, meanwhile; the
-# wait is then ended.
+# The processor time of the process $1 and of the children it has waited
+# for (utime + stime + cutime + cstime, clock ticks); -1 once it is gone.
+spent_of() {
+    local stat fields
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo -1; return; }
+    read -r -a fields <<<"${stat##*) }"
+    echo $((fields[11] + fields[12] + fields[13] + fields[14]))
+}
+
+# The awaited command "$@", its call noted first: one byte in $WORK/checks
+# for each check of the wait.
+checked() {
+    printf . >>"$WORK/checks"
+    "$@"
+}
+checks_made() { stat -c %s "$WORK/checks" 2>/dev/null || echo 0; }
+
+# Runs `await_progress watched checked "$@"` in the background and watches
+# it: sets got to "STATUS FAILURE" (the wait's status and await_failure)
+# once the wait ended, or to "the wait did not end though ..." once it went
+# on past its bound (see the head of this file); the wait is then ended.
+# Each look reads the stand-in's ticks before the count of checks, so that
+# a check counted after a look read the stand-in's ticks after it too.
 bounded_await() {
-    local waiter first mark now at=$SECONDS why=
+    local waiter now spent count=0 why= pid
+    local mark still_from=0 base= worked_from=
+    local waiter_mark waiter_count=0 waiter_at=$SECONDS checked_spent
+    : >"$WORK/checks"
     rm -f "$WORK/await" "$WORK/await.part"
     (
-        await_progress watched "$@"
+        await_progress watched checked "$@"
         echo "$? ${await_failure:-}" >"$WORK/await.part"
         mv "$WORK/await.part" "$WORK/await"
     ) &
     waiter=$!
-    first=$(ticks_of "$worker")
-    mark=$first
+    mark=$(ticks_of "$worker")
+    waiter_mark=$(spent_of "$waiter")
+    checked_spent=$waiter_mark
     until [ -e "$WORK/await" ]; do
         now=$(ticks_of "$worker")
-        if [ "$now" -lt 0 ] && [ "$mark" -ge 0 ]; then
-            mark=-1 at=$SECONDS
-        elif [ $((now - mark)) -ge "$PROGRESS_TICKS" ]; then
-            mark=$now at=$SECONDS
+        spent=$(spent_of "$waiter")
+        # The stand-in's ticks at the wait's start are read after its first
+        # check was seen: no fewer than the wait read itself.
+        [ -z "$base" ] && [ "$count" -gt 0 ] && [ "$now" -ge 0 ] && base=$now
+        count=$(checks_made)
+        if [ "$now" != "$mark" ]; then
+            mark=$now still_from=$count
         fi
-        if [ $((SECONDS - at)) -ge $((3 * STALL_SECONDS)) ]; then
-            why="its stand-in made no progress for $((3 * STALL_SECONDS)) s"
-        elif [ "$first" -ge 0 ] && [ $((now - first)) -ge $((2 * WORK_SECONDS * 100)) ]; then
-            why="its stand-in used $((2 * WORK_SECONDS)) s of processor"
+        if [ -n "$base" ] && [ -z "$worked_from" ] && [ "$now" -ge $((base + WORK_SECONDS * 100)) ]; then
+            worked_from=$count
+        fi
+        if [ "$count" != "$waiter_count" ]; then
+            checked_spent=$spent
+        fi
+        if [ "$count" != "$waiter_count" ] || [ "$spent" != "$waiter_mark" ]; then
+            waiter_count=$count waiter_mark=$spent waiter_at=$SECONDS
+        fi
+        if [ $((count - still_from)) -ge $((3 * STALL_SECONDS * 10)) ]; then
+            why="it checked $((count - still_from)) times since its stand-in last made progress"
+        elif [ -n "$worked_from" ] && [ $((count - worked_from)) -ge 3 ]; then
+            why="it checked $((count - worked_from)) times since its stand-in used $WORK_SECONDS s of processor"
+        elif [ $((SECONDS - waiter_at)) -ge $((3 * STALL_SECONDS)) ]; then
+            why="for $((3 * STALL_SECONDS)) s it neither checked nor used the processor"
+        elif [ $((spent - checked_spent)) -ge $((STALL_SECONDS * 100)) ]; then
+            why="it used $STALL_SECONDS s of processor without checking"
         fi
         if [ -n "$why" ]; then
+            kill -STOP "$waiter" 2>/dev/null
+            for pid in $(cat /proc/"$waiter"/task/*/children 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
             { kill -KILL "$waiter"; wait "$waiter"; } 2>/dev/null
             got="the wait did not end though $why"
             return
@@ -102,7 +160,7 @@ slow_work() {
 # 1. Slow but working.
 slow_work $((3 * STALL_SECONDS)) "$WORK/done.1"
 bounded_await test -e "$WORK/done.1"
-check "a slow worker busy for $((3 * STALL_SECONDS)) s is waited for" 0 "${got%% *}"
+check "a slow worker busy for $((3 * STALL_SECONDS)) s is waited for" 0 "${got% }"
 { kill -9 "$worker"; wait "$worker"; } 2>/dev/null
 
 # 2. Asleep for ever.
