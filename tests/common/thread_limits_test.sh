@@ -51,7 +51,8 @@
 # Running programs as another user needs root: the test is skipped (status 77)
 # where it cannot do so, or where Xvfb, xdotool or xwd is missing
 # (scripts/install-deps.sh installs them), or where its user ids cannot
-# reach its work folder in $TMPDIR.
+# reach its work folder in $TMPDIR; it says so at once, before it claims
+# any user id or starts any X server.
 set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
@@ -190,21 +191,32 @@ STARTS=(
     "788 527 MIRTALE_12 962 26 2"
 )
 
-claim_uids $((${#PROGRAMS[@]} + 1)) "$$ $(started $$)" "$WORK/made" >"$WORK/claims" || skip "$(cat "$WORK/claims")"
-setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups prlimit "${PROBE[@]}" true 2>/dev/null ||
-    skip "cannot run a process as user id ${UIDS[0]}$UNDER here"
-setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups test -x "$WORK" ||
+# What the lanes' user ids need is looked at before anything that waits
+# (the claims of those ids, the X servers): a test that cannot run says so
+# at once, not minutes later. User 65534 (nobody) stands for the lanes'
+# ids, which are not claimed yet: a look as an id of the claims' range
+# could run as an id that another test holds under a limit of threads, and
+# take one of that test's threads. Like the lanes' ids, it passes a folder
+# only where the folder lets others pass (it owns none of the test's).
+as_other() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+as_other prlimit "${PROBE[@]}" true 2>/dev/null ||
+    skip "cannot run a process as another user id$UNDER here"
+as_other test -x "$WORK" ||
     skip "another user id cannot reach the work folder $WORK (a folder above it is closed: TMPDIR)"
 for entry in "${PROGRAMS[@]}"; do
     [ -x "$SUITE/${entry%% *}" ] || { echo "FAILED: $SUITE/${entry%% *} is not built"; exit 1; }
 done
 # Where a folder above the suite is closed to other users (a build under
 # /root), the programs run from a copy (linked where the file system allows).
-if ! setpriv --reuid="${UIDS[0]}" --regid="${UIDS[0]}" --clear-groups test -x "$SUITE/${PROGRAMS[0]%% *}"; then
+if ! as_other test -x "$SUITE/${PROGRAMS[0]%% *}"; then
     cp -al "$SUITE" "$WORK/SUITE" 2>/dev/null || { rm -rf "$WORK/SUITE"; cp -a "$SUITE" "$WORK/SUITE"; } ||
         skip "the suite cannot be copied where another user can run it"
     SUITE=$WORK/SUITE
+    as_other test -x "$SUITE/${PROGRAMS[0]%% *}" ||
+        skip "another user id cannot run the copy of the suite in $WORK"
 fi
+
+claim_uids $((${#PROGRAMS[@]} + 1)) "$$ $(started $$)" "$WORK/made" >"$WORK/claims" || skip "$(cat "$WORK/claims")"
 
 # The screen's picture, as a checksum.
 screen() { xwd -root -silent -display ":$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
