@@ -254,8 +254,35 @@ bool othersPass(const QString &path)
     }
 }
 
+// The program `program` where a user of its own may run it: itself where
+// every folder above it lets others pass, otherwise a copy in `folder`
+// under the same name, which goes with that folder: a link where the file
+// system allows and the program lets others run it (a link shares the
+// built file's mode, which is not changed), or a copy of mode 0755. Empty
+// where neither can be made, `why` then saying so.
+QString runnableCopy(const QString &program, const QString &folder, std::string &why)
+{
+    if (othersPass(program))
+        return program;
+    const QString copy = folder + '/' + nameOf(program);
+    const QByteArray from = QFile::encodeName(program), to = QFile::encodeName(copy);
+    struct stat st{};
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::stat(to.constData(), &st) == 0 && (st.st_mode & S_IXOTH))
+            return copy;
+        ::unlink(to.constData());
+    }
+    if (QFile::copy(program, copy) && ::chmod(to.constData(), 0755) == 0)
+        return copy;
+    why = "a folder above " + from.toStdString() + " is closed to other users, and no copy of it can be made in " +
+          QFile::encodeName(folder).toStdString();
+    return {};
+}
+
 // A folder the program may not write in (mode 0500, its own): run as root,
-// each program runs as user 65534 over a TMPDIR of that user's.
+// each program runs as user 65534 over a TMPDIR of that user's, from a copy
+// that user can reach where a folder above the program is closed (a build
+// under /root).
 TEST(TemporaryFolder, AFolderClosedToItIsRefused)
 {
     constexpr unsigned USER = 65534;
@@ -264,21 +291,21 @@ TEST(TemporaryFolder, AFolderClosedToItIsRefused)
     const zt::ReachableFolder reachable(USER, USER, QStringLiteral("closed"));
     if (reachable.dir().isEmpty())
         GTEST_SKIP() << reachable.why();
-    const QString cwd = reachable.dir() + "/cwd", closed = reachable.dir() + "/tmp";
+    const QString cwd = reachable.dir() + "/cwd", closed = reachable.dir() + "/tmp", copies = reachable.dir() + "/bin";
     for (const QString &dir : {cwd, closed})
         ASSERT_TRUE(QDir().mkdir(dir) && ::chown(QFile::encodeName(dir).constData(), USER, USER) == 0);
     ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0500), 0);
+    ASSERT_TRUE(QDir().mkdir(copies) && ::chmod(QFile::encodeName(copies).constData(), 0755) == 0);
     const auto asUser = [] {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(USER, USER, USER) != 0 || ::setresuid(USER, USER, USER) != 0)
             ::_exit(126);
     };
-    for (const QString &program : programs()) {
-        SCOPED_TRACE(program.toStdString());
-        if (!othersPass(program)) {
-            std::printf("[ SKIPPED  ] %s: a folder above it is closed to other users\n",
-                        QFile::encodeName(program).constData());
-            continue;
-        }
+    for (const QString &built : programs()) {
+        SCOPED_TRACE(built.toStdString());
+        std::string why;
+        const QString program = runnableCopy(built, copies, why);
+        if (program.isEmpty())
+            GTEST_SKIP() << why;
         const Nothing nothing(program, {cwd, closed});
         EXPECT_TRUE(refused(run(program, argumentsOf(program), cwd, closed, asUser), program,
                             QFile::encodeName(closed), std::strerror(EACCES)));
