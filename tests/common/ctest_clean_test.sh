@@ -198,10 +198,11 @@ sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zel
 
     # Paths taken as they are: [, *, ?, a space and quotes, and a symbolic
     # link on the way.
-    odd="$WORK/odd [x]*? 'q\""
-    fake_build "$odd/build" "$clean"
+    mkdir "$WORK/odd [x]*? 'q\""
     ln -s "odd [x]*? 'q\"" "$WORK/link"
-    CHECK=$CLEAN run_check "link/build"
+    fake_build "$WORK/link/build" "$clean"
+    run_check "link/build"
+    [ "$status" = 0 ] && [ -s "$WORK/link/build.out" ] || sed 's/^/    /' "$WORK/link/build/Testing/Temporary/LastTest.log"
     check_clean "link/build" "no harm, in a path with [, *, ?, a space and quotes, through a symbolic link"
 
     # Signals, at the check's first moments and once its first test runs,
