@@ -107,10 +107,11 @@ resolve() {
 }
 case ${BASH_SOURCE[0]} in */*) SCRIPTS=${BASH_SOURCE[0]%/*} ;; *) SCRIPTS=. ;; esac
 if [ "${1:-}" = --inside ]; then
-    # The namespace's first process: the run's file, the user, the build's
-    # and the sources' paths, as the check outside found them.
-    INSIDE=yes RUN=$2 AS=$3 BUILD=$4 BUILD_LOGICAL=$5 SOURCES=$6 SOURCES_LOGICAL=$7
-    shift 7
+    # The namespace's first process: the run's file, its control group
+    # (none where it has none), the user, the build's and the sources'
+    # paths, as the check outside found them.
+    INSIDE=yes RUN=$2 OWN_GROUP=$3 AS=$4 BUILD=$5 BUILD_LOGICAL=$6 SOURCES=$7 SOURCES_LOGICAL=$8
+    shift 8
 else
     AS=
     [ "${1:-}" = --as ] && AS=${2:?$usage} && shift 2
@@ -129,6 +130,9 @@ source "$HERE/keeper.sh" || exit 2
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
 PREFIX=zelphia2-ctest-clean
 pids_hierarchy
+# Inside, the pids hierarchy is the run's where it has a group (a control
+# group namespace); otherwise it is left alone, and not judged.
+[ -z "$INSIDE" ] || [ -n "$OWN_GROUP" ] || PIDS_ROOT=
 
 # A wait of $1 seconds without a process of its own (read's time limit on a
 # pipe that nothing writes).
@@ -269,7 +273,7 @@ closed_above() {
 # removed (inside, the namespace's end removes the rest); exits with the
 # run's status.
 run() {
-    local line entry uid= gid= as=() before=() after=() built=() tops=() mode_before mode_after
+    local line entry uid= gid= as=() before=() after=() mode_before mode_after
     local -A had=() new=() was=()
     if [ -n "$INSIDE" ]; then
         # The namespace's own /proc, /tmp and /dev/shm, the run's control
@@ -431,7 +435,7 @@ if [ -z "$refused" ]; then
     start_run
     # A SIGKILL of this script ends unshare, whose end ends the namespace.
     run_child setpriv --pdeathsig KILL unshare --mount --pid --fork --kill-child --propagation private \
-        ${GROUP:+--cgroup} bash "$SOURCES/scripts/ctest-clean.sh" --inside "$RUN" "$AS" "$BUILD" "$BUILD_LOGICAL" \
+        ${GROUP:+--cgroup} bash "$SOURCES/scripts/ctest-clean.sh" --inside "$RUN" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" \
         "$SOURCES" "$SOURCES_LOGICAL" "$@"
     # Where unshare was refused, its first process never began.
     began=
