@@ -259,7 +259,43 @@ TEST_F(LauncherLayout, TheLineOfAFailedStartFitsTheWindow)
 // error line does, as they did before.
 class LauncherLayoutWithNews : public LauncherStart
 {
+protected:
+    // A new launcher shown on a screen of w x h pixels.
+    ZELPHIA2_form &shownOn(int w, int h)
+    {
+        zt::setScreen(w, h);
+        form = std::make_unique<ZELPHIA2_form>();
+        form->suiteRootSource = [this] { return root; };
+        form->show();
+        return *form;
+    }
 };
+
+// Where the control w stands in the launcher's window.
+QRect inWindowOf(const ZELPHIA2_form &f, const QWidget *w)
+{
+    return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
+}
+
+// The red lines inside the window, wholly under the captions, over none of
+// " Quitter ", the icons and their captions, which stay in sight; none
+// drawn below the lines' bottom.
+void expectNewsClearOfTheControls(const ZELPHIA2_form &f)
+{
+    const QRect red = inWindowOf(f, f.ECHEC);
+    EXPECT_TRUE(f.rect().contains(red))
+        << "the red lines at " << red.y() << "+" << red.height() << " in a window " << f.height() << " high";
+    EXPECT_GT(red.top(), inWindowOf(f, f.ORVANE_label).bottom());
+    const QWidget *const controls[] = {f.FIN,          f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel,
+                                       f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label};
+    for (const QWidget *w : controls) {
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        EXPECT_TRUE(f.rect().contains(inWindowOf(f, w))) << w->metaObject()->className();
+        EXPECT_FALSE(red.intersects(inWindowOf(f, w)))
+            << w->metaObject()->className() << " at " << inWindowOf(f, w).y() << ", the red lines at " << red.y();
+    }
+    EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red lines' bottom, out of sight";
+}
 
 // The longest reason the launcher keeps: REASON_MOST characters, the last
 // the "…" of a cut.
@@ -298,32 +334,15 @@ TEST_F(LauncherLayoutWithNews, QuitAndTheIconsStayInSightAndAtHand)
     addProgram(root, "MIRTALE");
     for (const Screen &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        zt::setScreen(screen.w, screen.h);
-        form = std::make_unique<ZELPHIA2_form>();
-        form->suiteRootSource = [this] { return root; };
-        form->show();
-        ZELPHIA2_form &f = *form;
-        const auto inWindow = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+        ZELPHIA2_form &f = shownOn(screen.w, screen.h);
+        const auto inWindow = [&f](const QWidget *w) { return inWindowOf(f, w); };
         const auto showNews = [&] {
             for (const auto &[name, text] : news)
                 f.addFailure(QString::fromLatin1(name), text);
         };
-        const QWidget *const controls[] = {f.FIN,          f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel,
-                                           f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label};
-
         showNews();
         ASSERT_TRUE(f.ECHEC->isVisible());
-        const QRect red = inWindow(f.ECHEC);
-        // Inside the window, wholly under the captions, over none of the controls.
-        EXPECT_TRUE(f.rect().contains(red)) << red.y() << "+" << red.height();
-        EXPECT_GT(red.top(), inWindow(f.ORVANE_label).bottom());
-        for (const QWidget *w : controls) {
-            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
-            EXPECT_TRUE(f.rect().contains(inWindow(w))) << w->metaObject()->className();
-            EXPECT_FALSE(red.intersects(inWindow(w))) << w->metaObject()->className() << " at " << inWindow(w).y()
-                                                      << ", the red lines at " << red.y();
-        }
-        EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red lines' bottom, out of sight";
+        expectNewsClearOfTheControls(f);
         if (screen.atErrorLine) {
             EXPECT_DOUBLE_EQ(f.ECHEC->Top(), f.ERREUR->Top());
         }
@@ -399,12 +418,8 @@ TEST_F(LauncherLayoutWithNews, TheLatestLeftOutInAWindowUnder100PixelsHigh)
     const auto news = threeLongNews();
     for (const Screen &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        zt::setScreen(screen.w, screen.h);
-        form = std::make_unique<ZELPHIA2_form>();
-        form->suiteRootSource = [this] { return root; };
-        form->show();
-        ZELPHIA2_form &f = *form;
-        const auto inWindow = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+        ZELPHIA2_form &f = shownOn(screen.w, screen.h);
+        const auto inWindow = [&f](const QWidget *w) { return inWindowOf(f, w); };
         for (const auto &[name, text] : news)
             f.addFailure(QString::fromLatin1(name), text);
         ASSERT_TRUE(f.ECHEC->isVisible());
@@ -434,20 +449,7 @@ TEST_F(LauncherLayoutWithNews, TheLatestLeftOutInAWindowUnder100PixelsHigh)
                 << '"' << beginning.toStdString() << "\" shown, later news than the room takes";
         }
 
-        // Inside the window, wholly under the captions, over none of the controls.
-        const QRect red = inWindow(f.ECHEC);
-        EXPECT_TRUE(f.rect().contains(red))
-            << "the red lines at " << red.y() << "+" << red.height() << " in a window " << f.height() << " high";
-        EXPECT_GT(red.top(), inWindow(f.ORVANE_label).bottom());
-        const QWidget *const controls[] = {f.FIN,          f.ORVANE_Image, f.SOLBEQ_Image, f.MIRTALE_Imagel,
-                                           f.ORVANE_label, f.SOLBEQ_label, f.MIRTALE_label};
-        for (const QWidget *w : controls) {
-            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
-            EXPECT_TRUE(f.rect().contains(inWindow(w))) << w->metaObject()->className();
-            EXPECT_FALSE(red.intersects(inWindow(w))) << w->metaObject()->className() << " at " << inWindow(w).y()
-                                                      << ", the red lines at " << red.y();
-        }
-        EXPECT_TRUE(drawnWithin(f.ECHEC)) << "a line drawn below the red lines' bottom, out of sight";
+        expectNewsClearOfTheControls(f);
 
         // A click where " Quitter " is seen: the launcher ends.
         const int ends = zt::endRequests();
