@@ -118,7 +118,10 @@ else
     CALLER=$PWD
     resolve "$SCRIPTS/.." || exit 2
     SOURCES=$PHYSICAL SOURCES_LOGICAL=$LOGICAL
-    cd -- "$CALLER" && resolve "${1:?$usage}" || { echo "ctest-clean: no build folder ${1:-}; $usage" >&2; exit 2; }
+    # A relative path is taken from the caller's folder (where the user
+    # may not pass, which an absolute path needs not).
+    case ${1:?$usage} in /*) ;; *) cd -- "$CALLER" ;; esac &&
+        resolve "$1" || { echo "ctest-clean: no build folder $1; $usage" >&2; exit 2; }
     BUILD=$PHYSICAL BUILD_LOGICAL=$LOGICAL
     shift
 fi
