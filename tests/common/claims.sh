@@ -44,8 +44,10 @@ busy() {
     ! setpriv --reuid="$1" --regid="$1" --clear-groups prlimit --nproc=2 timeout 60 true >/dev/null 2>&1
 }
 
-# Whether the claim folder $1 is held by a test that runs.
-claim_held() { (exec {lock}<"$1" && ! flock -n "$lock") 2>/dev/null; }
+# Whether the claim folder $1 is held by a test that runs. The look takes a
+# shared lock, for a moment, where the holder takes its lock whole: two
+# looks at once do not take each other for the holder.
+claim_held() { (exec {lock}<"$1" && ! flock -n -s "$lock") 2>/dev/null; }
 
 # Whether the run that made the claim folder $1 has ended: its file gone, or
 # its lock free; a claim made outside a run ("-") has its test for maker.
@@ -53,7 +55,7 @@ maker_gone() {
     local pid start run
     read -r pid start run 2>/dev/null <"$1/owner" || return 0
     case $run in '' | -) return 0 ;; esac
-    [ ! -e "$run" ] || (exec {lock}<"$run" && flock -n "$lock") 2>/dev/null
+    [ ! -e "$run" ] || (exec {lock}<"$run" && flock -n -s "$lock") 2>/dev/null
 }
 
 # Whether the claim folder $1 may be taken over: its test and its run ended.
@@ -115,7 +117,8 @@ drop_claims() {
 # and in the run's file; its lock held on a descriptor added to holds.
 own_claim() {
     local uid=$1 owner=$2 run=$3 made=$4 hold
-    echo "$owner $run" >"$CLAIMS/$uid/owner" && exec {hold}<"$CLAIMS/$uid" && flock -n "$hold" || return 1
+    # Its lock, once the looks of others (claim_held) have let it go.
+    echo "$owner $run" >"$CLAIMS/$uid/owner" && exec {hold}<"$CLAIMS/$uid" && flock -w 60 "$hold" || return 1
     holds+=("$hold")
     UIDS+=("$uid")
     echo "claim $CLAIMS/$uid $owner" >>"$made"
