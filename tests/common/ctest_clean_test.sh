@@ -307,7 +307,9 @@ EOF
         wait "$caller" 2>/dev/null
         run_gone() { [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
         await_progress run_pids run_gone || check "SIGKILL: the run's processes end" ended "running ($await_failure)"
-        keeper_of() { grep -lsaF keeper.sh /proc/[0-9]*/cmdline | cut -d/ -f3; }
+        # The run's keeper: the process that names the run's file.
+        run_file=$(echo "$made" | grep -F "$CLAIMS/run.")
+        keeper_of() { [ -z "$run_file" ] || grep -lsaF -- "$run_file" /proc/[0-9]*/cmdline | cut -d/ -f3; }
         removed() { [ -z "$(still_there $made)" ]; }
         await_progress keeper_of removed
         left=$(still_there $made)
