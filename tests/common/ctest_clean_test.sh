@@ -307,9 +307,16 @@ EOF
         wait "$caller" 2>/dev/null
         run_gone() { [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
         await_progress run_pids run_gone || check "SIGKILL: the run's processes end" ended "running ($await_failure)"
-        # The run's keeper: the process that names the run's file.
+        # The run's keeper: the processes that name the run's file, but the
+        # look's own (ended once it is done).
         run_file=$(echo "$made" | grep -F "$CLAIMS/run.")
-        keeper_of() { [ -z "$run_file" ] || grep -lsaF -- "$run_file" /proc/[0-9]*/cmdline | cut -d/ -f3; }
+        keeper_of() {
+            local pid
+            [ -n "$run_file" ] || return 0
+            for pid in $(grep -lsaF -- "$run_file" /proc/[0-9]*/cmdline | cut -d/ -f3); do
+                alive "$pid" && echo "$pid"
+            done
+        }
         removed() { [ -z "$(still_there $made)" ]; }
         await_progress keeper_of removed
         left=$(still_there $made)
