@@ -202,43 +202,29 @@ build_entries() {
 }
 
 # Hides each folder $2... under a new empty tmpfs of mode $1, keeping in
-# sight the build's and the sources' paths that lie below it: a path is
-# bound back in place, or, where it is reached through a symbolic link
-# below the folder, that link is made again. KEPT gets the entries of each
-# folder that stay.
+# sight the build's and the sources' paths that lie below it, as reached and
+# with no symbolic link: each is bound back in place. KEPT gets the entries
+# of each folder that stay.
 hide() {
-    local mode=$1 top path rest link kept fds=() paths=() links=() targets=() fd i
+    local mode=$1 top path kept fds=() paths=() fd i
     shift
     for top; do
         for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
             case $path in "$top"/*) ;; *) continue ;; esac
             # In sight already, below a path kept?
-            for kept in "${paths[@]}" "${links[@]}"; do
+            for kept in "${paths[@]}"; do
                 case $path/ in "$kept"/*) continue 2 ;; esac
             done
-            rest=${path#"$top"/}
-            KEPT+=("$top/${rest%%/*}")
-            # Its first symbolic link below the folder, if any.
-            link=$top rest=$rest/
-            while [ -n "$rest" ]; do
-                link=$link/${rest%%/*} rest=${rest#*/}
-                [ -L "$link" ] && break
-            done
-            if [ -L "$link" ]; then
-                links+=("$link") targets+=("$(readlink -- "$link")")
-            else
-                exec {fd}<"$path" || return 1
-                fds+=("$fd") paths+=("$path")
-            fi
+            exec {fd}<"$path" || return 1
+            fds+=("$fd") paths+=("$path")
+            path=${path#"$top"/}
+            KEPT[$top/${path%%/*}]=1
         done
         mount -t tmpfs -o "mode=$mode" tmpfs "$top" || return 1
     done
     for i in "${!paths[@]}"; do
         mkdir -p -- "${paths[i]}" && mount --no-canonicalize --bind "/proc/self/fd/${fds[i]}" "${paths[i]}" || return 1
         exec {fds[i]}<&-
-    done
-    for i in "${!links[@]}"; do
-        [ -L "${links[i]}" ] || { mkdir -p -- "${links[i]%/*}" && ln -s -- "${targets[i]}" "${links[i]}"; } || return 1
     done
 }
 
@@ -257,10 +243,11 @@ closed_above() {
         done
     done
     while read -r mode owner group name; do
-        if [ "$owner" = "$1" ]; then mode=$((0$mode >> 6))
-        elif [ "$group" = "$2" ]; then mode=$((0$mode >> 3))
+        mode=$((8#$mode))
+        if [ "$owner" = "$1" ]; then mode=$((mode >> 6))
+        elif [ "$group" = "$2" ]; then mode=$((mode >> 3))
         fi
-        (((0$mode & 1) == 0)) && [ ! -L "$name" ] && shut[$name]=1
+        (((mode & 1) == 0)) && [ ! -L "$name" ] && shut[$name]=1
     done < <(stat -L -c '%a %u %g %n' -- "${list[@]}" 2>/dev/null)
     for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
         top= path=${path%/*}
@@ -268,7 +255,10 @@ closed_above() {
             [ -z "${shut[$path]:-}" ] || top=$path
             path=${path%/*}
         done
-        [ -z "$top" ] || [[ " ${CLOSED[*]} " == *" $top "* ]] || CLOSED+=("$top")
+        if [ -n "$top" ] && [ "${shut[$top]}" != listed ]; then
+            CLOSED+=("$top")
+            shut[$top]=listed
+        fi
     done
 }
 
@@ -282,7 +272,7 @@ run() {
         # The namespace's own /proc, /tmp and /dev/shm, the run's control
         # group as the root of the pids hierarchy, and, for another user,
         # open folders in place of the closed ones above the build.
-        KEPT=()
+        declare -gA KEPT=()
         mount -t proc proc /proc || exit 2
         [ -z "$AS" ] || { uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2; closed_above "$uid" "$gid"; }
         local shared=(/tmp)
@@ -361,7 +351,7 @@ run() {
             for line in "${!was[@]}"; do problems+=("changed: before: $line"); done
         fi
         for entry in /tmp/* /dev/shm/*; do
-            [ "$entry" = "$BASE" ] || [[ " ${KEPT[*]} " == *" $entry "* ]] || problems+=("left: $entry")
+            [ "$entry" = "$BASE" ] || [ -n "${KEPT[$entry]:-}" ] || problems+=("left: $entry")
         done
         # What the run made in the build folder, named, then removed.
         build_entries after

@@ -22,7 +22,8 @@
 # files in /tmp and /dev/shm stay 3 s each, beside a process of a test's
 # user id (60300) and its file in /tmp, and beside a second run of the check
 # on a build of the same kind; and so does one in a path holding [, *, ?, a
-# space and quotes, reached through a symbolic link.
+# space and quotes, reached through a symbolic link (the path its test list
+# names).
 # A signal ends the check by that signal, at any moment, and a shell that
 # runs it with another check after stops too: SIGINT to the check's process
 # group (Ctrl+C), to a check started as at a terminal or as a script's
@@ -31,7 +32,8 @@
 # runs (then no further test starts). No process of the run is left, nor
 # its control group or its file in the folder of claims. A SIGKILL of the
 # check ends its run too, and its keeper removes them.
-# As root with --as nobody: a build under a folder closed to nobody is run
+# As root with --as nobody: a build under a folder closed to nobody (a
+# tmpfs of mode 700 on /mnt, in a mount namespace of the case's own) is run
 # (the check opens the way in its namespace); a build nobody cannot read is
 # left out, status 4, said in one line, no test run.
 # An ordinary user's check (user nobody, from a copy of the scripts, or
@@ -330,10 +332,22 @@ fi
 # As root, with --as nobody: a build below a folder closed to nobody is run;
 # one that nobody cannot read is left out.
 if [ $ROOT = yes ] && [ $NOBODY = yes ]; then
-    mkdir -m 700 "$WORK/closed"
-    fake_build "$WORK/closed/build" 'touch "$TMPDIR/left-behind"'
-    OPTIONS="--as nobody" run_check closed/build
-    check_harm closed/build "as nobody, below a folder closed to nobody: a file left in TMPDIR" "left in TMPDIR: "
+    # The closed folder: a tmpfs of mode 700 on /mnt, in a mount namespace
+    # of the case's own, which holds the build.
+    closed_case() {
+        mount -t tmpfs -o mode=700 tmpfs /mnt && mkdir /mnt/in && mount --bind "$WORK/closed" /mnt/in || exit 2
+        fake_build /mnt/in/build 'touch "$TMPDIR/left-behind"'
+        bash "$CLEAN" --as nobody /mnt/in/build </dev/null >"$WORK/closed.out" 2>&1
+    }
+    if [ -d /mnt ]; then
+        mkdir "$WORK/closed"
+        WORK=$WORK CLEAN=$CLEAN unshare --mount --propagation private bash -c "$(declare -f fake_build closed_case)
+            closed_case"
+        status=$?
+        check_harm closed "as nobody, below a folder closed to nobody: a file left in TMPDIR" "left in TMPDIR: "
+    else
+        echo "not checked: a build below a folder closed to nobody (no /mnt to mount it on)"
+    fi
     fake_build "$WORK/unread" 'touch "$TMPDIR/ran"; sleep 1000'
     chmod 700 "$WORK/unread"
     OPTIONS="--as nobody" run_check unread
