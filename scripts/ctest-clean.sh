@@ -51,21 +51,25 @@ fi
 # exit, whichever way it comes, removes the run's remains and ends it by the
 # signal (at_exit). A command that the signal ended first (it reaches this
 # script's process group) has its failure taken for the signal.
-caught= child= INSIDE= RUN= GROUP= OWN= NAMESPACE= lock= problems=()
+caught= child= forking= INSIDE= RUN= GROUP= OWN= NAMESPACE= lock= problems=()
 for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; exit" "$signal"; done
 trap at_exit EXIT
 
 # Stops the run at once: in the namespace, its first process killed, whose
 # end ends every process in it (unshare, which waits for it, ends after);
-# otherwise ctest's session.
+# otherwise ctest's session. A signal that came while the run's process was
+# being made finds it as $!, not yet noted as child: $! differs from the one
+# noted before its start (forking).
 stop_child() {
     local first=
+    [ -n "$child" ] || [ -z "$forking" ] || [ "${!:-none}" = "$forking" ] || child=$!
     [ -n "$child" ] || return 0
     if [ -n "$NAMESPACE" ]; then
         read -r first _ 2>/dev/null <"/proc/$child/task/$child/children"
         kill -KILL "${first:-$child}" 2>/dev/null
     else
-        kill -KILL -- "-$child" 2>/dev/null
+        # Its session, or itself where it has none yet (setsid to come).
+        kill -KILL -- "-$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null
     fi
 }
 
@@ -73,9 +77,9 @@ stop_child() {
 # (without a namespace, those carrying its TMPDIR), its folder in /tmp, its
 # control group, its claims and its file in the folder of claims.
 remove_remains() {
+    stop_child
     if [ -n "$child" ]; then
-        stop_child
-        wait "$child" 2>/dev/null
+        await_child
         child=
     fi
     [ -z "$OWN" ] || { end_processes "TMPDIR=$OWN/tmp"; rm -rf -- "$OWN"; }
@@ -127,8 +131,8 @@ else
 fi
 cd / || exit 2
 HERE=$SOURCES/tests/common
-# started, carrying, end_processes, pids_hierarchy, remove_group; CLAIMS,
-# run_begin, run_claims, run_end.
+# alive, started, carrying, end_processes, pids_hierarchy, remove_group;
+# CLAIMS, run_begin, run_claims, run_end.
 source "$HERE/keeper.sh" || exit 2
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
 PREFIX=zelphia2-ctest-clean
@@ -142,10 +146,21 @@ pids_hierarchy
 exec {never}<> <(:)
 pause() { read -r -t "$1" -u "$never" _; }
 
+# Waits for the end of $child, and sets status: its state looked at every
+# 0.2 s, so that a signal runs its trap within that (wait can miss one that
+# comes as it begins, and then waits for the whole run). Ended is a zombie
+# too, which a trap does not reap.
+await_child() {
+    while alive "$child"; do pause 0.2; done
+    wait "$child" 2>/dev/null
+    status=$?
+}
+
 # Starts "$@" in a session of its own, $child, without the run's locks, and
 # waits for its end; sets status. In the namespace's case, its process
 # first joins the run's control group, which becomes its namespace's root.
 run_child() {
+    forking=${!:-none}
     (
         exec {never}<&-
         [ -z "$lock" ] || exec {lock}<&-
@@ -153,16 +168,15 @@ run_child() {
         exec setsid "$@"
     ) &
     child=$!
-    wait "$child"
-    status=$?
-    while kill -0 "$child" 2>/dev/null; do wait "$child"; done
+    forking=
+    await_child
     child=
 }
 
 # Sets PROCESSES to the run's processes: in the namespace, all but this
 # shell and the zombies; outside, those that carry the run's TMPDIR.
 run_processes() {
-    local pid stat
+    local pid
     PROCESSES=()
     if [ -z "$INSIDE" ]; then
         mapfile -t PROCESSES < <(carrying "TMPDIR=$TMP")
@@ -171,9 +185,7 @@ run_processes() {
     for pid in /proc/[0-9]*; do
         pid=${pid#/proc/}
         [ "$pid" = 1 ] || [ "$pid" = "$BASHPID" ] && continue
-        read -r stat 2>/dev/null <"/proc/$pid/stat" || continue
-        stat=${stat##*) }
-        [ "${stat%% *}" != Z ] && PROCESSES+=("$pid")
+        alive "$pid" && PROCESSES+=("$pid")
     done
 }
 

@@ -127,11 +127,6 @@ remains() {
         [ -n "$line" ] && [ "$line" != "$own" ] && echo "$PIDS_ROOT${line%%/zelphia2-run}"
     done | sort -u
 }
-# Whether the process $1 runs (has not ended, waited for or not).
-alive() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" && stat=${stat##*) } && [ "${stat%% *}" != Z ]
-}
 # Those of the paths $@ still there, one a line.
 still_there() { local path; for path; do [ -e "$path" ] && echo "$path"; done; }
 

@@ -1,8 +1,9 @@
 # The keepers: what a test, a benchmark or a run of the tests left when it
 # ended, however it ended (a SIGKILL too), reclaimed from outside its tree of
-# processes; and what they share with scripts/ctest-clean.sh (the scan of
-# processes by a token in their environment, the pids hierarchy, the removal
-# of a control group). Sourced, with bash, or started three ways:
+# processes; and what they share with scripts/ctest-clean.sh (whether a
+# process runs, the scan of processes by a token in their environment, the
+# pids hierarchy, the removal of a control group). Sourced, with bash, or
+# started three ways:
 #
 #   bash keeper.sh PID START TOKEN WORK
 #     for a test script (harness.sh): waits until the test's process (PID,
@@ -37,6 +38,13 @@ started() {
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
     read -r -a fields <<<"${stat##*) }"
     echo "${fields[19]}"
+}
+
+# Whether the process $1 runs: not ended, nor ended and not yet waited for
+# (a zombie, which a shell's trap does not reap: kill -0 still finds it).
+alive() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" && stat=${stat##*) } && [ "${stat%% *}" != Z ] && [ "${stat%% *}" != X ]
 }
 
 # The processes whose environment holds the entry $1 ("NAME=VALUE", the

@@ -243,13 +243,6 @@ running() {
     done
 }
 
-# Whether process $1 runs: not ended, nor ended and not yet waited for.
-alive() {
-    local state
-    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
-
 # What a lane's waits watch: the processes its user id ($uid) runs (not its
 # X server: see harness.sh).
 lane_watch() { processes_of "$uid"; }
