@@ -209,10 +209,17 @@ run_claims() {
 }
 
 # Ends the run whose file is $1: the claims still its own removed, then its
-# file, then the folder of claims where it is empty.
+# file, then the folder of claims where it is empty. Only the file's user
+# ids are claims (its other lines, the check's "namespace" among them, are
+# not): a run that claimed none ends without the lock of the folder of
+# claims, which another run may hold meanwhile.
 run_end() {
-    local uids=()
-    [ -f "$1" ] && mapfile -t uids <"$1"
+    local line uids=()
+    if [ -f "$1" ]; then
+        while read -r line; do
+            [[ $line =~ ^[0-9]+$ ]] && uids+=("$line")
+        done <"$1"
+    fi
     drop_claims run "$1" "${uids[@]}"
     rm -f -- "$1" && rmdir -- "$CLAIMS" 2>/dev/null
 }

@@ -16,6 +16,8 @@
 #   mode     a mode changed above TMPDIR;
 #   process  a process left running, started with setsid and env -i (the
 #            check's wait 2 s).
+# A run that claimed no user id ends while another holds the lock of the
+# folder of claims (in a /run of the case's own).
 # A build that does no harm but leaves a process in a session of its own
 # that ends 5 s after the test (a keeper's end, later than the check's own
 # work, within its wait) passes (status 0): beside an unrelated writer whose
@@ -201,6 +203,32 @@ sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zel
     run_check "link/build"
     [ "$status" = 0 ] && [ -s "$WORK/link/build.out" ] || sed 's/^/    /' "$WORK/link/build/Testing/Temporary/LastTest.log"
     check_clean "link/build" "no harm, in a path with [, *, ?, a space and quotes, through a symbolic link"
+
+    # A run that claimed no user id ends without the lock of the folder of
+    # claims, which another run may hold for as long as it claims: the
+    # check of a quick test ends while the case holds that lock, in a /run
+    # of the case's own (the machine's folder of claims is left alone). A
+    # check that waits for the lock uses no processor, and fails the wait.
+    fake_build "$WORK/unlocked" 'true'
+    lock_case() {
+        mount -t tmpfs -o mode=755 tmpfs /run && mkdir /run/zelphia2-test-uids &&
+            exec {held}</run/zelphia2-test-uids && flock "$held" || exit 2
+        bash "$CLEAN" "$WORK/unlocked" </dev/null >"$WORK/unlocked.out" 2>&1 {held}<&-
+    }
+    WORK=$WORK CLEAN=$CLEAN ZELPHIA2_HARM_RUN=$$ unshare --mount --propagation private bash -c "$(declare -f lock_case)
+        lock_case" &
+    locked=$!
+    locked_pids() { carrying "ZELPHIA2_HARM_RUN=$$"; }
+    locked_over() { ! alive "$locked"; }
+    if await_progress locked_pids locked_over; then
+        wait "$locked"
+        status=$?
+    else
+        status="still running ($await_failure)"
+        kill -KILL $(locked_pids) "$locked" 2>/dev/null
+        wait "$locked" 2>/dev/null
+    fi
+    check_clean unlocked "no user id claimed, while another holds the lock of the folder of claims"
 
     # Signals, at the check's first moments and once its first test runs,
     # to the check started by a shell that runs another after it (as
