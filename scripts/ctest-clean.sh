@@ -59,13 +59,17 @@ trap at_exit EXIT
 # end ends every process in it (unshare, which waits for it, ends after);
 # otherwise ctest's session. A signal that came while the run's process was
 # being made finds it as $!, not yet noted as child: $! differs from the one
-# noted before its start (forking).
+# noted before its start (forking). Where unshare has not yet made the
+# namespace's first process, that is waited for: unshare killed first, that
+# process could still begin before it asks to die with unshare, and run on.
 stop_child() {
     local first=
     [ -n "$child" ] || [ -z "$forking" ] || [ "${!:-none}" = "$forking" ] || child=$!
     [ -n "$child" ] || return 0
     if [ -n "$NAMESPACE" ]; then
-        read -r first _ 2>/dev/null <"/proc/$child/task/$child/children"
+        until read -r first _ 2>/dev/null <"/proc/$child/task/$child/children"; [ -n "$first" ] || ! alive "$child"; do
+            pause 0.02
+        done
         kill -KILL "${first:-$child}" 2>/dev/null
     else
         # Its session, or itself where it has none yet (setsid to come).
