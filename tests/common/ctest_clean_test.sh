@@ -16,6 +16,8 @@
 #   mode     a mode changed above TMPDIR;
 #   process  a process left running, started with setsid and env -i (the
 #            check's wait 2 s).
+# A control group removed (remove_group) with a process still in it: the
+# process is killed, the group removed.
 # A run that claimed no user id ends while another holds the lock of the
 # folder of claims (in a /run of the case's own).
 # A build that does no harm but leaves a process in a session of its own
@@ -154,6 +156,21 @@ if [ $ROOT = yes ]; then
     done
     check "what a test left in the build folder is removed once named" gone \
         "$([ -e "$WORK/build/left-behind" ] && echo there || echo gone)"
+
+    # The removal of a group that still holds a process (the check's and
+    # the keeper's): the process is killed, the group removed.
+    if [ -n "$PIDS_ROOT" ]; then
+        held=$PIDS_ROOT/zelphia2-ctest_clean-$$
+        mkdir "$held"
+        # Not a job of this shell's, which would tell of its death.
+        sleeper=$(sleep 1000 </dev/null >/dev/null 2>&1 & echo $!)
+        echo "$sleeper" >"$held/cgroup.procs"
+        remove_group "$held"
+        got="$? $([ -d "$held" ] && echo there || echo gone) $(alive "$sleeper" && echo running || echo ended)"
+        kill -KILL "$sleeper" 2>/dev/null
+        [ ! -d "$held" ] || remove_group "$held"
+        check "a control group removed with a process in it: status, group, process" "0 gone ended" "$got"
+    fi
 
     # No harm, beside others' work and a second run; a claim left beside a
     # second run.

@@ -88,13 +88,18 @@ pids_hierarchy() {
 }
 
 # Removes the control group $1 and those in it, deepest first, each once its
-# last process has left it (a moment after that process's end): tried again
-# for up to $2 (10) seconds; fails where the group is still there then.
+# last process has left it (a moment after that process's end), killing the
+# processes still in them (a group of the run's or of a test's holds only
+# what they started): tried again for up to $2 (10) seconds; fails where the
+# group is still there then.
 remove_group() {
-    local deadline=$((SECONDS + ${2:-10}))
+    local deadline=$((SECONDS + ${2:-10})) pid
     while [ -d "$1" ]; do
         rmdir -- "$1" 2>/dev/null || find "$1" -depth -type d -exec rmdir -- {} + 2>/dev/null || {
             [ $SECONDS -lt $deadline ] || return 1
+            for pid in $(find "$1" -name cgroup.procs -exec cat -- {} + 2>/dev/null); do
+                kill -KILL "$pid" 2>/dev/null
+            done
             sleep 0.1
         }
     done
