@@ -299,6 +299,14 @@ EOF
     }
     # The shell ended, and every process of the run.
     run_over() { ! alive "$caller" && [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
+    # What the check's stop waits on: the run's processes but the check's
+    # own, whose end follows theirs at once: a check that goes on once they
+    # have ended (polling a process that has ended, say) waits on nothing,
+    # and the wait stalls however little processor its polls use.
+    stop_pids() {
+        local pid
+        for pid in $(run_pids); do [ "$pid" = "$checker" ] || echo "$pid"; done
+    }
     for way in "${WAYS[@]}"; do
         IFS='|' read -r what signal start to moments <<<"$way"
         for moment in $moments; do
@@ -320,9 +328,10 @@ EOF
                 fi ;;
             *) sleep "$moment" ;;
             esac
-            made=$(remains "$$" "$(check_pid)")
-            if [ "$to" = group ]; then kill -"$signal" -- "-$caller"; else kill -"$signal" "$(check_pid)"; fi
-            if await_progress run_pids run_over; then
+            checker=$(check_pid)
+            made=$(remains "$$" "$checker")
+            if [ "$to" = group ]; then kill -"$signal" -- "-$caller"; else kill -"$signal" "$checker"; fi
+            if await_progress stop_pids run_over; then
                 wait "$caller"
                 got=$?
             else
