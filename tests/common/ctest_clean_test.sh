@@ -161,7 +161,7 @@ if [ $ROOT = yes ]; then
     # the keeper's): the process is killed, the group removed.
     if [ -n "$PIDS_ROOT" ]; then
         held=$PIDS_ROOT/zelphia2-ctest_clean-$$
-        mkdir "$held"
+        mkdir "$held" && echo "group $held" >>"$WORK/made"
         # Not a job of this shell's, which would tell of its death.
         sleeper=$(sleep 1000 </dev/null >/dev/null 2>&1 & echo $!)
         echo "$sleeper" >"$held/cgroup.procs"

@@ -2,7 +2,8 @@
 # The tests' harness (harness.sh) on a stand-in test script that starts a
 # process of its own and waits:
 #   1. killed by SIGKILL alone (its process then outlives it), its keeper
-#      ends that process and removes its work folder;
+#      ends that process and removes its work folder, and, as root, the
+#      control group it made and put that process in;
 #   2. killed with all its tree, as ctest kills a test that timed out: the
 #      same;
 #   3. ended by SIGTERM, it ends its process and removes its folder itself
@@ -25,6 +26,9 @@ cat >"$WORK/standin.sh" <<EOF
 source "$HARNESS_DIR/harness.sh"
 harness_start standin
 sleep 1000 &
+if [ -n "\${GROUP:-}" ]; then
+    mkdir "\$GROUP" && echo "group \$GROUP" >>"\$WORK/made" && echo \$! >"\$GROUP/cgroup.procs" || exit 2
+fi
 echo "\$WORK \$! \$(started \$!) \$(cut -d' ' -f1 "\$WORK/keeper")" >"\$REPORT"
 wait
 EOF
@@ -35,33 +39,46 @@ start_standin() {
     tmp=$WORK/tmp.$1
     mkdir "$tmp"
     rm -f "$WORK/report"
-    TMPDIR=$tmp REPORT=$WORK/report bash "$WORK/standin.sh" >"$WORK/out.$1" 2>&1 &
+    TMPDIR=$tmp REPORT=$WORK/report GROUP=${2:-} bash "$WORK/standin.sh" >"$WORK/out.$1" 2>&1 &
     standin=$!
     await_progress watched_standin test -s "$WORK/report"
     read -r folder sleeper sleeper_start keeper <"$WORK/report"
 }
 watched_standin() { echo "$standin"; }
 
-# Whether the stand-in's process is gone, its folder and TMPDIR empty.
+# Whether the stand-in's process is gone, its folder and TMPDIR empty, and
+# its control group ($group, where it made one) gone.
 reclaimed() {
-    [ "$(started "$sleeper")" != "$sleeper_start" ] && [ ! -e "$folder" ] && [ -z "$(ls -A "$tmp")" ]
+    [ "$(started "$sleeper")" != "$sleeper_start" ] && [ ! -e "$folder" ] && [ -z "$(ls -A "$tmp")" ] &&
+        { [ -z "$group" ] || [ ! -d "$group" ]; }
 }
 # What is left of the stand-in.
 left() {
     local what=
     [ "$(started "$sleeper")" = "$sleeper_start" ] && what="its process $sleeper runs;"
     [ -e "$folder" ] && what="$what its folder $folder is there;"
+    [ -n "$group" ] && [ -d "$group" ] && what="$what its control group $group is there;"
     [ -n "$(ls -A "$tmp")" ] && what="$what its TMPDIR holds $(ls -A "$tmp" | tr '\n' ' ')"
     echo "${what:-nothing}"
 }
 watched_keeper() { echo "$keeper"; }
 
-# 1. SIGKILL, the stand-in alone.
-start_standin 1
+# 1. SIGKILL, the stand-in alone; as root, its process in a control group
+# of its own.
+group=
+pids_hierarchy
+if [ "$(id -u)" -eq 0 ] && [ -n "$PIDS_ROOT" ]; then
+    group=$PIDS_ROOT/zelphia2-harness-$$
+    echo "group $group" >>"$WORK/made"
+else
+    echo "not checked: a control group reclaimed (not root, or no pids hierarchy)"
+fi
+start_standin 1 "$group"
 kill -KILL "$standin"
 wait "$standin" 2>/dev/null
 await_progress watched_keeper reclaimed
-check "killed alone by SIGKILL, its keeper reclaims its process and folder" nothing "$(left)"
+check "killed alone by SIGKILL, its keeper reclaims its process, folder${group:+ and control group}" nothing "$(left)"
+group=
 
 # 2. SIGKILL, the whole tree (the stand-in's children first, as ctest does).
 start_standin 2

@@ -109,6 +109,8 @@ remove_group() {
 # ZELPHIA2_TEST_RUN), then removes what its work folder $2 names in "made"
 # (one a line):
 #   folder PATH             a folder of the test's, removed;
+#   group PATH              a control group of the test's, removed with what
+#                           is still in it (remove_group);
 #   claim PATH [PID START]  a claim of a user id (claims.sh), removed while
 #                           its owner is still the test PID START (another
 #                           test may have taken it over since);
@@ -120,6 +122,7 @@ reclaim() {
         while read -r kind path owner; do
             case $kind in
             folder) rm -rf -- "$path" ;;
+            group) remove_group "$path" ;;
             claim) drop_claims test "${owner:-any}" "${path##*/}" ;;
             esac
         done <"$work/made"
