@@ -53,19 +53,63 @@ setpriv --reuid=$uid --regid=$uid --clear-groups sleep 1000 &
 echo "\$\$ \$!" >"$WORK/owner.ready"
 wait
 EOF
-# Starts the owner, and waits until it has claimed the id.
+# Starts the owner, and waits until it has claimed the id; where it does
+# not, the test fails, saying why: the wait's reason, where the owner's
+# processes were, what the owner printed.
 start_owner() {
     rm -f "$WORK/owner.ready"
     bash "$WORK/owner.sh" >"$WORK/owner.out" 2>&1 &
     owner=$!
-    await_progress watched_owner owner_ready
-    if ! read -r _ orphan <"$WORK/owner.ready"; then
-        echo "FAILED: the owner did not claim user id $uid: $(cat "$WORK/owner.out")"
+    if ! await_progress watched_owner owner_ready; then
+        echo "FAILED: the owner did not claim user id $uid: $await_failure; its processes: $(owner_state);" \
+            "it printed: $(cat "$WORK/owner.out")"
+        exit 1
+    fi
+    if ! read -r _ orphan 2>/dev/null <"$WORK/owner.ready"; then
+        echo "FAILED: the owner ended without claiming user id $uid: $(cat "$WORK/owner.out")"
         exit 1
     fi
 }
-watched_owner() { echo "$owner"; }
 owner_ready() { [ -s "$WORK/owner.ready" ] || ! kill -0 "$owner" 2>/dev/null; }
+# What the owner's claim waits on: the owner and the processes it started;
+# while one of them has the folder of claims open (lock_claims: it waits
+# for the folder's lock, or holds it), also every process of this namespace
+# that has it open: the lock's holder and the others waiting for it (tests
+# claiming ids side by side), whose moments under the lock the owner's wait
+# is made of, and what they started meanwhile. Their processor time is its
+# progress: a lock that changes hands is no stall; one that its holder keeps
+# without getting anywhere is, and so is an owner that waits on anything
+# else (sleeps, or is stopped) before its claim.
+watched_owner() {
+    local tree
+    tree=$(tree_of "$owner")
+    echo "$tree"
+    if find $(sed 's|$|/fd|; s|^|/proc/|' <<<"$tree") -mindepth 1 -maxdepth 1 -lname "$CLAIMS" 2>/dev/null |
+        grep -q .; then
+        find /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -lname "$CLAIMS" -printf '%h\n' 2>/dev/null | cut -d/ -f3 | sort -u
+    fi
+}
+# The process $1 and those it started, theirs too, one id a line.
+tree_of() {
+    local task kids kid
+    echo "$1"
+    for task in /proc/"$1"/task/*; do
+        kids=()
+        read -r -a kids 2>/dev/null <"$task/children"
+        for kid in "${kids[@]}"; do tree_of "$kid"; done
+    done
+}
+# Where the owner's processes are: each one's id, name, state and the
+# kernel function it waits in.
+owner_state() {
+    local pid stat fields
+    for pid in $(tree_of "$owner"); do
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        read -r -a fields <<<"${stat##*) }"
+        printf '%s %s (state %s, in %s) ' "$pid" "$(cat "/proc/$pid/comm" 2>/dev/null)" "${fields[0]}" \
+            "$(cat "/proc/$pid/wchan" 2>/dev/null)"
+    done
+}
 # Kills the owner and waits until its claim is let go (its holder ended).
 kill_owner() {
     kill -KILL "$owner"
