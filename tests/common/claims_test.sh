@@ -7,9 +7,10 @@
 #   2. an id that a process runs as is not taken from another namespace,
 #      which does not see that process, though no claim names it;
 #   3. once the owner, a test run by itself, is killed by SIGKILL (no
-#      keeper: its claim stays), its claim is taken over: the claim
-#      succeeds, the process it left running as that id is ended, and the
-#      claim names its new owner;
+#      keeper: its claim stays), a look at its claim while another look
+#      holds its lock sees it free (looks take the lock shared), and the
+#      claim is taken over: the claim succeeds, the process it left running
+#      as that id is ended, and the claim names its new owner;
 #   4. the killed owner's end, late (its keeper's), leaves the claim taken
 #      over, and the new owner's end (harness.sh) removes it;
 #   5. a claim made in a run of the tests (ZELPHIA2_CLAIM_RUN) whose test
@@ -161,6 +162,16 @@ check "a claim whose owner runs is not taken" "1 (no free user id)" "$(taken 2)"
 # 3. Its owner killed: taken over, once its holder has ended with it.
 kill_owner
 check "a killed owner's claim stays (no keeper)" yes "$([ -d "$CLAIMS/$uid" ] && echo yes || echo no)"
+# Two looks at once: a look while another holds its lock (shared) takes
+# the claim for free, not the other look for its holder.
+exec {look}<"$CLAIMS/$uid"
+if flock -n -s "$look"; then
+    looked=$(claim_held "$CLAIMS/$uid" && echo held || echo free)
+else
+    looked="not looked at (its lock is held)"
+fi
+exec {look}<&-
+check "a look while another look holds its lock takes the claim for free" free "$looked"
 claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.3"
 status=$?
 check "a killed owner's claim is taken over" "0 $uid" "$status ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.3")"
