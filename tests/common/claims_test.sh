@@ -18,7 +18,11 @@
 #      to judge; once the run has ended, it is;
 #   6. two tests that would take over one claim at once wait for the lock
 #      of the folder of claims while another holds it, and only one of them
-#      gets the claim.
+#      gets the claim;
+#   7. thread_limits_test.sh, under a private TMPDIR (mode 0700) that the
+#      user ids it would run its programs as cannot pass, skips before it
+#      claims any id or starts an X server (stand-ins of the X tools and of
+#      the suite's programs note their start).
 # Needs root, to run a process as that id; skipped otherwise. The cases
 # from another namespace need unshare, and are left out where it is refused.
 #
@@ -248,6 +252,57 @@ exec {claims_lock}<&-
 wait "${takers[@]}"
 check "then one of the two takers gets the claim, the other none" "0 1" \
     "$(tail -qn1 "$WORK/taker.1" "$WORK/taker.2" | sort | tr '\n' ' ' | sed 's/ $//')"
+
+# 7. A test that cannot run claims nothing: thread_limits_test.sh, as root
+# with a private TMPDIR (mode 0700, which the user ids it would run its
+# programs as cannot pass), skips at once, before it claims an id or starts
+# an X server. It may claim here the test's id alone (CLAIM_FIRST and
+# CLAIM_COUNT from the environment), in a run of the case's own: the file
+# $WORK/limits.run, where each claim lists its id (ZELPHIA2_CLAIM_RUN). Its
+# X tools and the programs of its suite are stand-ins that note their start
+# in $WORK/limits.started and fail. All it could make is in $WORK (its work
+# folder in the private TMPDIR) or is the claim of the id, which this
+# test's end removes whoever made it; it ends by itself, its keeper
+# reclaiming what it left where it was killed.
+await_progress nothing claim_free || check "the taker's claim let go" free "held ($await_failure)"
+drop_claims test any "$uid"
+mkdir -p "$WORK/limits/bin" "$WORK/limits/tmp"
+chmod 700 "$WORK/limits/tmp"
+for stand_in in bin/Xvfb bin/xdotool bin/xwd SUITE/ZELPHIA2/ZELPHIA2 SUITE/ZELPHIA2/ORVANE_12/ORVANE_12 \
+    SUITE/ZELPHIA2/SOLBEQ_12/SOLBEQ_12 SUITE/ZELPHIA2/MIRTALE_12/MIRTALE_12; do
+    mkdir -p "$(dirname "$WORK/limits/$stand_in")"
+    printf '#!/bin/bash\necho %q >>%q\nexit 1\n' "${stand_in##*/}" "$WORK/limits.started" >"$WORK/limits/$stand_in"
+    chmod 755 "$WORK/limits/$stand_in"
+done
+: >"$WORK/limits.run"
+PATH=$WORK/limits/bin:$PATH TMPDIR=$WORK/limits/tmp ZELPHIA2_CLAIM_RUN=$WORK/limits.run CLAIM_FIRST=$uid CLAIM_COUNT=1 \
+    bash "$HARNESS_DIR/thread_limits_test.sh" "$WORK/limits/SUITE" 1 >"$WORK/limits.out" 2>&1 &
+limits=$!
+watched_limits() { tree_of "$limits"; }
+limits_over() { ! alive "$limits"; }
+if await_progress watched_limits limits_over; then
+    wait "$limits"
+    status=$?
+else
+    status="still running, $await_failure"
+    kill -KILL $(tree_of "$limits") 2>/dev/null
+    wait "$limits" 2>/dev/null
+fi
+limits_said() { grep -o 'another user id cannot reach the work folder' "$WORK/limits.out" || sed -n '$p' "$WORK/limits.out"; }
+check "thread_limits_test.sh under a private TMPDIR skips: its user ids cannot reach its folder" \
+    "77: another user id cannot reach the work folder" "$status: $(limits_said)"
+# The ids it claimed: those its run lists, and those whose claim names its run.
+limits_claims() {
+    local listed named= owner pid start run
+    listed=$(tr '\n' ' ' <"$WORK/limits.run")
+    for owner in "$CLAIMS"/*/owner; do
+        read -r pid start run 2>/dev/null <"$owner" && [ "$run" = "$WORK/limits.run" ] && named+="${owner%/owner}: "
+    done
+    [ -z "$listed$named" ] && echo none || echo "${listed}listed in its run; ${named:-no claim names it}"
+}
+check "it claims no user id before it skips" none "$(limits_claims)"
+check "it starts no X server, X tool or program before it skips" none \
+    "$([ -e "$WORK/limits.started" ] && tr '\n' ' ' <"$WORK/limits.started" || echo none)"
 
 [ $failed -eq 0 ] && echo PASSED && exit 0
 exit 1
