@@ -235,23 +235,37 @@ for n in 1 2; do
     takers[n]=$!
 done
 watched_takers() { echo "${takers[@]}"; }
-# A taker waits once its flock does, or has ended.
+# A taker waits once its flock does, or has ended. (The list of a
+# process's children ends with no newline: read fails, having read it.)
 waiting() {
     local pid child
     for pid in "${takers[@]}"; do
-        kill -0 "$pid" 2>/dev/null || continue
-        read -r child _ 2>/dev/null <"/proc/$pid/task/$pid/children" && [ "$(cat "/proc/$child/comm" 2>/dev/null)" = flock ] ||
-            return 1
+        alive "$pid" || continue
+        child=
+        read -r child _ 2>/dev/null <"/proc/$pid/task/$pid/children"
+        [ -n "$child" ] && [ "$(cat "/proc/$child/comm" 2>/dev/null)" = flock ] || return 1
     done
 }
-await_progress watched_takers waiting
-ended=0
-for pid in "${takers[@]}"; do kill -0 "$pid" 2>/dev/null || ended=$((ended + 1)); done
-check "two takers wait while the lock of the folder of claims is held" "0 ended" "$ended ended"
+if await_progress watched_takers waiting; then
+    ended=0
+    for pid in "${takers[@]}"; do alive "$pid" || ended=$((ended + 1)); done
+    check "two takers wait while the lock of the folder of claims is held" "0 ended" "$ended ended"
+else
+    check "two takers wait while the lock of the folder of claims is held" "0 ended" "not waiting, $await_failure"
+fi
 exec {claims_lock}<&-
-wait "${takers[@]}"
-check "then one of the two takers gets the claim, the other none" "0 1" \
-    "$(tail -qn1 "$WORK/taker.1" "$WORK/taker.2" | sort | tr '\n' ' ' | sed 's/ $//')"
+takers_ended() {
+    local pid
+    for pid in "${takers[@]}"; do alive "$pid" && return 1; done
+    return 0
+}
+if await_progress watched_takers takers_ended; then
+    wait "${takers[@]}"
+    check "then one of the two takers gets the claim, the other none" "0 1" \
+        "$(tail -qn1 "$WORK/taker.1" "$WORK/taker.2" | sort | tr '\n' ' ' | sed 's/ $//')"
+else
+    check "then one of the two takers gets the claim, the other none" "0 1" "still running, $await_failure"
+fi
 
 # 7. A test that cannot run claims nothing: thread_limits_test.sh, as root
 # with a private TMPDIR (mode 0700, which the user ids it would run its
