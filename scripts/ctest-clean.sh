@@ -9,24 +9,26 @@
 # As root, ctest runs in a mount, a process and a control group namespace of
 # its own (unshare): /tmp and /dev/shm are empty tmpfs that only the run
 # sees, TMPDIR is a folder there, every process the tests start stays in the
-# namespace (setsid, env -i or a double fork change nothing), and the pids
-# hierarchy the tests see is a group of the run's own, however they name
-# their groups. The run fails (status 3, each thing named) where, after
-# ctest, anything is left in that /tmp, /dev/shm or TMPDIR, in the run's
-# control group or in the build folder (but ctest's Testing/; what is left
-# there is removed once named), a claim of a user id made by the run is left
-# (claims.sh), a mode or owner changed from / down to TMPDIR or to the
-# build, or a process of the namespace still runs ZELPHIA2_CLEAN_WAIT_SECONDS
-# (20) seconds by the clock after ctest's end. Where the namespace is
-# refused (an ordinary user, a container without the capability) it says so
-# in one line, and judges only TMPDIR, left empty, and the processes that
-# carry TMPDIR. Then it removes what is left of the run.
+# namespace, and the control group hierarchy the tests see (that of the
+# controller ZELPHIA2_CGROUP_CONTROLLER, pids) is a group of the run's own.
+# The run fails (status 3, each thing named) where, after ctest, anything is
+# left in that /tmp, /dev/shm or TMPDIR, in the run's control group or in
+# the build folder (but ctest's Testing/; what is left there is removed once
+# named), a claim of a user id made by the run is left (claims.sh), a mode
+# or owner changed from / down to TMPDIR or to the build, or a process of
+# the namespace still runs ZELPHIA2_CLEAN_WAIT_SECONDS (20) seconds after
+# ctest's end. Where the namespace cannot be made (an ordinary user, a
+# container without the capability) it says why in one line, and judges
+# only TMPDIR, left empty, and the processes that carry TMPDIR.
 #
-# A signal (Ctrl+C, SIGTERM, SIGHUP), whenever it comes, ends ctest and every
-# process of the run at once, removes what the run made, and ends this
-# script by the same signal, so that a shell running it stops too. A SIGKILL
-# of it ends the namespace too (setpriv --pdeathsig), and the run's keeper
-# (keeper.sh --run), which waits for the run's lock, removes what is left.
+# What the run makes is named first in its record, its file in the folder
+# of claims (as root) or its folder in /tmp, and its keeper, started before
+# anything else is made, ends it all where the check is killed; a run whose
+# check and keeper were both killed is ended by the next run (claims.sh:
+# run_begin). A signal (Ctrl+C, SIGTERM, SIGHUP), whenever it comes, ends
+# ctest and every process of the run at once, removes what the run made,
+# and ends this script by the same signal, so that a shell running it stops
+# too.
 #
 # With --as USER (root only) ctest runs as that user, from a copy of the
 # build's test lists. In the namespace, a folder above the build or the
@@ -42,55 +44,48 @@ set -uo pipefail
 CDPATH=
 # A shell without job control starts its background commands with SIGINT
 # ignored, which a script cannot trap: run anew with it as at a terminal.
-if [ "${1:-}" != --inside ]; then
+case ${1:-} in
+--inside*) ;;
+*)
     while read -r key value; do
         [ "$key" = SigIgn: ] && (((0x$value >> 1) & 1)) && exec env --default-signal=INT bash "${BASH_SOURCE[0]}" "$@"
     done </proc/$$/status
-fi
+    ;;
+esac
 # Signals first, before anything is made: noted, and the script exits; its
 # exit, whichever way it comes, removes the run's remains and ends it by the
 # signal (at_exit). A command that the signal ended first (it reaches this
 # script's process group) has its failure taken for the signal.
-caught= child= forking= INSIDE= RUN= GROUP= OWN= NAMESPACE= lock= problems=()
+caught= child= forking= INSIDE= RUN_FILE= GROUP= OWN= KEEPER= CHILD_ERRORS= run_lock= status=2 problems=()
 for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; exit" "$signal"; done
 trap at_exit EXIT
 
-# Stops the run at once: in the namespace, its first process killed, whose
-# end ends every process in it (unshare, which waits for it, ends after);
-# otherwise ctest's session. A signal that came while the run's process was
-# being made finds it as $!, not yet noted as child: $! differs from the one
-# noted before its start (forking). Where unshare has not yet made the
-# namespace's first process, that is waited for: unshare killed first, that
-# process could still begin before it asks to die with unshare, and run on.
+# Stops the run at once: the process group of $child, which it makes first
+# (setsid), killed; itself where it has none yet. In the namespace, that is
+# unshare and the namespace's first process, whose end ends every process
+# in it: a group's kill reaches a process that is being forked in it too.
+# A signal that came while $child was being made finds it as $!, not yet
+# noted: $! differs from the one noted before its start (forking).
 stop_child() {
-    local first=
     [ -n "$child" ] || [ -z "$forking" ] || [ "${!:-none}" = "$forking" ] || child=$!
     [ -n "$child" ] || return 0
-    if [ -n "$NAMESPACE" ]; then
-        until read -r first _ 2>/dev/null <"/proc/$child/task/$child/children"; [ -n "$first" ] || ! alive "$child"; do
-            pause 0.02
-        done
-        kill -KILL "${first:-$child}" 2>/dev/null
-    else
-        # Its session, or itself where it has none yet (setsid to come).
-        kill -KILL -- "-$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null
-    fi
+    kill -KILL -- "-$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null
 }
 
-# What the run made outside its namespace removed: its processes ended
-# (without a namespace, those carrying its TMPDIR), its folder in /tmp, its
-# control group, its claims and its file in the folder of claims.
+# What the run made outside its namespace ended: what its record names.
 remove_remains() {
     stop_child
     if [ -n "$child" ]; then
         await_child
         child=
     fi
-    [ -z "$OWN" ] || { end_processes "TMPDIR=$OWN/tmp"; rm -rf -- "$OWN"; }
-    [ -z "$GROUP" ] || remove_group "$GROUP"
-    [ -z "$RUN" ] || run_end "$RUN"
-    [ -z "$lock" ] || exec {lock}<&-
-    OWN= GROUP= RUN= lock=
+    if [ -n "$RUN_FILE" ]; then
+        run_end "$RUN_FILE"
+        exec {run_lock}<&-
+    elif [ -n "$OWN" ]; then
+        run_folder_end "$OWN"
+    fi
+    RUN_FILE= OWN=
 }
 
 at_exit() {
@@ -114,13 +109,15 @@ resolve() {
     cd -L -- "$1" 2>/dev/null && LOGICAL=$PWD && cd -P -- "$LOGICAL" && PHYSICAL=$PWD
 }
 case ${BASH_SOURCE[0]} in */*) SCRIPTS=${BASH_SOURCE[0]%/*} ;; *) SCRIPTS=. ;; esac
-if [ "${1:-}" = --inside ]; then
+case ${1:-} in
+--inside*)
     # The namespace's first process: the run's file, its control group
     # (none where it has none), the user, the build's and the sources'
     # paths, as the check outside found them.
-    INSIDE=yes RUN=$2 OWN_GROUP=$3 AS=$4 BUILD=$5 BUILD_LOGICAL=$6 SOURCES=$7 SOURCES_LOGICAL=$8
+    STAGE=$1 INSIDE=yes RUN_FILE=$2 GROUP=$3 AS=$4 BUILD=$5 BUILD_LOGICAL=$6 SOURCES=$7 SOURCES_LOGICAL=$8
     shift 8
-else
+    ;;
+*)
     AS=
     [ "${1:-}" = --as ] && AS=${2:?$usage} && shift 2
     CALLER=$PWD
@@ -132,23 +129,18 @@ else
         resolve "$1" || { echo "ctest-clean: no build folder $1; $usage" >&2; exit 2; }
     BUILD=$PHYSICAL BUILD_LOGICAL=$LOGICAL
     shift
-fi
+    ;;
+esac
 cd / || exit 2
-HERE=$SOURCES/tests/common
-# alive, started, carrying, end_processes, pids_hierarchy, remove_group;
-# CLAIMS, run_begin, run_claims, run_end.
-source "$HERE/keeper.sh" || exit 2
+# alive, started, pause, carrying, end_processes, cgroup_hierarchy,
+# remove_group, run_folder_end; CLAIMS, run_begin, run_claims, run_end.
+source "$SOURCES/tests/common/keeper.sh" || exit 2
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
 PREFIX=zelphia2-ctest-clean
-pids_hierarchy
-# Inside, the pids hierarchy is the run's where it has a group (a control
-# group namespace); otherwise it is left alone, and not judged.
-[ -z "$INSIDE" ] || [ -n "$OWN_GROUP" ] || PIDS_ROOT=
-
-# A wait of $1 seconds without a process of its own (read's time limit on a
-# pipe that nothing writes).
-exec {never}<> <(:)
-pause() { read -r -t "$1" -u "$never" _; }
+cgroup_hierarchy
+# Inside, the hierarchy is the run's where it has a group (a control group
+# namespace); otherwise it is left alone, and not judged.
+[ -z "$INSIDE" ] || [ -n "$GROUP" ] || CGROUP_ROOT=
 
 # Waits for the end of $child, and sets status: its state looked at every
 # 0.2 s, so that a signal runs its trap within that (wait can miss one that
@@ -160,15 +152,15 @@ await_child() {
     status=$?
 }
 
-# Starts "$@" in a session of its own, $child, without the run's locks, and
-# waits for its end; sets status. In the namespace's case, its process
-# first joins the run's control group, which becomes its namespace's root.
-run_child() {
+# Starts "$@" in a session of its own, $child, without the run's lock, its
+# standard error in the file CHILD_ERRORS where set (and the check's on
+# descriptor 3), and waits for its end; sets status.
+spawn_and_wait() {
     forking=${!:-none}
     (
-        exec {never}<&-
-        [ -z "$lock" ] || exec {lock}<&-
-        [ -z "$GROUP" ] || echo "$BASHPID" >"$GROUP/cgroup.procs" || exit 2
+        [ -z "${never:-}" ] || exec {never}<&-
+        [ -z "$run_lock" ] || exec {run_lock}<&-
+        [ -z "$CHILD_ERRORS" ] || exec 3>&2 2>>"$CHILD_ERRORS"
         exec setsid "$@"
     ) &
     child=$!
@@ -179,7 +171,7 @@ run_child() {
 
 # Sets PROCESSES to the run's processes: in the namespace, all but this
 # shell and the zombies; outside, those that carry the run's TMPDIR.
-run_processes() {
+tests_processes() {
     local pid
     PROCESSES=()
     if [ -z "$INSIDE" ]; then
@@ -278,36 +270,78 @@ closed_above() {
     done
 }
 
-# The run in its place: ctest run, the machine judged; the run's own files
-# removed (inside, the namespace's end removes the rest); exits with the
-# run's status.
-run() {
+# A step of the namespace's set-up, "${@:2}", whose errors go to the run's
+# file: where it fails, the check outside is told why there ("refused: $1:
+# REASON", the system's reason, the last words of the step's error), and the
+# namespace ends, status 2, having judged nothing.
+step() {
+    local what=$1 line error=
+    shift
+    "$@" && return 0
+    while read -r line; do error=$line; done <"$RUN_FILE"
+    [[ $error == *": "* ]] && error=": ${error##*: }" || error=
+    echo "refused: $what$error" >>"$RUN_FILE"
+    exit 2
+}
+write() { echo "$2" >"$1"; }
+
+# The namespace's set-up: its own /proc, /tmp and /dev/shm, the run's
+# control group as the root of the hierarchy the tests see, and, for
+# another user, open folders in place of the closed ones above the build.
+# Its first process joins the run's group, and makes a control group
+# namespace there (unshare --cgroup), before anything else: the group then
+# holds no process but the run's.
+make_namespace() {
+    local uid gid shared=(/tmp)
+    if [ "$STAGE" = --inside ] && [ -n "$GROUP" ]; then
+        step "the run's control group could not be joined" write "$GROUP/cgroup.procs" $$
+        exec unshare --cgroup bash "$SOURCES/scripts/ctest-clean.sh" --inside-group \
+            "$RUN_FILE" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" "$SOURCES" "$SOURCES_LOGICAL" "$@"
+    fi
+    declare -gA KEPT=()
+    step "/proc could not be mounted anew" mount -t proc proc /proc
+    [ ! -d /dev/shm ] || shared+=(/dev/shm)
+    step "/tmp and /dev/shm could not be hidden" hide 1777 "${shared[@]}"
+    if [ -n "$AS" ]; then
+        uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2
+        closed_above "$uid" "$gid"
+        step "the folders closed to $AS above the build could not be opened" hide 755 "${CLOSED[@]}"
+    fi
+    case $CGROUP_ROOT in
+    "") ;;
+    /sys/fs/cgroup)
+        # Version 2 gives a group's children a controller only while no
+        # process is in the group: the run's processes go in a leaf, then
+        # the group gives its children the controller, where it has it.
+        step "the control group hierarchy could not be mounted anew" umount -l /sys/fs/cgroup
+        step "the control group hierarchy could not be mounted anew" mount -t cgroup2 cgroup2 /sys/fs/cgroup
+        step "the run's processes could not be put in a group of their own" mkdir /sys/fs/cgroup/zelphia2-run
+        step "the run's processes could not be put in a group of their own" write /sys/fs/cgroup/zelphia2-run/cgroup.procs $$
+        if grep -qw -- "$CGROUP_CONTROLLER" /sys/fs/cgroup/cgroup.controllers; then
+            step "the $CGROUP_CONTROLLER controller could not be given to the tests' groups" \
+                write /sys/fs/cgroup/cgroup.subtree_control "+$CGROUP_CONTROLLER"
+        fi
+        ;;
+    *)
+        # The same file system is refused on its own mount point.
+        step "the control group hierarchy could not be mounted anew" umount -l "$CGROUP_ROOT"
+        step "the control group hierarchy could not be mounted anew" \
+            mount -t cgroup -o "$CGROUP_CONTROLLER" "$CGROUP_CONTROLLER" "$CGROUP_ROOT"
+        ;;
+    esac
+    echo namespace >>"$RUN_FILE" || exit 2
+    # The set-up's errors went to the run's file; the tests' go to the
+    # check's standard error.
+    exec 2>&3 3>&-
+}
+
+# The tests in their place: ctest run, the machine judged; the run's own
+# files removed (inside, the namespace's end removes the rest); exits with
+# the run's status.
+test_and_judge() {
     local line entry uid= gid= as=() before=() after=() mode_before mode_after
     local -A had=() new=() was=()
     if [ -n "$INSIDE" ]; then
-        # The namespace's own /proc, /tmp and /dev/shm, the run's control
-        # group as the root of the pids hierarchy, and, for another user,
-        # open folders in place of the closed ones above the build.
-        declare -gA KEPT=()
-        mount -t proc proc /proc || exit 2
-        [ -z "$AS" ] || { uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2; closed_above "$uid" "$gid"; }
-        local shared=(/tmp)
-        [ ! -d /dev/shm ] || shared+=(/dev/shm)
-        hide 1777 "${shared[@]}" && { [ -z "$AS" ] || hide 755 "${CLOSED[@]}"; } || exit 2
-        case $PIDS_ROOT in
-        # The hierarchy mounted anew, where the one of the machine was (the
-        # same file system is refused on its own mount point).
-        /sys/fs/cgroup/pids)
-            umount -l /sys/fs/cgroup/pids && mount -t cgroup -o pids pids /sys/fs/cgroup/pids || exit 2 ;;
-        /sys/fs/cgroup)
-            # Version 2 gives groups below a controller only where no
-            # process is in their parent: the run's processes go in a leaf.
-            umount -l /sys/fs/cgroup && mount -t cgroup2 cgroup2 /sys/fs/cgroup && mkdir /sys/fs/cgroup/zelphia2-run &&
-                echo $$ >/sys/fs/cgroup/zelphia2-run/cgroup.procs &&
-                echo +pids >/sys/fs/cgroup/cgroup.subtree_control || exit 2
-            ;;
-        esac
-        echo namespace >>"$RUN" || exit 2
         # The namespace's /tmp is the run's alone: no other name to avoid.
         BASE=/tmp/zelphia2-ctest-run.$SRANDOM
         mkdir -m 755 -- "$BASE" || exit 2
@@ -318,7 +352,7 @@ run() {
     TMP=$BASE/tmp RUNDIR=$BUILD
     mkdir -m 1777 -- "$TMP" || exit 2
     if [ -n "$AS" ]; then
-        [ -n "$uid" ] || { uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2; }
+        uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2
         chown "$uid:$gid" "$TMP" && chmod 700 "$TMP" || exit 2
         if ! setpriv --reuid="$uid" --regid="$gid" --clear-groups sh -c 'for path; do
                 [ -x "$path" ] && [ -r "$path" ] || { echo "$path"; exit 1; }; done' reach \
@@ -338,7 +372,7 @@ run() {
     fi
 
     cd -- "$RUNDIR" || exit 2
-    run_child "${as[@]}" env TMPDIR="$TMP" TEST_TMPDIR="$TMP" ${RUN:+ZELPHIA2_CLAIM_RUN="$RUN"} ctest "$@"
+    spawn_and_wait "${as[@]}" env TMPDIR="$TMP" TEST_TMPDIR="$TMP" ${RUN_FILE:+ZELPHIA2_CLAIM_RUN="$RUN_FILE"} ctest "$@"
     cd / || exit 2
     # Why each test that skipped did: its line "SKIPPED: ..." in ctest's log.
     awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } /^SKIPPED: / { print "skipped: " name ": " substr($0, 10) }' \
@@ -346,10 +380,10 @@ run() {
 
     # The run's processes, waited for (the keepers end within a second).
     local deadline=$((SECONDS + WAIT_SECONDS))
-    run_processes
+    tests_processes
     while [ ${#PROCESSES[@]} -gt 0 ] && [ $SECONDS -lt $deadline ]; do
         pause 0.2
-        run_processes
+        tests_processes
     done
     for line in "${PROCESSES[@]}"; do
         problems+=("process left running: $line (user $(stat -c %u "/proc/$line" 2>/dev/null))$(
@@ -377,15 +411,13 @@ run() {
             problems+=("left in the build folder: $BUILD/${entry#./}")
             rm -rf -- "${BUILD:?}/${entry#./}"
         done
-        case $PIDS_ROOT in
-        /sys/fs/cgroup/pids)
-            for entry in /sys/fs/cgroup/pids/*/; do problems+=("control group left: ${entry%/}"); done ;;
-        /sys/fs/cgroup)
-            for entry in /sys/fs/cgroup/*/; do
+        # The groups in the run's, but the leaf of its processes on version 2.
+        if [ -n "$CGROUP_ROOT" ]; then
+            for entry in "$CGROUP_ROOT"/*/ "$CGROUP_ROOT"/zelphia2-run/*/; do
                 [ "$entry" = /sys/fs/cgroup/zelphia2-run/ ] || problems+=("control group left: ${entry%/}")
-            done ;;
-        esac
-        for uid in $(run_claims "$RUN"); do problems+=("claim left: $CLAIMS/$uid"); done
+            done
+        fi
+        for uid in $(run_claims "$RUN_FILE"); do problems+=("claim left: $CLAIMS/$uid"); done
     fi
     shopt -u nullglob dotglob
 
@@ -401,34 +433,33 @@ run() {
 
 if [ -n "$INSIDE" ]; then
     trap 'exit 143' TERM
-    run "$@"
+    make_namespace "$@"
+    test_and_judge "$@"
 fi
 
-# Makes the run's own: its file in the folder of claims (as root), its
-# control group in the namespace's case, its folder in /tmp in the other;
-# and starts its keeper, once the run holds its lock.
-start_run() {
-    local paths=()
-    if [ "$EUID" -eq 0 ]; then
-        run_begin || { echo "ctest-clean: no file of the run's could be made in $CLAIMS"; exit 2; }
-        lock=$run_lock
-    fi
-    if [ -n "$NAMESPACE" ]; then
-        if [ -n "$PIDS_ROOT" ]; then
-            GROUP=$PIDS_ROOT/$PREFIX.$SRANDOM
-            mkdir -- "$GROUP" || GROUP=
-        fi
-    else
-        OWN=$(mktemp -d "/tmp/$PREFIX.XXXXXX") || { echo "ctest-clean: no folder could be made in /tmp"; exit 2; }
-        [ -n "$RUN" ] || { exec {lock}<"$OWN" && flock -n "$lock"; } || exit 2
-    fi
-    [ -z "$GROUP" ] || paths+=("$GROUP")
-    [ -z "$RUN" ] || [ -z "$OWN" ] || paths+=("$OWN")
+# Starts the run's keeper, which ends what the record $1 names once this
+# check has ended, however it ends (keeper.sh --run).
+start_keeper() {
     (
-        exec {lock}<&- {never}<&-
-        exec setsid env -i PATH="$PATH" bash "$HERE/keeper.sh" --run "${RUN:-$OWN}" "${OWN:+TMPDIR=$OWN/tmp}" \
-            "${paths[@]}" </dev/null >/dev/null 2>&1
+        [ -z "${never:-}" ] || exec {never}<&-
+        [ -z "$run_lock" ] || exec {run_lock}<&-
+        exec setsid env -i PATH="$PATH" bash "$SOURCES/tests/common/keeper.sh" --run $$ "$(started $$)" "$1" \
+            </dev/null >/dev/null 2>&1
     ) &
+    KEEPER=$!
+}
+
+# Why the namespace was not made: as its set-up said in the run's file, or
+# else unshare or setpriv.
+refusal() {
+    local line step= tool=
+    while read -r line; do
+        case $line in
+        "refused: "*) step=${line#refused: } ;;
+        unshare:* | setpriv:*) tool="${line%%:*} refused: ${line##*: }" ;;
+        esac
+    done <"$RUN_FILE"
+    echo "${step:-${tool:-unshare refused}}"
 }
 
 refused=
@@ -438,26 +469,44 @@ else
     while read -r key value; do
         [ "$key" = CapEff: ] && ((((0x$value >> 21) & 1) == 0)) && refused="no CAP_SYS_ADMIN"
     done </proc/$$/status
+    run_begin || { echo "ctest-clean: no file of the run's could be made in $CLAIMS"; exit 2; }
+    start_keeper "$RUN_FILE"
 fi
 if [ -z "$refused" ]; then
-    NAMESPACE=yes
-    start_run
+    if [ -n "$CGROUP_ROOT" ]; then
+        GROUP=$CGROUP_ROOT/$PREFIX.${RUN_FILE##*.}
+        echo "group $GROUP" >>"$RUN_FILE" && mkdir -- "$GROUP" 2>/dev/null || GROUP=
+    fi
     # A SIGKILL of this script ends unshare, whose end ends the namespace.
-    run_child setpriv --pdeathsig KILL unshare --mount --pid --fork --kill-child --propagation private \
-        ${GROUP:+--cgroup} bash "$SOURCES/scripts/ctest-clean.sh" --inside "$RUN" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" \
+    CHILD_ERRORS=$RUN_FILE
+    spawn_and_wait setpriv --pdeathsig KILL \
+        unshare --mount --pid --fork --kill-child --propagation private \
+        bash "$SOURCES/scripts/ctest-clean.sh" --inside "$RUN_FILE" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" \
         "$SOURCES" "$SOURCES_LOGICAL" "$@"
-    # Where unshare was refused, its first process never began.
-    began=
-    while read -r line; do [ "$line" != namespace ] || began=yes; done <"$RUN"
-    if [ -z "$began" ]; then
-        refused="unshare refused"
-        remove_remains
-        NAMESPACE=
+    CHILD_ERRORS=
+    if ! grep -qx namespace "$RUN_FILE"; then
+        refused=$(refusal)
+        [ -z "$GROUP" ] || remove_group "$GROUP"
+        GROUP=
     fi
 fi
 if [ -n "$refused" ]; then
     echo "ctest-clean: no namespace of the run's own ($refused): only TMPDIR and the processes that carry it are judged"
-    start_run
-    run "$@"
+    # Named in the record before it is made.
+    OWN=/tmp/$PREFIX.$SRANDOM$SRANDOM
+    if [ -n "$RUN_FILE" ]; then echo "folder $OWN" >>"$RUN_FILE"; else start_keeper "$OWN"; fi
+    if ! mkdir -m 700 -- "$OWN" 2>/dev/null; then
+        # Not the run's: forgotten.
+        if [ -n "$RUN_FILE" ]; then
+            line=$(grep -vxF -- "folder $OWN" "$RUN_FILE")
+            printf '%s\n' "$line" >"$RUN_FILE"
+        else
+            kill -KILL "$KEEPER"
+        fi
+        OWN=
+        echo "ctest-clean: no folder could be made in /tmp"
+        exit 2
+    fi
+    test_and_judge "$@"
 fi
 exit "$status"

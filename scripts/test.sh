@@ -21,15 +21,15 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 failed=0
 # Runs "$@", its failure noted, the first one's status kept.
-run() { "$@" || { local status=$?; [ "$failed" -ne 0 ] || failed=$status; }; }
+noted() { "$@" || { local status=$?; [ "$failed" -ne 0 ] || failed=$status; }; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELPHIA2_TESTS=ON -DZELPHIA2_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-run bash scripts/ctest-clean.sh build --output-on-failure -j"$jobs"
+noted bash scripts/ctest-clean.sh build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELPHIA2_SANITIZE=ON -DZELPHIA2_TESTS=ON -DZELPHIA2_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-run env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+noted env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     bash scripts/ctest-clean.sh build-asan --output-on-failure -j"$jobs"
 
 # Status 4: the run as nobody left out, as it said.

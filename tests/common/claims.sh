@@ -77,13 +77,15 @@ end_orphans() {
 # Takes the lock of the folder of claims (made where missing) on a new
 # descriptor, claims_lock: the folder's, still in place once locked (the
 # last claim out may have removed it meanwhile). Every holder keeps it for a
-# moment only.
+# moment only. The lock is awaited in a child (it locks the descriptor this
+# shell shares), so that a signal's trap runs meanwhile.
 lock_claims() {
     local try
     for ((try = 0; try < 100; try++)); do
         [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null
         exec {claims_lock}<"$CLAIMS" || return 1
-        flock "$claims_lock"
+        flock "$claims_lock" &
+        wait $! || { exec {claims_lock}<&-; return 1; }
         [ "/proc/$BASHPID/fd/$claims_lock" -ef "$CLAIMS" ] && return 0
         exec {claims_lock}<&-
     done
@@ -173,27 +175,41 @@ release_claims() {
     for fd; do exec {fd}<&-; done
 }
 
-# Begins a run of the tests: its file in the folder of claims, RUN
+# Begins a run of the tests: its file in the folder of claims, RUN_FILE
 # ($CLAIMS/run.N, made anew), whose lock it holds on the descriptor run_lock
-# for its life. The run's tests name it in their claims (ZELPHIA2_CLAIM_RUN)
-# and list there the ids they claimed.
+# for its life. The file is made and locked under the lock of the folder of
+# claims, under which the runs that have ended without ending what they made
+# (their check and its keeper killed) are looked for: their files' locks
+# are free. Those are then ended (run_end), each under its file's lock. The
+# run's tests name the file in their claims (ZELPHIA2_CLAIM_RUN) and list
+# there the ids they claimed; the run names there, before it makes them, its
+# control group ("group PATH") and its folder in /tmp ("folder PATH").
 run_begin() {
-    local _ made
-    for _ in 1 2 3 4 5 6 7 8; do
-        [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null
-        RUN=$CLAIMS/run.$SRANDOM
-        # Made only where no file has the name (noclobber); fails where the
-        # last claim out removed the folder meanwhile: tried again.
-        set -C
-        { : >"$RUN"; } 2>/dev/null && made=yes || made=
-        set +C
-        if [ -n "$made" ]; then
-            exec {run_lock}<"$RUN" && flock -n "$run_lock" && return 0
-            rm -f -- "$RUN"
-            return 1
-        fi
+    local _ file fd dead=() made=
+    lock_claims || return 1
+    for file in "$CLAIMS"/run.*; do
+        [ -f "$file" ] && { exec {fd}<"$file"; } 2>/dev/null || continue
+        if flock -n "$fd"; then dead+=("$fd:$file"); else exec {fd}<&-; fi
     done
-    return 1
+    for _ in 1 2 3 4 5 6 7 8; do
+        RUN_FILE=$CLAIMS/run.$SRANDOM
+        # Made only where no file has the name (noclobber).
+        set -C
+        { : >"$RUN_FILE"; } 2>/dev/null && made=yes
+        set +C
+        [ -z "$made" ] || break
+    done
+    if [ -z "$made" ] || ! exec {run_lock}<"$RUN_FILE" || ! flock -n "$run_lock"; then
+        [ -z "$made" ] || rm -f -- "$RUN_FILE"
+        RUN_FILE= made=
+    fi
+    unlock_claims
+    for file in "${dead[@]}"; do
+        run_end "${file#*:}"
+        fd=${file%%:*}
+        exec {fd}<&-
+    done
+    [ -n "$made" ]
 }
 
 # The claims of the run whose file is $1 that are still its own: one id a
@@ -203,21 +219,27 @@ run_claims() {
     local -A seen=()
     [ -f "$1" ] || return 0
     while read -r uid; do
-        [ -n "$uid" ] && [ -z "${seen[$uid]:-}" ] && seen[$uid]=1 || continue
+        [[ $uid =~ ^[0-9]+$ ]] && [ -z "${seen[$uid]:-}" ] && seen[$uid]=1 || continue
         read -r pid start run 2>/dev/null <"$CLAIMS/$uid/owner" && [ "$run" = "$1" ] && echo "$uid"
     done <"$1"
 }
 
-# Ends the run whose file is $1: the claims still its own removed, then its
-# file, then the folder of claims where it is empty. Only the file's user
-# ids are claims (its other lines, the check's "namespace" among them, are
-# not): a run that claimed none ends without the lock of the folder of
-# claims, which another run may hold meanwhile.
+# Ends the run whose file is $1: its control group removed with what is
+# still in it, the processes of its folder in /tmp ended and the folder
+# removed (keeper.sh: remove_group, run_folder_end), the claims still its
+# own removed, then its file, then the folder of claims where it is empty.
+# Only the file's user ids are claims (its other lines are not): a run that
+# claimed none ends without the lock of the folder of claims, which another
+# run may hold meanwhile.
 run_end() {
     local line uids=()
     if [ -f "$1" ]; then
         while read -r line; do
-            [[ $line =~ ^[0-9]+$ ]] && uids+=("$line")
+            case $line in
+            "group "*) remove_group "${line#group }" 60 ;;
+            "folder "*) run_folder_end "${line#folder }" ;;
+            *) [[ ! $line =~ ^[0-9]+$ ]] || uids+=("$line") ;;
+            esac
         done <"$1"
     fi
     drop_claims run "$1" "${uids[@]}"

@@ -58,7 +58,7 @@ ROOT=no
 if [ "$(id -u)" -eq 0 ] && unshare --mount --pid --fork true 2>/dev/null; then
     ROOT=yes
 fi
-pids_hierarchy
+cgroup_hierarchy
 chmod 755 "$WORK"
 # The cases as nobody, or said at once why not.
 NOBODY=no
@@ -115,21 +115,33 @@ check_clean() {
     [ "$status" = 0 ] || sed 's/^/    /' "$WORK/$1.out"
 }
 
-# What the run of the check whose processes carry ZELPHIA2_HARM_RUN=$1 has
-# made so far outside its namespace: its file in the folder of claims (an
-# open file of the check, $2) and its control group (that of its processes,
-# but this test's own), one a line.
+# What the run of the check $1 has made so far outside its namespace: its
+# file in the folder of claims (an open file of the check) and the control
+# group that file names, one a line.
 remains() {
-    local pid line own fd
-    own=$(sed -n 's/^[0-9]*:pids://p; s/^0:://p' /proc/self/cgroup | head -1)
-    for fd in /proc/"$2"/fd/*; do
-        line=$(readlink "$fd" 2>/dev/null) && [[ $line == "$CLAIMS"/run.* ]] && echo "$line"
+    local fd line
+    for fd in /proc/"$1"/fd/*; do
+        line=$(readlink "$fd" 2>/dev/null) && [[ $line == "$CLAIMS"/run.* ]] || continue
+        echo "$line"
+        sed -n 's/^group //p' "$line" 2>/dev/null
     done
-    [ -n "$PIDS_ROOT" ] || return 0
-    for pid in $(carrying "ZELPHIA2_HARM_RUN=$1"); do
-        line=$(sed -n 's/^[0-9]*:pids://p; s/^0:://p' "/proc/$pid/cgroup" 2>/dev/null | head -1)
-        [ -n "$line" ] && [ "$line" != "$own" ] && echo "$PIDS_ROOT${line%%/zelphia2-run}"
-    done | sort -u
+}
+# The processes of the checks this test runs and of what they run: all
+# carry ZELPHIA2_HARM_RUN=$$.
+harm_pids() { carrying "ZELPHIA2_HARM_RUN=$$"; }
+# Those of them but the checks' own shells (outside or in a namespace, the
+# first or a second one): what a check's end waits on. A check that goes on
+# polling a run that has ended, or that never gets a signal, uses a little
+# processor, which must not be taken for progress.
+not_checks() {
+    local pid
+    for pid in $(harm_pids); do grep -qsaF ctest-clean.sh "/proc/$pid/cmdline" || echo "$pid"; done
+}
+# Runs bash with the arguments $@ in a mount namespace of its own whose /run
+# is an empty tmpfs: a check run there has a folder of claims of the case's
+# alone, and the machine's is left alone.
+in_own_run() {
+    unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
 }
 # Those of the paths $@ still there, one a line.
 still_there() { local path; for path; do [ -e "$path" ] && echo "$path"; done; }
@@ -143,10 +155,10 @@ if [ $ROOT = yes ]; then
         "mode|a mode changed above TMPDIR|chmod 700 \"\${TMPDIR%/*}\"|changed: after:  700 "
         "process|a process left running, started with setsid and env -i|setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &|process left running: "
     )
-    if [ -n "$PIDS_ROOT" ]; then
-        HARMS+=("group|a control group left at the top of the pids hierarchy|mkdir $PIDS_ROOT/zelphia2-harm|control group left: $PIDS_ROOT/zelphia2-harm")
+    if [ -n "$CGROUP_ROOT" ]; then
+        HARMS+=("group|a control group left at the top of the hierarchy|mkdir $CGROUP_ROOT/zelphia2-harm|control group left: $CGROUP_ROOT/zelphia2-harm")
     else
-        echo "not checked: a control group left (no pids hierarchy here)"
+        echo "not checked: a control group left (no control group hierarchy here)"
     fi
     for harm in "${HARMS[@]}"; do
         IFS='|' read -r name what lines want <<<"$harm"
@@ -159,12 +171,17 @@ if [ $ROOT = yes ]; then
 
     # The removal of a group that still holds a process (the check's and
     # the keeper's): the process is killed, the group removed.
-    if [ -n "$PIDS_ROOT" ]; then
-        held=$PIDS_ROOT/zelphia2-ctest_clean-$$
-        mkdir "$held" && echo "group $held" >>"$WORK/made"
+    # A group not of the suite's making (its name) is not taken, nor what
+    # is in it.
+    if [ -n "$CGROUP_ROOT" ]; then
+        held=$CGROUP_ROOT/zelphia2-ctest_clean-$$
+        mkdir "$held" "$held/other" && echo "group $held" >>"$WORK/made"
         # Not a job of this shell's, which would tell of its death.
         sleeper=$(sleep 1000 </dev/null >/dev/null 2>&1 & echo $!)
-        echo "$sleeper" >"$held/cgroup.procs"
+        echo "$sleeper" >"$held/other/cgroup.procs"
+        remove_group "$held/other"
+        got="$? $([ -d "$held/other" ] && echo there || echo gone) $(alive "$sleeper" && echo running || echo ended)"
+        check "a control group not of the suite's making: refused, group and process left" "1 there running" "$got"
         remove_group "$held"
         got="$? $([ -d "$held" ] && echo there || echo gone) $(alive "$sleeper" && echo running || echo ended)"
         kill -KILL "$sleeper" 2>/dev/null
@@ -190,15 +207,12 @@ if [ $ROOT = yes ]; then
     setpriv --reuid=60300 --regid=60300 --clear-groups sh -c 'touch /tmp/uid-60300.$PPID; exec sleep 1000' &
     stranger=$!
     clean='setsid sleep 5 </dev/null >/dev/null 2>&1 &
-touch "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || mkdir "'"$PIDS_ROOT"'/zelphia2-work"
-sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zelphia2-work"'
+touch "$TMPDIR/work"; [ -z "'"$CGROUP_ROOT"'" ] || mkdir "'"$CGROUP_ROOT"'/zelphia2-work"
+sleep 2; rm "$TMPDIR/work"; [ -z "'"$CGROUP_ROOT"'" ] || rmdir "'"$CGROUP_ROOT"'/zelphia2-work"'
     fake_build "$WORK/clean" "$clean"
     fake_build "$WORK/beside" "$clean"
-    fake_build "$WORK/claim" "source '$HARNESS_DIR/keeper.sh'; claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null"
     run_check beside &
     beside=$!
-    run_check claim
-    claim_status=$status
     run_check clean
     clean_status=$status
     wait "$beside"
@@ -208,9 +222,33 @@ sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zel
     wait "$writing" "$stranger"
     status=$clean_status
     check_clean clean "no harm, a process ending 5 s later, beside a writer, a user id's process and a second run"
-    status=$claim_status
-    check_harm claim "a claim of a user id left, no process of its id, beside a second run" "claim left: $CLAIMS/"
     check "the second run beside: clean" 1 "$beside_status"
+
+    # A claim of a user id that a test left (no process of its id) is named
+    # and removed by its run's end; another run's, which lives, neither (in
+    # a /run of the case's own). The other run: its file locked, a claim of
+    # its test's held.
+    fake_build "$WORK/claim" "source '$HARNESS_DIR/keeper.sh'; claim_uids 1 \"\$\$ \$(started \$\$)\" /dev/null"
+    cat >"$WORK/claims_case.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+(
+    run_begin && ZELPHIA2_CLAIM_RUN=\$RUN_FILE claim_uids 1 "\$BASHPID \$(started \$BASHPID)" /dev/null >/dev/null || exit 1
+    echo "\${UIDS[0]}" >"$WORK/other.uid"
+    exec sleep 1000
+) &
+other=\$!
+until [ -s "$WORK/other.uid" ] || ! alive "\$other"; do pause 0.1; done
+ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/claim" </dev/null >"$WORK/claim.out" 2>&1
+status=\$?
+own=\$(sed -n 's|^  claim left: $CLAIMS/||p' "$WORK/claim.out")
+there() { [ -n "\$1" ] && [ -e "$CLAIMS/\$1" ] && echo there || echo gone; }
+echo "\$status \$(there "\$own") \$(there "\$(cat "$WORK/other.uid" 2>/dev/null)")"
+kill -KILL "\$other"
+EOF
+    got=$(in_own_run "$WORK/claims_case.sh")
+    status=${got%% *}
+    check_harm claim "a claim of a user id left, no process of its id" "claim left: $CLAIMS/"
+    check "the claim left removed by its run's end; another run's, which lives, kept" "gone there" "${got#* }"
 
     # Paths taken as they are: [, *, ?, a space and quotes, and a symbolic
     # link on the way.
@@ -222,27 +260,29 @@ sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zel
     check_clean "link/build" "no harm, in a path with [, *, ?, a space and quotes, through a symbolic link"
 
     # A run that claimed no user id ends without the lock of the folder of
-    # claims, which another run may hold for as long as it claims: the
-    # check of a quick test ends while the case holds that lock, in a /run
-    # of the case's own (the machine's folder of claims is left alone). A
-    # check that waits for the lock uses no processor, and fails the wait.
-    fake_build "$WORK/unlocked" 'true'
-    lock_case() {
-        mount -t tmpfs -o mode=755 tmpfs /run && mkdir /run/zelphia2-test-uids &&
-            exec {held}</run/zelphia2-test-uids && flock "$held" || exit 2
-        bash "$CLEAN" "$WORK/unlocked" </dev/null >"$WORK/unlocked.out" 2>&1 {held}<&-
-    }
-    WORK=$WORK CLEAN=$CLEAN ZELPHIA2_HARM_RUN=$$ unshare --mount --propagation private bash -c "$(declare -f lock_case)
-        lock_case" &
+    # claims, which another run may hold for as long as it claims: once the
+    # check's test runs (its run begun, under that lock for a moment), the
+    # case takes the lock and keeps it, and the check must still end (in a
+    # /run of the case's own: the machine's folder of claims is left alone).
+    # A check that waits for the lock uses no processor, and fails the wait.
+    fake_build "$WORK/unlocked" 'touch began; until [ -e go ]; do sleep 0.1; done; rm began go'
+    cat >"$WORK/lock_case.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/unlocked" </dev/null >"$WORK/unlocked.out" 2>&1 &
+check=\$!
+until [ -e "$WORK/unlocked/began" ] || ! alive "\$check"; do pause 0.1; done
+exec {held}<"$CLAIMS" && flock "\$held" && touch "$WORK/unlocked/go"
+wait "\$check"
+EOF
+    in_own_run "$WORK/lock_case.sh" &
     locked=$!
-    locked_pids() { carrying "ZELPHIA2_HARM_RUN=$$"; }
     locked_over() { ! alive "$locked"; }
-    if await_progress locked_pids locked_over; then
+    if PROGRESS_TICKS=50 await_progress harm_pids locked_over; then
         wait "$locked"
         status=$?
     else
         status="still running ($await_failure)"
-        kill -KILL $(locked_pids) "$locked" 2>/dev/null
+        kill -KILL $(harm_pids) "$locked" 2>/dev/null
         wait "$locked" 2>/dev/null
     fi
     check_clean unlocked "no user id claimed, while another holds the lock of the folder of claims"
@@ -255,7 +295,7 @@ sleep 2; rm "$TMPDIR/work"; [ -z "'"$PIDS_ROOT"'" ] || rmdir "'"$PIDS_ROOT"'/zel
     # process group, or the check), its moments.
     three=()
     for n in 1 2 3; do
-        three+=("touch started.$n; [ -z '$PIDS_ROOT' ] || mkdir -p '$PIDS_ROOT'/zelphia2-\$\$; sleep 1000")
+        three+=("touch started.$n; [ -z '$CGROUP_ROOT' ] || mkdir -p '$CGROUP_ROOT'/zelphia2-\$\$; sleep 1000")
     done
     fake_build "$WORK/signalled" "${three[@]}"
     cat >"$WORK/caller.sh" <<EOF
@@ -274,7 +314,7 @@ EOF
         "SIGHUP to the shell's process group|HUP|fg|group|0.4 first"
         "SIGTERM to the check alone|TERM|alone|check|0.1 first"
     )
-    run_pids() { carrying "ZELPHIA2_HARM_RUN=$$"; echo "$caller"; }
+    run_pids() { harm_pids; echo "$caller"; }
     # The check: the shell's child, or the shell itself, which runs it alone.
     check_pid() {
         local child=
@@ -282,31 +322,24 @@ EOF
         echo "${child:-$caller}"
     }
     first_started() { [ -e "$WORK/signalled/started.1" ] || ! alive "$caller"; }
-    # The shell, in its own process group (setsid has run).
-    grouped() {
-        local stat fields
-        read -r stat 2>/dev/null <"/proc/$caller/stat" || return 0
-        read -r -a fields <<<"${stat##*) }"
-        [ "${fields[2]}" = "$caller" ]
-    }
-    # The background check, once it has taken SIGINT back.
-    armed() {
+    # Whether the process $1 has SIGINT ignored.
+    ignores_int() {
         local key value
         while read -r key value; do
-            [ "$key" = SigIgn: ] && ((((0x$value >> 1) & 1) == 0)) && return 0
-        done <"/proc/$(check_pid)/status"
-        ! alive "$caller"
+            [ "$key" = SigIgn: ] && (((0x$value >> 1) & 1)) && return 0
+        done <"/proc/$1/status"
+        return 1
     }
+    # The shell, as a terminal starts it: in its own process group (setsid
+    # has run), SIGINT no longer ignored (env has run).
+    grouped() {
+        proc_stat "$caller" || return 0
+        [ "${STAT[2]}" = "$caller" ] && ! ignores_int "$caller"
+    }
+    # The background check, once it has taken SIGINT back.
+    armed() { ! alive "$caller" || ! ignores_int "$(check_pid)"; }
     # The shell ended, and every process of the run.
-    run_over() { ! alive "$caller" && [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
-    # What the check's stop waits on: the run's processes but the check's
-    # own, whose end follows theirs at once: a check that goes on once they
-    # have ended (polling a process that has ended, say) waits on nothing,
-    # and the wait stalls however little processor its polls use.
-    stop_pids() {
-        local pid
-        for pid in $(run_pids); do [ "$pid" = "$checker" ] || echo "$pid"; done
-    }
+    run_over() { ! alive "$caller" && [ -z "$(harm_pids)" ]; }
     for way in "${WAYS[@]}"; do
         IFS='|' read -r what signal start to moments <<<"$way"
         for moment in $moments; do
@@ -319,8 +352,11 @@ EOF
             await_progress run_pids grouped
             case $moment in
             first | armed)
+                # A check that polls a run that never gets there uses fewer
+                # than 50 ticks in 30 s; one at work, however loaded the
+                # machine, far more.
                 [ $moment = first ] && until=first_started || until=armed
-                if ! await_progress run_pids $until; then
+                if ! PROGRESS_TICKS=50 await_progress run_pids $until; then
                     check "$what, $moment" "$moment" "not ($await_failure)"
                     kill -KILL -- "-$caller"
                     wait "$caller"
@@ -329,9 +365,9 @@ EOF
             *) sleep "$moment" ;;
             esac
             checker=$(check_pid)
-            made=$(remains "$$" "$checker")
+            made=$(remains "$checker")
             if [ "$to" = group ]; then kill -"$signal" -- "-$caller"; else kill -"$signal" "$checker"; fi
-            if await_progress stop_pids run_over; then
+            if await_progress not_checks run_over; then
                 wait "$caller"
                 got=$?
             else
@@ -353,7 +389,7 @@ EOF
     env ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >"$WORK/killed.out" 2>&1 &
     caller=$!
     if await_progress run_pids first_started; then
-        made=$(remains "$$" "$caller")
+        made=$(remains "$caller")
         kill -KILL "$caller"
         wait "$caller" 2>/dev/null
         run_gone() { [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
@@ -369,13 +405,129 @@ EOF
             done
         }
         removed() { [ -z "$(still_there $made)" ]; }
-        await_progress keeper_of removed
+        # A keeper that polls for ever uses fewer than 50 ticks in 30 s.
+        PROGRESS_TICKS=50 await_progress keeper_of removed
         left=$(still_there $made)
         check "SIGKILL: the run's file and control group, named before, then removed by its keeper" \
-            "$([ -n "$PIDS_ROOT" ] && echo 2 || echo 1) none" "$(echo "$made" | grep -c .) ${left:-none}"
+            "$([ -n "$CGROUP_ROOT" ] && echo 2 || echo 1) none" "$(echo "$made" | grep -c .) ${left:-none}"
     else
         check "SIGKILL, once the first test runs" "the first test started" "not ($await_failure)"
     fi
+
+    # SIGKILL of the check and of its keeper together, as a job's end kills
+    # every process of it, at moments of the check's start and once its
+    # first test runs: what they made stays, and the next run ends it (in a
+    # /run of the case's own). Each moment's line: the run's files and
+    # groups left by the kill; then what is left after the next run.
+    fake_build "$WORK/quick" 'true'
+    cat >"$WORK/killed_both.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+# The keeper of the check \$1, by its command line.
+keeper_of() {
+    local pid
+    for pid in /proc/[0-9]*; do
+        tr '\0' ' ' 2>/dev/null <"\$pid/cmdline" | grep -qF "keeper.sh --run \$1 " && echo "\${pid#/proc/}"
+    done
+}
+groups=()
+for moment in 0.1 0.2 0.3 2; do
+    ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >/dev/null 2>&1 &
+    check=\$!
+    sleep "\$moment"
+    for round in 1 2 3; do
+        kill -KILL \$(keeper_of "\$check") \$(carrying ZELPHIA2_HARM_RUN=$$) 2>/dev/null
+        pause 0.05
+    done
+    wait "\$check" 2>/dev/null
+    files=0 made=0
+    for file in "$CLAIMS"/run.*; do
+        [ -e "\$file" ] || continue
+        files=\$((files + 1))
+        for group in \$(sed -n 's/^group //p' "\$file"); do
+            [ -d "\$group" ] || continue
+            made=\$((made + 1)) groups+=("\$group")
+            echo "group \$group" >>"$WORK/made"
+        done
+    done
+    echo "\$moment: \$files \$made"
+done
+ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/quick" </dev/null >"$WORK/quick.out" 2>&1
+left=\$(ls -A "$CLAIMS" 2>/dev/null)
+for group in "\${groups[@]}"; do [ ! -d "\$group" ] || left="\$left \$group"; done
+echo "after: \${left:-none} \$(grep -c "left the machine as they found it" "$WORK/quick.out")"
+EOF
+    in_own_run "$WORK/killed_both.sh" >"$WORK/killed_both.out" 2>&1
+    check "SIGKILL of the check and its keeper once the first test runs: the run's file and group left" \
+        "2: 1 $([ -n "$CGROUP_ROOT" ] && echo 1 || echo 0)" "$(grep '^2: ' "$WORK/killed_both.out")"
+    check "SIGKILL of the check and its keeper at 0.1, 0.2, 0.3 and 2 s: nothing left after the next run, clean" \
+        "after: none 1" "$(grep '^after: ' "$WORK/killed_both.out")"
+fi
+
+# On a version 2 control group hierarchy, where this machine's is version 1
+# (a version 2 machine runs every case above on it): its hierarchy mounted
+# on /sys/fs/cgroup in a mount namespace of the case's own, with a /run of
+# its own too, and the controller it offers, pids or another (each obeys
+# the same rules). Without the controller, a group left is named; with it,
+# offered by the root for the cases' time, a clean build passes in a
+# namespace whose groups have the controller, a group and a process left
+# are named, and no line but the check's and ctest's comes out.
+V2_ROOT=$(awk '$3 == "cgroup2" { print $2; exit }' /proc/self/mounts)
+V2_CONTROLLER=
+if [ $ROOT = yes ] && [ -n "$V2_ROOT" ] && [ "$CGROUP_ROOT" != /sys/fs/cgroup ]; then
+    read -r -a offered <"$V2_ROOT/cgroup.controllers"
+    [[ " ${offered[*]} " == *" pids "* ]] && V2_CONTROLLER=pids || V2_CONTROLLER=${offered[0]:-}
+    [ -n "$V2_CONTROLLER" ] || echo "not checked: a version 2 hierarchy (its root offers no controller)"
+elif [ $ROOT = yes ] && [ "$CGROUP_ROOT" != /sys/fs/cgroup ]; then
+    echo "not checked: a version 2 hierarchy (none mounted here)"
+fi
+if [ -n "$V2_CONTROLLER" ]; then
+    # Runs the check on the fake build $WORK/$1 there (its wait WAIT);
+    # sets status, its output in $WORK/$1.out.
+    v2_check() {
+        ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} ZELPHIA2_CGROUP_CONTROLLER=$V2_CONTROLLER \
+            unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run &&
+                mount -t cgroup2 cgroup2 /sys/fs/cgroup && exec bash "$@"' v2 "$CLEAN" "$WORK/$1" \
+            </dev/null >"$WORK/$1.out" 2>&1
+        status=$?
+    }
+    # The root's offer is the machine's: made, and taken back, by one run
+    # of this test at a time (the lock of the hierarchy's root), whose
+    # checks' groups are then the only ones there.
+    exec {v2_lock}<"$V2_ROOT"
+    if ! flock -w 600 "$v2_lock"; then
+        check "version 2: the hierarchy's root, locked by this test alone" locked "still locked by another after 600 s"
+    else
+        fake_build "$WORK/v2_bare" 'mkdir /sys/fs/cgroup/zelphia2-harm'
+        v2_check v2_bare
+        check_harm v2_bare "version 2, no controller: a control group left" "control group left: /sys/fs/cgroup/zelphia2-harm"
+        own_offer=
+        read -r line <"$V2_ROOT/cgroup.subtree_control"
+        if [[ " $line " != *" $V2_CONTROLLER "* ]]; then
+            echo "offered $V2_ROOT $V2_CONTROLLER" >>"$WORK/made"
+            echo "+$V2_CONTROLLER" >"$V2_ROOT/cgroup.subtree_control" && own_offer=yes
+        fi
+        fake_build "$WORK/v2_clean" "mkdir /sys/fs/cgroup/zelphia2-work || exit 1
+ls /sys/fs/cgroup/zelphia2-work | grep -q '^$V2_CONTROLLER\\.'; given=\$?
+rmdir /sys/fs/cgroup/zelphia2-work; exit \$given"
+        v2_check v2_clean
+        check_clean v2_clean "version 2, the $V2_CONTROLLER controller: no harm, the controller given to the tests' groups"
+        check "version 2: in a namespace, no line but the check's and ctest's" "0 0" \
+            "$(grep -c "no namespace" "$WORK/v2_clean.out") $(grep -cEi 'line [0-9]+:|error|unshare|setpriv|cgroup' "$WORK/v2_clean.out")"
+        fake_build "$WORK/v2_group" 'mkdir /sys/fs/cgroup/zelphia2-harm'
+        v2_check v2_group
+        check_harm v2_group "version 2, the $V2_CONTROLLER controller: a control group left" "control group left: /sys/fs/cgroup/zelphia2-harm"
+        fake_build "$WORK/v2_process" 'setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &'
+        WAIT=2 v2_check v2_process
+        check_harm v2_process "version 2, the $V2_CONTROLLER controller: a process left" "process left running: "
+        left=$(find "$V2_ROOT" -maxdepth 1 -name 'zelphia2-ctest-clean.*')
+        check "version 2: no group of the checks' left" none "${left:-none}"
+        for group in $left; do remove_group "$group"; done
+        if [ -n "$own_offer" ] && echo "-$V2_CONTROLLER" >"$V2_ROOT/cgroup.subtree_control"; then
+            grep -vxF "offered $V2_ROOT $V2_CONTROLLER" "$WORK/made" >"$WORK/made.new"
+            mv "$WORK/made.new" "$WORK/made"
+        fi
+    fi
+    exec {v2_lock}<&-
 fi
 
 # As root, with --as nobody: a build below a folder closed to nobody is run;

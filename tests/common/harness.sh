@@ -118,11 +118,9 @@ harness_end() {
 # together (utime + stime of /proc/PID/stat, in clock ticks); those that have
 # ended count nothing.
 cpu_ticks() {
-    local pid stat sum=0 fields
+    local pid sum=0
     for pid in "$@"; do
-        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
-        read -r -a fields <<<"${stat##*) }"
-        sum=$((sum + fields[11] + fields[12]))
+        proc_stat "$pid" && sum=$((sum + STAT[11] + STAT[12]))
     done
     echo "$sum"
 }
@@ -181,15 +179,14 @@ await_progress() {
 # process used, and each thread's stack where gdb is installed; written to
 # the file $2.
 describe_stall() {
-    local pid=$1 file=$2 task stat fields
+    local pid=$1 file=$2 task
     {
         echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null)), processor $(cpu_ticks "$pid") ticks"
         echo "its threads:"
         for task in /proc/"$pid"/task/*; do
-            stat=$(cat "$task/stat" 2>/dev/null) || continue
-            read -r -a fields <<<"${stat##*) }"
+            proc_stat "$task/stat" || continue
             printf '  %s %s state %s wchan %s ticks %s\n' "${task##*/}" "$(cat "$task/comm" 2>/dev/null)" \
-                "${fields[0]}" "$(cat "$task/wchan" 2>/dev/null)" $((fields[11] + fields[12]))
+                "${STAT[0]}" "$(cat "$task/wchan" 2>/dev/null)" $((STAT[11] + STAT[12]))
         done
         if command -v gdb >/dev/null; then
             timeout 120 gdb -p "$pid" -batch -nx -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)'

@@ -66,9 +66,9 @@ watched_keeper() { echo "$keeper"; }
 # 1. SIGKILL, the stand-in alone; as root, its process in a control group
 # of its own.
 group=
-pids_hierarchy
-if [ "$(id -u)" -eq 0 ] && [ -n "$PIDS_ROOT" ]; then
-    group=$PIDS_ROOT/zelphia2-harness-$$
+cgroup_hierarchy
+if [ "$(id -u)" -eq 0 ] && [ -n "$CGROUP_ROOT" ]; then
+    group=$CGROUP_ROOT/zelphia2-harness-$$
     echo "group $group" >>"$WORK/made"
 else
     echo "not checked: a control group reclaimed (not root, or no pids hierarchy)"

@@ -2,7 +2,7 @@
 # ended, however it ended (a SIGKILL too), reclaimed from outside its tree of
 # processes; and what they share with scripts/ctest-clean.sh (whether a
 # process runs, the scan of processes by a token in their environment, the
-# pids hierarchy, the removal of a control group). Sourced, with bash, or
+# control group hierarchy, the removal of a control group). Sourced, with bash, or
 # started three ways:
 #
 #   bash keeper.sh PID START TOKEN WORK
@@ -21,30 +21,42 @@
 #     keeper has none, and which what it starts inherits), and removes the
 #     paths (keep_paths).
 #
-#   bash keeper.sh --run LOCK [NAME=VALUE] PATH...
-#     for a run of the tests (scripts/ctest-clean.sh), started once the run
-#     holds the lock of LOCK (its file in the folder of claims, or its folder
-#     in /tmp): waits for that lock, which the run lets go only by its end;
-#     where LOCK is still there then (the run was killed before it could
-#     remove what it made), ends the processes carrying NAME=VALUE and
-#     removes the paths (keep_paths), LOCK last.
+#   bash keeper.sh --run PID START RECORD
+#     for a run of the tests (scripts/ctest-clean.sh), started before the run
+#     makes anything but its record: waits until the check (PID, started at
+#     START) has ended, then ends what is left of the run (end_run): what
+#     its file in the folder of claims names, or its folder in /tmp.
 case ${BASH_SOURCE[0]} in */*) source "${BASH_SOURCE[0]%/*}/claims.sh" ;; *) source claims.sh ;; esac
 
-# When process $1 started (field 22 of /proc/PID/stat, in clock ticks since
-# the boot); nothing once it has ended. With its id it names the process:
-# an id is reused, not with the same start.
-started() {
-    local stat fields
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    read -r -a fields <<<"${stat##*) }"
-    echo "${fields[19]}"
+# Sets STAT to the fields of /proc/PID/stat after the process's name, PID
+# being $1 (or of the file $1, a task's /proc/PID/task/TID/stat): STAT[0] its
+# state, [1] its parent, [2] its process group, [11] and [12] the processor
+# time it used (user and system, clock ticks), [13] and [14] that of the
+# children it waited for, [19] its start (clock ticks since the boot). Fails
+# where the process is gone. The one reading of that file in the tests.
+proc_stat() {
+    local line
+    case $1 in /*) ;; *) set -- "/proc/$1/stat" ;; esac
+    read -r line 2>/dev/null <"$1" || return 1
+    read -r -a STAT <<<"${line##*) }"
 }
+
+# When process $1 started; nothing once it has ended. With its id it names
+# the process: an id is reused, not with the same start.
+started() { proc_stat "$1" && echo "${STAT[19]}"; }
 
 # Whether the process $1 runs: not ended, nor ended and not yet waited for
 # (a zombie, which a shell's trap does not reap: kill -0 still finds it).
+# With $2, only while it is the process that started then.
 alive() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" && stat=${stat##*) } && [ "${stat%% *}" != Z ] && [ "${stat%% *}" != X ]
+    proc_stat "$1" && [ "${STAT[0]}" != Z ] && [ "${STAT[0]}" != X ] && [ "${2:-${STAT[19]}}" = "${STAT[19]}" ]
+}
+
+# A wait of $1 seconds without a process of its own: read's time limit on a
+# pipe that nothing writes (opened on first use).
+pause() {
+    [ -n "${never:-}" ] || exec {never}<> <(:)
+    read -r -t "$1" -u "$never" _
 }
 
 # The processes whose environment holds the entry $1 ("NAME=VALUE", the
@@ -70,37 +82,47 @@ end_processes() {
         [ -n "$pids" ] || return 0
         for pid in $pids; do kill -STOP "$pid" 2>/dev/null; done
         for pid in $pids; do kill -KILL "$pid" 2>/dev/null; done
-        sleep 0.1
+        pause 0.1
     done
 }
 
-# Sets PIDS_ROOT to the pids controller's hierarchy: version 1's, or version
-# 2's where its root offers the controller to the groups below; empty where
-# there is neither.
-pids_hierarchy() {
+# Sets CGROUP_ROOT to the hierarchy of the control group controller
+# CGROUP_CONTROLLER (ZELPHIA2_CGROUP_CONTROLLER, pids): version 1's own
+# (/sys/fs/cgroup/NAME), else version 2's (/sys/fs/cgroup), where groups can
+# be made with or without it; empty where neither is mounted. On version 2,
+# CGROUP_OFFERED is "yes" where its root offers the controller to the groups
+# below (its cgroup.subtree_control names it).
+cgroup_hierarchy() {
     local line=
-    PIDS_ROOT=
-    if [ -f /sys/fs/cgroup/pids/cgroup.procs ]; then
-        PIDS_ROOT=/sys/fs/cgroup/pids
-    elif read -r line 2>/dev/null </sys/fs/cgroup/cgroup.subtree_control && [[ " $line " == *" pids "* ]]; then
-        PIDS_ROOT=/sys/fs/cgroup
+    CGROUP_CONTROLLER=${ZELPHIA2_CGROUP_CONTROLLER:-pids}
+    CGROUP_ROOT= CGROUP_OFFERED=
+    if [ -f "/sys/fs/cgroup/$CGROUP_CONTROLLER/cgroup.procs" ]; then
+        CGROUP_ROOT=/sys/fs/cgroup/$CGROUP_CONTROLLER
+    elif [ -f /sys/fs/cgroup/cgroup.controllers ]; then
+        CGROUP_ROOT=/sys/fs/cgroup
+        read -r line 2>/dev/null </sys/fs/cgroup/cgroup.subtree_control
+        [[ " $line " != *" $CGROUP_CONTROLLER "* ]] || CGROUP_OFFERED=yes
     fi
 }
 
 # Removes the control group $1 and those in it, deepest first, each once its
 # last process has left it (a moment after that process's end), killing the
-# processes still in them (a group of the run's or of a test's holds only
-# what they started): tried again for up to $2 (10) seconds; fails where the
-# group is still there then.
+# processes still in them: tried again for up to $2 (10) seconds; fails
+# where the group is still there then. Only a group of the suite's own
+# making is taken (named zelphia2-...): never a hierarchy's root, nor a
+# group of the system's.
 remove_group() {
     local deadline=$((SECONDS + ${2:-10})) pid
+    case $1 in */../* | */.. | */./* | */.) return 1 ;; esac
+    case ${1##*/} in zelphia2-*) ;; *) return 1 ;; esac
+    case $1 in /sys/fs/cgroup/?*) ;; *) return 1 ;; esac
     while [ -d "$1" ]; do
         rmdir -- "$1" 2>/dev/null || find "$1" -depth -type d -exec rmdir -- {} + 2>/dev/null || {
             [ $SECONDS -lt $deadline ] || return 1
             for pid in $(find "$1" -name cgroup.procs -exec cat -- {} + 2>/dev/null); do
                 kill -KILL "$pid" 2>/dev/null
             done
-            sleep 0.1
+            pause 0.1
         }
     done
 }
@@ -111,6 +133,9 @@ remove_group() {
 #   folder PATH             a folder of the test's, removed;
 #   group PATH              a control group of the test's, removed with what
 #                           is still in it (remove_group);
+#   offered ROOT NAME       the controller NAME, which the test had the root
+#                           ROOT of a version 2 hierarchy offer its groups,
+#                           taken back;
 #   claim PATH [PID START]  a claim of a user id (claims.sh), removed while
 #                           its owner is still the test PID START (another
 #                           test may have taken it over since);
@@ -123,6 +148,7 @@ reclaim() {
             case $kind in
             folder) rm -rf -- "$path" ;;
             group) remove_group "$path" ;;
+            offered) echo "-$owner" 2>/dev/null >"$path/cgroup.subtree_control" ;;
             claim) drop_claims test "${owner:-any}" "${path##*/}" ;;
             esac
         done <"$work/made"
@@ -130,11 +156,10 @@ reclaim() {
     rm -rf -- "$work"
 }
 
-# What a keeper removes once its program or run has ended: the processes
+# What a program's keeper removes once the program has ended: the processes
 # carrying the entry $1 ("NAME=VALUE", where given) ended, then each path
 # $2...: a control group (/sys/fs/cgroup/...) once its last process is
-# gone, waited for up to 60 s; a run's file in the folder of claims with the
-# claims of its run (claims.sh: run_end); any other with what it holds.
+# gone, waited for up to 60 s; any other with what it holds.
 keep_paths() {
     local entry=$1 path
     shift
@@ -142,10 +167,31 @@ keep_paths() {
     for path; do
         case $path in
         /sys/fs/cgroup/*) remove_group "$path" 60 ;;
-        "$CLAIMS"/run.*) run_end "$path" ;;
         /*) rm -rf -- "$path" ;;
         esac
     done
+}
+
+# Ends what the run of the tests whose record is $1 made: a run's file in
+# the folder of claims, which names it all (claims.sh: run_end), under the
+# file's lock, so that no other run ends it meanwhile; or, for a run
+# without one, its folder in /tmp (run_folder_end).
+end_run() {
+    local held
+    if [ -d "$1" ]; then
+        run_folder_end "$1"
+    elif { exec {held}<"$1"; } 2>/dev/null; then
+        flock "$held" && [ -e "$1" ] && run_end "$1"
+        exec {held}<&-
+    fi
+}
+
+# Ends the processes carrying the TMPDIR of the run whose folder in /tmp is
+# $1 (a run without a namespace), and removes the folder.
+run_folder_end() {
+    case $1 in /tmp/zelphia2-ctest-clean.*) ;; *) return 1 ;; esac
+    end_processes "TMPDIR=$1/tmp"
+    rm -rf -- "$1"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
@@ -165,18 +211,16 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         exit 0
         ;;
     --run)
+        # The check of a run: once it has ended, what its record names.
         trap '' HUP INT QUIT TERM PIPE
         cd / || exit 1
-        lock=$2 entry=$3
-        shift 3
-        exec {held}<"$lock" || exit 0
-        flock "$held"
-        [ -e "$lock" ] && keep_paths "$entry" "$@" "$lock"
+        while alive "$2" "$3"; do pause 0.2; done
+        end_run "$4"
         exit 0
         ;;
     esac
     pid=$1 start=$2 token=$3 work=$4
-    while [ "$(started "$pid")" = "$start" ]; do sleep 0.5; done
+    while alive "$pid" "$start"; do pause 0.5; done
     [ -d "$work" ] && reclaim "$token" "$work"
     exit 0
 fi
