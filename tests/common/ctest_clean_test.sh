@@ -378,9 +378,13 @@ EOF
             started=$(find "$WORK/signalled" -name 'started.*' | wc -l)
             [ "$moment" = first ] && want_started=1 || want_started=$started
             left=$(still_there $made)
-            check "$what, at $moment: the end, tests started, went on, processes and remains left" \
-                "$((128 + $(kill -l "$signal"))) $want_started no 0 none" \
-                "$got $started $([ -e "$WORK/went-on" ] && echo yes || echo no) $(carrying "ZELPHIA2_HARM_RUN=$$" | wc -l) ${left:-none}"
+            # Raw lines of unshare, setpriv or the shell, which a user would
+            # read as errors.
+            raw=$(grep -cE '^(unshare|setpriv): |: line [0-9]+: ' "$WORK/signalled.out")
+            check "$what, at $moment: the end, tests started, went on, processes, remains and raw lines left" \
+                "$((128 + $(kill -l "$signal"))) $want_started no 0 none 0" \
+                "$got $started $([ -e "$WORK/went-on" ] && echo yes || echo no) $(harm_pids | wc -l) ${left:-none} $raw"
+            [ "$raw" = 0 ] || sed 's/^/    /' "$WORK/signalled.out"
         done
     done
 
@@ -487,7 +491,7 @@ if [ -n "$V2_CONTROLLER" ]; then
         ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} ZELPHIA2_CGROUP_CONTROLLER=$V2_CONTROLLER \
             unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run &&
                 mount -t cgroup2 cgroup2 /sys/fs/cgroup && exec bash "$@"' v2 "$CLEAN" "$WORK/$1" \
-            </dev/null >"$WORK/$1.out" 2>&1
+            </dev/null >"$WORK/$1.out" 2>&1 {v2_lock}<&-
         status=$?
     }
     # The root's offer is the machine's: made, and taken back, by one run
@@ -519,8 +523,10 @@ rmdir /sys/fs/cgroup/zelphia2-work; exit \$given"
         fake_build "$WORK/v2_process" 'setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &'
         WAIT=2 v2_check v2_process
         check_harm v2_process "version 2, the $V2_CONTROLLER controller: a process left" "process left running: "
-        left=$(find "$V2_ROOT" -maxdepth 1 -name 'zelphia2-ctest-clean.*')
-        check "version 2: no group of the checks' left" none "${left:-none}"
+        # The checks' groups, and the harms' where a check ran without its
+        # namespace.
+        left=$(find "$V2_ROOT" -maxdepth 1 \( -name 'zelphia2-ctest-clean.*' -o -name zelphia2-harm \))
+        check "version 2: no group of the checks' or their tests' left" none "${left:-none}"
         for group in $left; do remove_group "$group"; done
         if [ -n "$own_offer" ] && echo "-$V2_CONTROLLER" >"$V2_ROOT/cgroup.subtree_control"; then
             grep -vxF "offered $V2_ROOT $V2_CONTROLLER" "$WORK/made" >"$WORK/made.new"
