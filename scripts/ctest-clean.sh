@@ -1,45 +1,27 @@
 #!/usr/bin/env bash
 # Runs a build's tests (ctest) and checks that they left the machine as they
-# found it, by a place and an identity of the run's own: nothing another
-# program does meanwhile, another run of these tests among them, is taken
-# for the tests', whatever its name or user.
+# found it, by a place and an identity of the run's own, so that nothing
+# another program does meanwhile is taken for the tests' (README.md, "The
+# check of the test command", says what is judged and how).
 #
 #   bash scripts/ctest-clean.sh [--as USER] BUILD_DIR [CTEST_ARGUMENTS...]
 #
 # As root, ctest runs in a mount, a process and a control group namespace of
-# its own (unshare): /tmp and /dev/shm are empty tmpfs that only the run
-# sees, TMPDIR is a folder there, every process the tests start stays in the
-# namespace, and the control group hierarchy the tests see (that of the
-# controller ZELPHIA2_CGROUP_CONTROLLER, pids) is a group of the run's own.
-# The run fails (status 3, each thing named) where, after ctest, anything is
-# left in that /tmp, /dev/shm or TMPDIR, in the run's control group or in
-# the build folder (but ctest's Testing/; what is left there is removed once
-# named), a claim of a user id made by the run is left (claims.sh), a mode
-# or owner changed from / down to TMPDIR or to the build, or a process of
-# the namespace still runs ZELPHIA2_CLEAN_WAIT_SECONDS (20) seconds after
-# ctest's end. Where the namespace cannot be made (an ordinary user, a
-# container without the capability) it says why in one line, and judges
-# only TMPDIR, left empty, and the processes that carry TMPDIR.
+# its own: /tmp and /dev/shm empty, the control group hierarchy of the
+# controller ZELPHIA2_CGROUP_CONTROLLER (pids) a group of the run's. Where
+# the namespace cannot be made, it says why, and judges only TMPDIR and the
+# processes that carry it. What the run makes is named first in its record
+# (its file in the folder of claims, or its folder in /tmp), which its
+# keeper, started before anything else is made, ends once the check has
+# ended, however; the next run ends a record whose check and keeper were
+# both killed (claims.sh: run_begin). A signal ends the run at once and
+# this script by the same signal. With --as USER (root only), ctest runs as
+# that user, the folders above the build that USER cannot pass opened in
+# the namespace.
 #
-# What the run makes is named first in its record, its file in the folder
-# of claims (as root) or its folder in /tmp, and its keeper, started before
-# anything else is made, ends it all where the check is killed; a run whose
-# check and keeper were both killed is ended by the next run (claims.sh:
-# run_begin). A signal (Ctrl+C, SIGTERM, SIGHUP), whenever it comes, ends
-# ctest and every process of the run at once, removes what the run made,
-# and ends this script by the same signal, so that a shell running it stops
-# too.
-#
-# With --as USER (root only) ctest runs as that user, from a copy of the
-# build's test lists. In the namespace, a folder above the build or the
-# sources that USER cannot pass (a clone in /root) is replaced by an open
-# one that holds them alone, changing no mode on the machine; where USER
-# still cannot reach them, it says so in one line, runs nothing, and ends
-# with status 4.
-# It prints the reason each test that skipped gave. Its status: ctest's
-# where the tests failed, otherwise 3 where the machine was not left as it
-# was found, otherwise 0; 4 where the run as USER was left out, 2 where the
-# run could not be set up.
+# Its status: ctest's where the tests failed, otherwise 3 where the machine
+# was not left as it was found, otherwise 0; 4 where the run as USER was
+# left out, 2 where the run could not be set up.
 set -uo pipefail
 CDPATH=
 # A shell without job control starts its background commands with SIGINT

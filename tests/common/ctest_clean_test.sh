@@ -388,35 +388,46 @@ EOF
         done
     done
 
-    # SIGKILL of the check: its run ends; its keeper removes its remains.
-    rm -f "$WORK"/signalled/started.*
-    env ZELPHIA2_HARM_RUN="$$" bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >"$WORK/killed.out" 2>&1 &
-    caller=$!
-    if await_progress run_pids first_started; then
-        made=$(remains "$caller")
-        kill -KILL "$caller"
-        wait "$caller" 2>/dev/null
-        run_gone() { [ -z "$(carrying "ZELPHIA2_HARM_RUN=$$")" ]; }
-        await_progress run_pids run_gone || check "SIGKILL: the run's processes end" ended "running ($await_failure)"
-        # The run's keeper: the processes that name the run's file, but the
-        # look's own (ended once it is done).
-        run_file=$(echo "$made" | grep -F "$CLAIMS/run.")
-        keeper_of() {
-            local pid
-            [ -n "$run_file" ] || return 0
-            for pid in $(grep -lsaF -- "$run_file" /proc/[0-9]*/cmdline | cut -d/ -f3); do
-                alive "$pid" && echo "$pid"
-            done
-        }
-        removed() { [ -z "$(still_there $made)" ]; }
-        # A keeper that polls for ever uses fewer than 50 ticks in 30 s.
-        PROGRESS_TICKS=50 await_progress keeper_of removed
-        left=$(still_there $made)
-        check "SIGKILL: the run's file and control group, named before, then removed by its keeper" \
-            "$([ -n "$CGROUP_ROOT" ] && echo 2 || echo 1) none" "$(echo "$made" | grep -c .) ${left:-none}"
+    # SIGKILL of the check once its first test runs: its run ends, and its
+    # keeper removes the run's file and group, named before (in a /run of
+    # the case's own: no other run's look at dead runs removes them). The
+    # case's line: what was named, what was left once the keeper ended or
+    # removed it all, or why not.
+    cat >"$WORK/killed_alone.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+$(declare -f remains still_there)
+rm -f "$WORK"/signalled/started.*
+ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >/dev/null 2>&1 &
+check=\$!
+until [ -e "$WORK/signalled/started.1" ] || ! alive "\$check"; do pause 0.1; done
+made=\$(remains "\$check")
+kill -KILL "\$check"
+wait "\$check" 2>/dev/null
+# Its keeper: the process that names the check's id after --run.
+keeper=
+for pid in /proc/[0-9]*; do
+    tr '\0' ' ' 2>/dev/null <"\$pid/cmdline" | grep -qF "keeper.sh --run \$check " && keeper=\${pid#/proc/}
+done
+while [ -n "\$(still_there \$made)" ] && alive "\$keeper"; do pause 0.1; done
+left=\$(still_there \$made)
+echo "\$(echo "\$made" | grep -c .) \${left:-none}"
+EOF
+    in_own_run "$WORK/killed_alone.sh" >"$WORK/killed_alone.out" 2>&1 &
+    alone=$!
+    alone_pids() { harm_pids; echo "$alone"; }
+    alone_over() { ! alive "$alone"; }
+    # A keeper that polls for ever, not removing, uses fewer than 50 ticks
+    # in 30 s, and so does the case's look.
+    if PROGRESS_TICKS=50 await_progress alone_pids alone_over; then
+        wait "$alone"
+        got=$(cat "$WORK/killed_alone.out")
     else
-        check "SIGKILL, once the first test runs" "the first test started" "not ($await_failure)"
+        got="still running ($await_failure)"
+        kill -KILL $(harm_pids) "$alone" 2>/dev/null
+        wait "$alone"
     fi
+    check "SIGKILL: the run's file and control group, named before, then removed by its keeper" \
+        "$([ -n "$CGROUP_ROOT" ] && echo 2 || echo 1) none" "$got"
 
     # SIGKILL of the check and of its keeper together, as a job's end kills
     # every process of it, at moments of the check's start and once its
