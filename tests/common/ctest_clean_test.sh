@@ -401,6 +401,8 @@ ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >/dev/null 2
 check=\$!
 until [ -e "$WORK/signalled/started.1" ] || ! alive "\$check"; do pause 0.1; done
 made=\$(remains "\$check")
+# Its group, removed at the test's end where the keeper failed to.
+echo "\$made" | sed -n 's|^/sys/fs/cgroup/|group &|p' >>"$WORK/made"
 kill -KILL "\$check"
 wait "\$check" 2>/dev/null
 # Its keeper: the process that names the check's id after --run.
