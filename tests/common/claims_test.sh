@@ -107,11 +107,10 @@ tree_of() {
 # Where the owner's processes are: each one's id, name, state and the
 # kernel function it waits in.
 owner_state() {
-    local pid stat fields
+    local pid
     for pid in $(tree_of "$owner"); do
-        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
-        read -r -a fields <<<"${stat##*) }"
-        printf '%s %s (state %s, in %s) ' "$pid" "$(cat "/proc/$pid/comm" 2>/dev/null)" "${fields[0]}" \
+        proc_stat "$pid" || continue
+        printf '%s %s (state %s, in %s) ' "$pid" "$(cat "/proc/$pid/comm" 2>/dev/null)" "${STAT[0]}" \
             "$(cat "/proc/$pid/wchan" 2>/dev/null)"
     done
 }
@@ -198,7 +197,7 @@ check "its end removes the claim" gone "$([ -e "$CLAIMS/$uid" ] && echo there ||
 cat >"$WORK/run.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
 run_begin || exit 1
-echo "\$RUN" >"$WORK/run.file.part" && mv "$WORK/run.file.part" "$WORK/run.file"
+echo "\$RUN_FILE" >"$WORK/run.file.part" && mv "$WORK/run.file.part" "$WORK/run.file"
 exec sleep 1000
 EOF
 bash "$WORK/run.sh" &
