@@ -20,8 +20,8 @@
 #   - an id is free where no process of any namespace runs as it (busy).
 # A test ends its claims, and its keeper does where it was killed
 # (harness.sh: "claim" lines of $WORK/made); a run ends what is left of its
-# own, and its keeper does where the run was killed (keeper.sh --run). A
-# claim whose test and run have both ended without removing it is taken
+# own, its keeper does where the run was killed (keeper.sh --run), and the
+# next run does where both were (run_begin). A claim whose test and run have both ended without removing it is taken
 # over by the next test that wants its id: the processes left running as
 # that id in this namespace and its X server are ended (claims_test.sh pins
 # this take-over). Two tests side by side never take the same id: an id is
