@@ -9,17 +9,19 @@
 #   shm      a file left in /dev/shm;
 #   tmpdir   a file left in TMPDIR;
 #   build    a folder left in the build folder, which the check then removes;
-#   group    a control group left at the top of the pids hierarchy the test
+#   group    a control group left at the top of the hierarchy the test
 #            sees (the run's own group);
-#   claim    a claim of a user id left, with no process of that id, beside a
-#            second run of the check (which must neither judge nor remove it);
 #   mode     a mode changed above TMPDIR;
 #   process  a process left running, started with setsid and env -i (the
 #            check's wait 2 s).
+# A claim of a user id left, with no process of that id, is named, and the
+# run's end removes it but not the claim of another run, which lives (in a
+# /run of the case's own).
 # A control group removed (remove_group) with a process still in it: the
-# process is killed, the group removed.
+# process is killed, the group removed; one not named by the suite is left,
+# and its process too.
 # A run that claimed no user id ends while another holds the lock of the
-# folder of claims (in a /run of the case's own).
+# folder of claims, taken once the run's test runs (in a /run of its own).
 # A build that does no harm but leaves a process in a session of its own
 # that ends 5 s after the test (a keeper's end, later than the check's own
 # work, within its wait) passes (status 0): beside an unrelated writer whose
@@ -34,8 +36,16 @@
 # background job (SIGINT ignored at its start), SIGTERM and SIGHUP to the
 # check; early (the check's first moments) and once the first of three tests
 # runs (then no further test starts). No process of the run is left, nor
-# its control group or its file in the folder of claims. A SIGKILL of the
-# check ends its run too, and its keeper removes them.
+# its control group or its file in the folder of claims, and no raw line of
+# unshare, setpriv or the shell comes out. A SIGKILL of the check ends its
+# run too, and its keeper removes them; a SIGKILL of the check and its
+# keeper together, at 0.1, 0.2, 0.3 and 2 s, leaves them to the next run,
+# which removes them (both in a /run of the case's own).
+# On a version 2 hierarchy, where this machine's pids hierarchy is version
+# 1 and it also mounts one (in a mount namespace of the case's own): a
+# group left is named without a controller; with the one its root offers, a
+# clean build passes in a namespace whose groups have the controller, with
+# no raw line, and a group or a process left is named.
 # As root with --as nobody: a build under a folder closed to nobody (a
 # tmpfs of mode 700 on /mnt, in a mount namespace of the case's own) is run
 # (the check opens the way in its namespace); a build nobody cannot read is

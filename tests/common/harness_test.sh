@@ -71,7 +71,7 @@ if [ "$(id -u)" -eq 0 ] && [ -n "$CGROUP_ROOT" ]; then
     group=$CGROUP_ROOT/zelphia2-harness-$$
     echo "group $group" >>"$WORK/made"
 else
-    echo "not checked: a control group reclaimed (not root, or no pids hierarchy)"
+    echo "not checked: a control group reclaimed (not root, or no control group hierarchy)"
 fi
 start_standin 1 "$group"
 kill -KILL "$standin"
