@@ -255,7 +255,7 @@ there() { [ -n "\$1" ] && [ -e "$CLAIMS/\$1" ] && echo there || echo gone; }
 echo "\$status \$(there "\$own") \$(there "\$(cat "$WORK/other.uid" 2>/dev/null)")"
 kill -KILL "\$other"
 EOF
-    got=$(in_own_run "$WORK/claims_case.sh")
+    got=$(in_own_run "$WORK/claims_case.sh" | tail -n1)
     status=${got%% *}
     check_harm claim "a claim of a user id left, no process of its id" "claim left: $CLAIMS/"
     check "the claim left removed by its run's end; another run's, which lives, kept" "gone there" "${got#* }"
@@ -422,8 +422,9 @@ for pid in /proc/[0-9]*; do
 done
 while [ -n "\$(still_there \$made)" ] && alive "\$keeper"; do pause 0.1; done
 left=\$(still_there \$made)
-echo "\$(echo "\$made" | grep -c .) \${left:-none}"
+echo "\$(echo "\$made" | grep -c .) \${left:-none}" >"$WORK/killed_alone.result"
 EOF
+    # (Its shell's word on the job killed goes to its output, not its result.)
     in_own_run "$WORK/killed_alone.sh" >"$WORK/killed_alone.out" 2>&1 &
     alone=$!
     alone_pids() { harm_pids; echo "$alone"; }
@@ -432,7 +433,7 @@ EOF
     # in 30 s, and so does the case's look.
     if PROGRESS_TICKS=50 await_progress alone_pids alone_over; then
         wait "$alone"
-        got=$(cat "$WORK/killed_alone.out")
+        got=$(cat "$WORK/killed_alone.result" 2>/dev/null || cat "$WORK/killed_alone.out")
     else
         got="still running ($await_failure)"
         kill -KILL $(harm_pids) "$alone" 2>/dev/null
