@@ -119,6 +119,9 @@ cd / || exit 2
 source "$SOURCES/tests/common/keeper.sh" || exit 2
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
 PREFIX=zelphia2-ctest-clean
+# The ids of the user --as names, read once.
+AS_UID= AS_GID=
+[ -z "$AS" ] || { AS_UID=$(id -u "$AS") && AS_GID=$(id -g "$AS"); } || exit 2
 cgroup_hierarchy
 # Inside, the hierarchy is the run's where it has a group (a control group
 # namespace); otherwise it is left alone, and not judged.
@@ -274,7 +277,7 @@ write() { echo "$2" >"$1"; }
 # namespace there (unshare --cgroup), before anything else: the group then
 # holds no process but the run's.
 make_namespace() {
-    local uid gid shared=(/tmp)
+    local shared=(/tmp)
     if [ "$STAGE" = --inside ] && [ -n "$GROUP" ]; then
         step "the run's control group could not be joined" write "$GROUP/cgroup.procs" $$
         exec unshare --cgroup bash "$SOURCES/scripts/ctest-clean.sh" --inside-group \
@@ -285,8 +288,7 @@ make_namespace() {
     [ ! -d /dev/shm ] || shared+=(/dev/shm)
     step "/tmp and /dev/shm could not be hidden" hide 1777 "${shared[@]}"
     if [ -n "$AS" ]; then
-        uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2
-        closed_above "$uid" "$gid"
+        closed_above "$AS_UID" "$AS_GID"
         step "the folders closed to $AS above the build could not be opened" hide 755 "${CLOSED[@]}"
     fi
     case $CGROUP_ROOT in
@@ -321,7 +323,7 @@ make_namespace() {
 # files removed (inside, the namespace's end removes the rest); exits with
 # the run's status.
 test_and_judge() {
-    local line entry uid= gid= as=() before=() after=() mode_before mode_after
+    local line entry uid as=() before=() after=() mode_before mode_after
     local -A had=() new=() was=()
     if [ -n "$INSIDE" ]; then
         # The namespace's /tmp is the run's alone: no other name to avoid.
@@ -334,9 +336,8 @@ test_and_judge() {
     TMP=$BASE/tmp RUNDIR=$BUILD
     mkdir -m 1777 -- "$TMP" || exit 2
     if [ -n "$AS" ]; then
-        uid=$(id -u "$AS") && gid=$(id -g "$AS") || exit 2
-        chown "$uid:$gid" "$TMP" && chmod 700 "$TMP" || exit 2
-        if ! setpriv --reuid="$uid" --regid="$gid" --clear-groups sh -c 'for path; do
+        chown "$AS_UID:$AS_GID" "$TMP" && chmod 700 "$TMP" || exit 2
+        if ! setpriv --reuid="$AS_UID" --regid="$AS_GID" --clear-groups sh -c 'for path; do
                 [ -x "$path" ] && [ -r "$path" ] || { echo "$path"; exit 1; }; done' reach \
             "$BUILD" "$BUILD_LOGICAL" "$SOURCES/tests/common" "$SOURCES_LOGICAL/tests/common" >"$BASE/closed"; then
             echo "ctest-clean: no run as $AS: $AS cannot reach $(cat "$BASE/closed")"
@@ -345,8 +346,8 @@ test_and_judge() {
         RUNDIR=$BASE/ctest
         mkdir -p "$RUNDIR" "$BASE/home" &&
             (cd "$BUILD" && find . -name CTestTestfile.cmake -exec cp --parents -t "$RUNDIR" {} +) &&
-            chown -R "$uid:$gid" "$RUNDIR" "$BASE/home" || exit 2
-        as=(setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$BASE/home")
+            chown -R "$AS_UID:$AS_GID" "$RUNDIR" "$BASE/home" || exit 2
+        as=(setpriv --reuid="$AS_UID" --regid="$AS_GID" --clear-groups env HOME="$BASE/home")
     fi
     if [ -n "$INSIDE" ]; then
         mode_before=$(modes "$TMP" "$BUILD") && build_entries before || exit 2

@@ -21,13 +21,14 @@
 # A test ends its claims, and its keeper does where it was killed
 # (harness.sh: "claim" lines of $WORK/made); a run ends what is left of its
 # own, its keeper does where the run was killed (keeper.sh --run), and the
-# next run does where both were (run_begin). A claim whose test and run have both ended without removing it is taken
-# over by the next test that wants its id: the processes left running as
-# that id in this namespace and its X server are ended (claims_test.sh pins
-# this take-over). Two tests side by side never take the same id: an id is
-# claimed, and a claim taken over, under the lock of the folder of claims
-# (flock, which the system lets go when its holder ends, however), held for
-# a moment only; the last claim or run out removes the folder of claims.
+# next run does where both were (run_begin). A claim whose test and run have
+# both ended without removing it is taken over by the next test that wants
+# its id: the processes left running as that id in this namespace and its X
+# server are ended (claims_test.sh pins this take-over). Two tests side by
+# side never take the same id: an id is claimed, and a claim taken over,
+# under the lock of the folder of claims (flock, which the system lets go
+# when its holder ends, however), held for a moment only; the last claim or
+# run out removes the folder of claims.
 CLAIMS=/run/zelphia2-test-uids
 CLAIM_FIRST=${CLAIM_FIRST:-60100}
 CLAIM_COUNT=${CLAIM_COUNT:-500}

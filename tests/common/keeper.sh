@@ -2,8 +2,8 @@
 # ended, however it ended (a SIGKILL too), reclaimed from outside its tree of
 # processes; and what they share with scripts/ctest-clean.sh (whether a
 # process runs, the scan of processes by a token in their environment, the
-# control group hierarchy, the removal of a control group). Sourced, with bash, or
-# started three ways:
+# control group hierarchy, the removal of a control group). Sourced, with
+# bash, or started three ways:
 #
 #   bash keeper.sh PID START TOKEN WORK
 #     for a test script (harness.sh): waits until the test's process (PID,
@@ -89,19 +89,14 @@ end_processes() {
 # Sets CGROUP_ROOT to the hierarchy of the control group controller
 # CGROUP_CONTROLLER (ZELPHIA2_CGROUP_CONTROLLER, pids): version 1's own
 # (/sys/fs/cgroup/NAME), else version 2's (/sys/fs/cgroup), where groups can
-# be made with or without it; empty where neither is mounted. On version 2,
-# CGROUP_OFFERED is "yes" where its root offers the controller to the groups
-# below (its cgroup.subtree_control names it).
+# be made with or without it; empty where neither is mounted.
 cgroup_hierarchy() {
-    local line=
     CGROUP_CONTROLLER=${ZELPHIA2_CGROUP_CONTROLLER:-pids}
-    CGROUP_ROOT= CGROUP_OFFERED=
+    CGROUP_ROOT=
     if [ -f "/sys/fs/cgroup/$CGROUP_CONTROLLER/cgroup.procs" ]; then
         CGROUP_ROOT=/sys/fs/cgroup/$CGROUP_CONTROLLER
     elif [ -f /sys/fs/cgroup/cgroup.controllers ]; then
         CGROUP_ROOT=/sys/fs/cgroup
-        read -r line 2>/dev/null </sys/fs/cgroup/cgroup.subtree_control
-        [[ " $line " != *" $CGROUP_CONTROLLER "* ]] || CGROUP_OFFERED=yes
     fi
 }
 
