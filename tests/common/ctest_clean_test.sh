@@ -39,8 +39,9 @@
 # its control group or its file in the folder of claims, and no raw line of
 # unshare, setpriv or the shell comes out. A SIGKILL of the check ends its
 # run too, and its keeper removes them; a SIGKILL of the check and its
-# keeper together, at 0.1, 0.2, 0.3 and 2 s, leaves them to the next run,
-# which removes them (both in a /run of the case's own).
+# keeper together, at 0.1, 0.2, 0.3 s and once its first test runs, leaves
+# them to the next run, which removes them (both in a /run of the case's
+# own).
 # On a version 2 hierarchy, where this machine's pids hierarchy is version
 # 1 and it also mounts one (in a mount namespace of the case's own): a
 # group left is named without a controller; with the one its root offers, a
@@ -152,6 +153,16 @@ not_checks() {
 # alone, and the machine's is left alone.
 in_own_run() {
     unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
+}
+# The keeper of the check $1, by its command line: bash keeper.sh --run
+# $1 ... (read here, by no process that could match it itself).
+keeper_of() {
+    local pid argv
+    for pid in /proc/[0-9]*; do
+        mapfile -d '' -t argv 2>/dev/null <"$pid/cmdline" || continue
+        [[ ${argv[1]:-} == *keeper.sh ]] && [ "${argv[2]:-}" = --run ] && [ "${argv[3]:-}" = "$1" ] &&
+            echo "${pid#/proc/}"
+    done
 }
 # Those of the paths $@ still there, one a line.
 still_there() { local path; for path; do [ -e "$path" ] && echo "$path"; done; }
@@ -405,7 +416,7 @@ EOF
     # removed it all, or why not.
     cat >"$WORK/killed_alone.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
-$(declare -f remains still_there)
+$(declare -f remains still_there keeper_of)
 rm -f "$WORK"/signalled/started.*
 ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >/dev/null 2>&1 &
 check=\$!
@@ -415,11 +426,7 @@ made=\$(remains "\$check")
 echo "\$made" | sed -n 's|^/sys/fs/cgroup/|group &|p' >>"$WORK/made"
 kill -KILL "\$check"
 wait "\$check" 2>/dev/null
-# Its keeper: the process that names the check's id after --run.
-keeper=
-for pid in /proc/[0-9]*; do
-    tr '\0' ' ' 2>/dev/null <"\$pid/cmdline" | grep -qF "keeper.sh --run \$check " && keeper=\${pid#/proc/}
-done
+keeper=\$(keeper_of "\$check")
 while [ -n "\$(still_there \$made)" ] && alive "\$keeper"; do pause 0.1; done
 left=\$(still_there \$made)
 echo "\$(echo "\$made" | grep -c .) \${left:-none}" >"$WORK/killed_alone.result"
@@ -444,24 +451,23 @@ EOF
 
     # SIGKILL of the check and of its keeper together, as a job's end kills
     # every process of it, at moments of the check's start and once its
-    # first test runs: what they made stays, and the next run ends it (in a
-    # /run of the case's own). Each moment's line: the run's files and
-    # groups left by the kill; then what is left after the next run.
+    # first test runs (first): what they made stays, and the next run ends
+    # it (in a /run of the case's own). Each moment's line: the run's files
+    # and groups left by the kill; then what is left after the next run.
     fake_build "$WORK/quick" 'true'
     cat >"$WORK/killed_both.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
-# The keeper of the check \$1, by its command line.
-keeper_of() {
-    local pid
-    for pid in /proc/[0-9]*; do
-        tr '\0' ' ' 2>/dev/null <"\$pid/cmdline" | grep -qF "keeper.sh --run \$1 " && echo "\${pid#/proc/}"
-    done
-}
+$(declare -f keeper_of)
 groups=()
-for moment in 0.1 0.2 0.3 2; do
+for moment in 0.1 0.2 0.3 first; do
+    rm -f "$WORK"/signalled/started.*
     ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/signalled" -j1 </dev/null >/dev/null 2>&1 &
     check=\$!
-    sleep "\$moment"
+    if [ "\$moment" = first ]; then
+        until [ -e "$WORK/signalled/started.1" ] || ! alive "\$check"; do pause 0.1; done
+    else
+        sleep "\$moment"
+    fi
     for round in 1 2 3; do
         kill -KILL \$(keeper_of "\$check") \$(carrying ZELPHIA2_HARM_RUN=$$) 2>/dev/null
         pause 0.05
@@ -484,11 +490,23 @@ left=\$(ls -A "$CLAIMS" 2>/dev/null)
 for group in "\${groups[@]}"; do [ ! -d "\$group" ] || left="\$left \$group"; done
 echo "after: \${left:-none} \$(grep -c "left the machine as they found it" "$WORK/quick.out")"
 EOF
-    in_own_run "$WORK/killed_both.sh" >"$WORK/killed_both.out" 2>&1
+    in_own_run "$WORK/killed_both.sh" >"$WORK/killed_both.out" 2>&1 &
+    both=$!
+    both_pids() { harm_pids; echo "$both"; }
+    both_over() { ! alive "$both"; }
+    # A check that never gets to its first test, the case polling, uses
+    # fewer than 50 ticks in 30 s.
+    if PROGRESS_TICKS=50 await_progress both_pids both_over; then
+        wait "$both"
+    else
+        echo "after: still running ($await_failure)" >>"$WORK/killed_both.out"
+        kill -KILL $(harm_pids) "$both" 2>/dev/null
+        wait "$both"
+    fi
     check "SIGKILL of the check and its keeper once the first test runs: the run's file and group left" \
-        "2: 1 $([ -n "$CGROUP_ROOT" ] && echo 1 || echo 0)" "$(grep '^2: ' "$WORK/killed_both.out")"
-    check "SIGKILL of the check and its keeper at 0.1, 0.2, 0.3 and 2 s: nothing left after the next run, clean" \
-        "after: none 1" "$(grep '^after: ' "$WORK/killed_both.out")"
+        "first: 1 $([ -n "$CGROUP_ROOT" ] && echo 1 || echo 0)" "$(grep '^first: ' "$WORK/killed_both.out")"
+    check "SIGKILL of the check and its keeper at 0.1, 0.2, 0.3 s and once its first test runs: nothing left after the next run, clean" \
+        "after: none 1" "$(grep '^after: ' "$WORK/killed_both.out" | tail -n1)"
 fi
 
 # On a version 2 control group hierarchy, where this machine's is version 1
