@@ -154,6 +154,25 @@ not_checks() {
 in_own_run() {
     unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
 }
+# Runs the case script $1 so (in_own_run), its output in the file $2, and
+# waits for it while it and the checks it runs make progress: a check or a
+# keeper that only polls, or the case polling for them, uses fewer than 50
+# ticks in 30 s. Sets status to the case's, or to "still running (WHY)",
+# the case and its checks then killed.
+await_case() {
+    in_own_run "$1" >"$2" 2>&1 &
+    case_pid=$!
+    if PROGRESS_TICKS=50 await_progress case_pids case_over; then
+        wait "$case_pid"
+        status=$?
+    else
+        status="still running ($await_failure)"
+        kill -KILL $(harm_pids) "$case_pid" 2>/dev/null
+        wait "$case_pid" 2>/dev/null
+    fi
+}
+case_pids() { harm_pids; echo "$case_pid"; }
+case_over() { ! alive "$case_pid"; }
 # The keeper of the check $1, by its command line: bash keeper.sh --run
 # $1 ... (read here, by no process that could match it itself).
 keeper_of() {
@@ -295,17 +314,7 @@ until [ -e "$WORK/unlocked/began" ] || ! alive "\$check"; do pause 0.1; done
 exec {held}<"$CLAIMS" && flock "\$held" && touch "$WORK/unlocked/go"
 wait "\$check"
 EOF
-    in_own_run "$WORK/lock_case.sh" &
-    locked=$!
-    locked_over() { ! alive "$locked"; }
-    if PROGRESS_TICKS=50 await_progress harm_pids locked_over; then
-        wait "$locked"
-        status=$?
-    else
-        status="still running ($await_failure)"
-        kill -KILL $(harm_pids) "$locked" 2>/dev/null
-        wait "$locked" 2>/dev/null
-    fi
+    await_case "$WORK/lock_case.sh" "$WORK/lock_case.out"
     check_clean unlocked "no user id claimed, while another holds the lock of the folder of claims"
 
     # Signals, at the check's first moments and once its first test runs,
@@ -432,20 +441,11 @@ left=\$(still_there \$made)
 echo "\$(echo "\$made" | grep -c .) \${left:-none}" >"$WORK/killed_alone.result"
 EOF
     # (Its shell's word on the job killed goes to its output, not its result.)
-    in_own_run "$WORK/killed_alone.sh" >"$WORK/killed_alone.out" 2>&1 &
-    alone=$!
-    alone_pids() { harm_pids; echo "$alone"; }
-    alone_over() { ! alive "$alone"; }
-    # A keeper that polls for ever, not removing, uses fewer than 50 ticks
-    # in 30 s, and so does the case's look.
-    if PROGRESS_TICKS=50 await_progress alone_pids alone_over; then
-        wait "$alone"
-        got=$(cat "$WORK/killed_alone.result" 2>/dev/null || cat "$WORK/killed_alone.out")
-    else
-        got="still running ($await_failure)"
-        kill -KILL $(harm_pids) "$alone" 2>/dev/null
-        wait "$alone"
-    fi
+    await_case "$WORK/killed_alone.sh" "$WORK/killed_alone.out"
+    case $status in
+    still*) got=$status ;;
+    *) got=$(cat "$WORK/killed_alone.result" 2>/dev/null || cat "$WORK/killed_alone.out") ;;
+    esac
     check "SIGKILL: the run's file and control group, named before, then removed by its keeper" \
         "$([ -n "$CGROUP_ROOT" ] && echo 2 || echo 1) none" "$got"
 
@@ -490,19 +490,8 @@ left=\$(ls -A "$CLAIMS" 2>/dev/null)
 for group in "\${groups[@]}"; do [ ! -d "\$group" ] || left="\$left \$group"; done
 echo "after: \${left:-none} \$(grep -c "left the machine as they found it" "$WORK/quick.out")"
 EOF
-    in_own_run "$WORK/killed_both.sh" >"$WORK/killed_both.out" 2>&1 &
-    both=$!
-    both_pids() { harm_pids; echo "$both"; }
-    both_over() { ! alive "$both"; }
-    # A check that never gets to its first test, the case polling, uses
-    # fewer than 50 ticks in 30 s.
-    if PROGRESS_TICKS=50 await_progress both_pids both_over; then
-        wait "$both"
-    else
-        echo "after: still running ($await_failure)" >>"$WORK/killed_both.out"
-        kill -KILL $(harm_pids) "$both" 2>/dev/null
-        wait "$both"
-    fi
+    await_case "$WORK/killed_both.sh" "$WORK/killed_both.out"
+    case $status in still*) echo "after: $status" >>"$WORK/killed_both.out" ;; esac
     check "SIGKILL of the check and its keeper once the first test runs: the run's file and group left" \
         "first: 1 $([ -n "$CGROUP_ROOT" ] && echo 1 || echo 0)" "$(grep '^first: ' "$WORK/killed_both.out")"
     check "SIGKILL of the check and its keeper at 0.1, 0.2, 0.3 s and once its first test runs: nothing left after the next run, clean" \
