@@ -6,10 +6,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,29 +35,22 @@ Cell Cell::label(const QString &t)
 
 namespace {
 
-// A number with a point and `decimals` decimals, whatever the locale; no
-// minus sign before a value that is written as zero; nothing for a value
-// that is not finite.
-void appendNumber(QByteArray &out, double v, int decimals)
+// A number with a point and `decimals` decimals, whatever the locale,
+// rounded to the nearest from its exact binary value; no minus sign before
+// a value that is written as zero; nothing for a value that is not finite.
+// The CSV writes it as it is, the clipboard with its locale's signs: both
+// give the same digits.
+std::string_view numberText(char (&buf)[400], double v, int decimals)
 {
     if (!std::isfinite(v))
-        return;
-    char buf[400];
+        return {};
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
-        return;
+        return {};
     const char *begin = buf;
-    if (*begin == '-') {
-        bool zero = true;
-        for (const char *p = begin + 1; p != r.ptr; ++p)
-            if (*p != '0' && *p != '.') {
-                zero = false;
-                break;
-            }
-        if (zero)
-            ++begin;
-    }
-    out.append(begin, r.ptr - begin);
+    if (*begin == '-' && std::all_of<const char *>(begin + 1, r.ptr, [](char c) { return c == '0' || c == '.'; }))
+        ++begin;
+    return std::string_view(begin, size_t(r.ptr - begin));
 }
 
 // An RFC 4180 field: in double quotes, its quotes doubled, when it holds a
@@ -133,9 +128,11 @@ QByteArray csvText(const Table &t)
             if (i)
                 out.append(',');
             const Cell &c = row[i];
-            if (c.isNumber())
-                appendNumber(out, c.value, c.decimals);
-            else
+            if (c.isNumber()) {
+                char buf[400];
+                const std::string_view n = numberText(buf, c.value, c.decimals);
+                out.append(n.data(), qsizetype(n.size()));
+            } else
                 appendCsvField(out, c.text);
         }
         out.append("\r\n");
@@ -145,8 +142,7 @@ QByteArray csvText(const Table &t)
 
 QString clipboardText(const Table &t, const QLocale &locale)
 {
-    QLocale loc = locale;
-    loc.setNumberOptions(loc.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString decimalPoint = locale.decimalPoint(), minus = locale.negativeSign();
     QString out;
     forEachNoteLine(t.notes, [&](const QString &line) {
         out += QStringLiteral("# ");
@@ -169,21 +165,15 @@ QString clipboardText(const Table &t, const QLocale &locale)
                 out += clipboardCell(c.text);
                 continue;
             }
-            if (!std::isfinite(c.value))
-                continue;
-            QString n = loc.toString(c.value, 'f', c.decimals);
-            // No minus before a value written as zero, as in the CSV.
-            if (n.startsWith(loc.negativeSign())) {
-                bool zero = true;
-                for (qsizetype k = loc.negativeSign().size(); k < n.size(); ++k)
-                    if (n[k].isDigit() && n[k] != u'0') {
-                        zero = false;
-                        break;
-                    }
-                if (zero)
-                    n.remove(0, loc.negativeSign().size());
+            char buf[400];
+            for (char ch : numberText(buf, c.value, c.decimals)) {
+                if (ch == '.')
+                    out += decimalPoint;
+                else if (ch == '-')
+                    out += minus;
+                else
+                    out += QLatin1Char(ch);
             }
-            out += n;
         }
         out += u'\n';
     }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace zc {
 
@@ -88,6 +90,22 @@ QString filterExtension(const QString &filter)
 QString desktopSaveDialog(QWidget *parent, const QString &startPath, const QStringList &filters,
                           QString *chosenFilter)
 {
+    // Its words in French while it shows, where the system has Qt's French
+    // translation (nothing is kept once it closes).
+    QTranslator french;
+    const bool translated =
+        french.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(&french);
+    struct Untranslate
+    {
+        QTranslator *t;
+        ~Untranslate()
+        {
+            if (t)
+                QCoreApplication::removeTranslator(t);
+        }
+    } untranslate{translated ? &french : nullptr};
     QFileDialog dialog(parent, session().dialogTitle);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -322,6 +340,12 @@ QString MeasuresMenu::lastRefusal()
 void MeasuresMenu::setRefusalShown(std::function<void(QWidget *, const QString &)> show)
 {
     session().refusalShown = std::move(show);
+}
+
+void MeasuresMenu::forgetSession()
+{
+    session().lastFolder.clear();
+    session().lastRefusal.clear();
 }
 
 void MeasuresMenu::copyImage()

@@ -116,6 +116,9 @@ public:
     // session), and a replacement for tests (empty: a message box).
     static QString lastRefusal();
     static void setRefusalShown(std::function<void(QWidget *parent, const QString &text)> show);
+    // Forgets what the session remembers (the last folder used, the last
+    // refusal), as a new session starts: for tests.
+    static void forgetSession();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

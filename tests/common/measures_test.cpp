@@ -1,0 +1,1100 @@
+// The measurements taken out: the CSV and the clipboard's table on fixed
+// inputs, the writing of a file whole or not at all and its refusals, and
+// the menu on a small window of the test's own (its title band, a text box,
+// a page), with real mouse and key events and the save dialog replaced.
+//
+// The test program runs on a French desktop: LANG and LC_ALL are
+// fr_FR.UTF-8 before the toolkit starts (QLocale::system() then writes
+// "4,80"), so that the CSV is seen to keep its point whatever the locale.
+#include "Controls.h"
+#include "Form.h"
+#include "Measures.h"
+#include "MeasuresMenu.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Before main: the desktop's locale is French.
+const bool frenchDesktop = [] {
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    return true;
+}();
+
+using zc::Cell;
+using zc::Table;
+
+Cell num(double v, int decimals) { return Cell::number(v, decimals); }
+Cell lab(const char *t) { return Cell::label(QString::fromUtf8(t)); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// ---------------------------------------------------------------------------
+// The writers on fixed inputs
+
+struct WriterCase
+{
+    const char *name;
+    Table table;
+    QByteArray csv;  // csvText
+    QString french;  // clipboardText, QLocale(QLocale::French)
+    QString english; // clipboardText, QLocale(QLocale::English)
+};
+
+std::vector<WriterCase> writerCases()
+{
+    std::vector<WriterCase> cases;
+    {
+        WriterCase c{"numbers with a point, as many decimals as set", {}, {}, {}, {}};
+        c.table.header = QStringList{"k", "t_s", "n"};
+        c.table.rows = {{num(4.8, 2), num(13.0034, 3), num(2, 0)},
+                        {num(-1.5, 1), num(1234567.25, 2), num(-3, 0)},
+                        {num(-0.001, 2), num(0.125, 2), num(1e6, 0)}};
+        c.csv = "k,t_s,n\r\n4.80,13.003,2\r\n-1.5,1234567.25,-3\r\n0.00,0.12,1000000\r\n";
+        c.french = "k\tt_s\tn\n4,80\t13,003\t2\n-1,5\t1234567,25\t-3\n0,00\t0,12\t1000000\n";
+        c.english = "k\tt_s\tn\n4.80\t13.003\t2\n-1.5\t1234567.25\t-3\n0.00\t0.12\t1000000\n";
+        cases.push_back(c);
+    }
+    {
+        WriterCase c{"RFC 4180 quoting", {}, {}, {}, {}};
+        c.table.header = QStringList{"name", "RC (us), label"};
+        c.table.rows = {{lab("a,b"), lab("il dit \"oui\"")},
+                        {lab("ligne 1\nligne 2"), lab("é µs")},
+                        {lab("retour\rseul"), lab("")},
+                        {lab("plain"), lab("tab\there")}};
+        c.csv = "name,\"RC (us), label\"\r\n"
+                "\"a,b\",\"il dit \"\"oui\"\"\"\r\n"
+                "\"ligne 1\nligne 2\",\xc3\xa9 \xc2\xb5s\r\n"
+                "\"retour\rseul\",\r\n"
+                "plain,tab\there\r\n";
+        c.french = QString::fromUtf8("name\tRC (us), label\n"
+                                     "a,b\til dit \"oui\"\n"
+                                     "ligne 1 ligne 2\té µs\n"
+                                     "retour seul\t\n"
+                                     "plain\ttab here\n");
+        c.english = c.french;
+        cases.push_back(c);
+    }
+    {
+        WriterCase c{"notes lines, then one row", {}, {}, {}, {}};
+        c.table.notes = QStringList{"MIRTALE_12", QString::fromUtf8("Date : 16/12/2026 09:41"),
+                                    QString::fromUtf8("Réglages : gain 5, RC 1 µs"), "deux\nlignes"};
+        c.table.header = QStringList{"canal", "coups", "energie_keV"};
+        c.table.rows = {{num(0, 0), num(12, 0), num(10, 3)}};
+        c.csv = "# MIRTALE_12\r\n# Date : 16/12/2026 09:41\r\n# R\xc3\xa9glages : gain 5, RC 1 \xc2\xb5s\r\n"
+                "# deux\r\n# lignes\r\ncanal,coups,energie_keV\r\n0,12,10.000\r\n";
+        c.french = QString::fromUtf8("# MIRTALE_12\n# Date : 16/12/2026 09:41\n# Réglages : gain 5, RC 1 µs\n"
+                                     "# deux\n# lignes\ncanal\tcoups\tenergie_keV\n0\t12\t10,000\n");
+        c.english = QString::fromUtf8("# MIRTALE_12\n# Date : 16/12/2026 09:41\n# Réglages : gain 5, RC 1 µs\n"
+                                      "# deux\n# lignes\ncanal\tcoups\tenergie_keV\n0\t12\t10.000\n");
+        cases.push_back(c);
+    }
+    {
+        WriterCase c{"the labels of hidden values as they are", {}, {}, {}, {}};
+        c.table.header = QStringList{"n", "RC_us", "rate"};
+        c.table.rows = {{num(1, 0), lab("RC 1 = ?"), lab("int/s 1 = ?")}, {num(2, 0), num(1, 0), num(4000, 0)}};
+        c.csv = "n,RC_us,rate\r\n1,RC 1 = ?,int/s 1 = ?\r\n2,1,4000\r\n";
+        c.french = "n\tRC_us\trate\n1\tRC 1 = ?\tint/s 1 = ?\n2\t1\t4000\n";
+        c.english = c.french;
+        cases.push_back(c);
+    }
+    {
+        WriterCase c{"a header and no row", {}, {}, {}, {}};
+        c.table.header = QStringList{"k", "count"};
+        c.csv = "k,count\r\n";
+        c.french = "k\tcount\n";
+        c.english = c.french;
+        cases.push_back(c);
+    }
+    {
+        WriterCase c{"a value that is not a number: an empty field", {}, {}, {}, {}};
+        c.table.header = QStringList{"a", "b"};
+        c.table.rows = {{num(std::nan(""), 2), num(INFINITY, 1)}};
+        c.csv = "a,b\r\n,\r\n";
+        c.french = "a\tb\n\t\n";
+        c.english = c.french;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST(MeasuresWriters, TableOfCases)
+{
+    for (const WriterCase &c : writerCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zc::csvText(c.table).toStdString(), c.csv.toStdString());
+        EXPECT_EQ(zc::clipboardText(c.table, QLocale(QLocale::French)).toStdString(), c.french.toStdString());
+        EXPECT_EQ(zc::clipboardText(c.table, QLocale(QLocale::English)).toStdString(), c.english.toStdString());
+    }
+}
+
+// The desktop is French (see above): the CSV keeps its point also where the
+// toolkit's default locale and the C library's are French.
+TEST(MeasuresWriters, CsvKeepsItsPointOnAFrenchDesktop)
+{
+    ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
+    Table t;
+    t.header = QStringList{"v"};
+    t.rows = {{num(4.8, 2)}, {num(1234.5, 1)}};
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French));
+    const char *c = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = c ? c : "C";
+    const bool frenchC = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+    EXPECT_EQ(zc::csvText(t).toStdString(), "v\r\n4.80\r\n1234.5\r\n") << "C library French: " << frenchC;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    QLocale::setDefault(before);
+}
+
+// 10 000 rows, against lines written here with printf in the C locale.
+TEST(MeasuresWriters, TenThousandRows)
+{
+    Table t;
+    t.notes = QStringList{"ORVANE_12"};
+    t.header = QStringList{"n", "valeur", "mode"};
+    QByteArray expected = "# ORVANE_12\r\nn,valeur,mode\r\n";
+    QString french = "# ORVANE_12\nn\tvaleur\tmode\n";
+    for (int i = 1; i <= 10000; ++i) {
+        const double v = i / 4.0 - 100; // exact to two decimals
+        t.rows.push_back({num(i, 0), num(v, 2), lab(i % 2 ? "Temps" : "Comptage")});
+        char line[64];
+        std::snprintf(line, sizeof line, "%d,%.2f,%s\r\n", i, v, i % 2 ? "Temps" : "Comptage");
+        expected += line;
+        std::snprintf(line, sizeof line, "%d\t%.2f\t%s\n", i, v, i % 2 ? "Temps" : "Comptage");
+        french += QString::fromLatin1(line).replace(u'.', u',');
+    }
+    const QByteArray csv = zc::csvText(t);
+    EXPECT_EQ(csv.count("\r\n"), 10002);
+    EXPECT_TRUE(csv == expected) << "first difference at byte "
+                                 << std::mismatch(csv.begin(), csv.end(), expected.begin(), expected.end()).first -
+                                        csv.begin();
+    EXPECT_TRUE(zc::clipboardText(t, QLocale(QLocale::French)) == french);
+}
+
+// ---------------------------------------------------------------------------
+// writeWhole
+
+TEST(WriteWhole, WritesANewFileAndReplacesAnOldOneWhole)
+{
+    const QString dir = zt::tempFolder();
+    const QString path = dir + "/mesures.csv";
+    EXPECT_EQ(zc::writeWhole(path, "a,b\r\n1,2\r\n"), QString());
+    EXPECT_EQ(readAll(path), QByteArray("a,b\r\n1,2\r\n"));
+    // Replaced: the new content, the old file's permissions, nothing else
+    // left in the folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    EXPECT_EQ(zc::writeWhole(path, "x\r\n"), QString());
+    EXPECT_EQ(readAll(path), QByteArray("x\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir), QStringList{"mesures.csv"});
+    // Through a link: the link stays, its target is replaced.
+    const QString target = dir + "/cible.csv";
+    ASSERT_EQ(zc::writeWhole(target, "old"), QString());
+    ASSERT_TRUE(QFile::link(target, dir + "/lien.csv"));
+    EXPECT_EQ(zc::writeWhole(dir + "/lien.csv", "new"), QString());
+    EXPECT_TRUE(QFileInfo(dir + "/lien.csv").isSymLink());
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+}
+
+// A refusal: its sentence, the existing file byte for byte, no temporary
+// file left.
+struct Refusal
+{
+    const char *name;
+    // Makes what refuses in `dir`; returns the path to write.
+    std::function<QString(const QString &dir)> make;
+    QString reason; // the whole sentence, or its start when `startOnly`
+    bool startOnly = false;
+    std::function<void()> undo = {};
+};
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+TEST(WriteWhole, RefusalsLeaveEverythingAsItWas)
+{
+    const QByteArray old = "ancien contenu, byte for byte\r\n";
+    const QByteArray data(64 * 1024, 'x');
+    rlimit savedLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &savedLimit), 0);
+    std::vector<Refusal> cases = {
+        {"a name that is a folder",
+         [&](const QString &dir) {
+             QDir(dir).mkdir("dossier.csv");
+             zt::writeFile(dir + "/dossier.csv", "dedans.txt", old);
+             return dir + "/dossier.csv";
+         },
+         QStringLiteral("Ce nom est celui d'un dossier.")},
+        {"the folder gone",
+         [&](const QString &dir) {
+             QDir(dir).mkdir("parti");
+             QDir(dir).rmdir("parti");
+             return dir + "/parti/mesures.csv";
+         },
+         QStringLiteral("Le dossier n'existe plus.")},
+        {"no room: a file size limit",
+         [&](const QString &dir) {
+             ignoreFileSizeSignal();
+             rlimit small = savedLimit;
+             small.rlim_cur = 4096;
+             ::setrlimit(RLIMIT_FSIZE, &small);
+             return dir + "/mesures.csv";
+         },
+         QStringLiteral("Le disque est plein."), false, [&] { ::setrlimit(RLIMIT_FSIZE, &savedLimit); }},
+        {"another reason: the system's", [&](const QString &dir) { return dir + "/" + QString(300, u'n') + ".csv"; },
+         QStringLiteral("Le système a refusé l'écriture : %1.").arg(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))),
+         false},
+    };
+    if (::geteuid() != 0)
+        cases.push_back({"no right: a folder closed to writing",
+                         [&](const QString &dir) {
+                             ::chmod(QFile::encodeName(dir).constData(), 0555);
+                             return dir + "/mesures.csv";
+                         },
+                         QStringLiteral("Vous n'avez pas le droit d'écrire dans ce dossier.")});
+    for (const Refusal &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = zt::tempFolder();
+        zt::writeFile(dir, "mesures.csv", old);
+        const QString path = c.make(dir);
+        const QStringList before = entries(dir);
+        const QString got = zc::writeWhole(path, data);
+        if (c.undo)
+            c.undo();
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        EXPECT_EQ(got.toStdString(), c.reason.toStdString());
+        EXPECT_EQ(readAll(dir + "/mesures.csv"), old);
+        EXPECT_EQ(entries(dir), before);
+        if (QFileInfo(path).isDir()) {
+            EXPECT_EQ(readAll(path + "/dedans.txt"), old);
+        }
+    }
+}
+
+// What refuses root too, in a mount namespace of a child's own: a small
+// file system filled up, then the same made read-only. The child, alone in
+// its process (no thread of the toolkit), writes its findings on a pipe.
+TEST(WriteWhole, FullAndReadOnlyFileSystems)
+{
+    const QString dir = zt::tempFolder();
+    const QByteArray mountPoint = QFile::encodeName(dir);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        auto say = [&](const QByteArray &line) {
+            const QByteArray l = line + '\n';
+            (void)!::write(fds[1], l.constData(), size_t(l.size()));
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) {
+            say("skip " + QByteArray(std::strerror(errno)));
+            ::_exit(0);
+        }
+        const QByteArray old = "ancien contenu\r\n";
+        const QString path = dir + "/mesures.csv";
+        zc::writeWhole(path, old);
+        say("full " + zc::writeWhole(path, QByteArray(256 * 1024, 'x')).toUtf8());
+        say("kept " + QByteArray(readAll(path) == old ? "yes" : "no"));
+        say("entries " + entries(dir).join(u' ').toUtf8());
+        ::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+        say("readonly " + zc::writeWhole(path, "nouveau").toUtf8());
+        say("kept " + QByteArray(readAll(path) == old ? "yes" : "no"));
+        ::umount(mountPoint.constData());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;)
+        if (n > 0)
+            out.append(buf, n);
+        else if (errno != EINTR)
+            break;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (out.startsWith("skip"))
+        GTEST_SKIP() << "no mount namespace of its own here: " << out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(out).toStdString(),
+              QString::fromUtf8("full Le disque est plein.\nkept yes\nentries mesures.csv\n"
+                                "readonly Vous n'avez pas le droit d'écrire dans ce dossier.\nkept yes\n")
+                  .toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// The menu on a window of the test's own
+
+// A small window: the title band (the bar, the title, « Quitter » on it),
+// a text box, and a page that may be open on it.
+struct TestWindow
+{
+    zc::Form form{false};
+    zc::PictureBox *bar = new zc::PictureBox(&form);
+    zc::Label *title = new zc::Label(bar);
+    zc::Label *quit = new zc::Label(bar);
+    zc::TextBox *box = new zc::TextBox(&form);
+    QWidget *page = new QWidget(&form);
+    zc::Label *pageLine = new zc::Label(page);
+
+    // What the window offers, and how often it was asked.
+    bool busy = false, hasMeasures = true, pageOpen = false, poissonApplies = false, poissonShown = false;
+    int asked = 0, quitPresses = 0;
+    std::vector<bool> poissonSet;
+    Table table;
+    std::vector<zc::MeasuresFile> files;
+    zc::MeasuresMenu *menu = nullptr;
+
+    explicit TestWindow(bool poisson = false)
+    {
+        form.setCaption("TEST_12");
+        form.setGeometry(0, 0, 640, 400);
+        bar->setGeometry(0, 0, 640, 40);
+        bar->setAutoFillBackground(true);
+        QPalette p = bar->palette();
+        p.setColor(QPalette::Window, QColor(230, 200, 255));
+        bar->setPalette(p);
+        title->setCaption("TEST_12");
+        title->setGeometry(200, 5, 200, 30);
+        quit->setCaption("  Quitter  ");
+        quit->setGeometry(540, 5, 90, 30);
+        quit->onMouseDown = [this](int, int, double, double) { ++quitPresses; };
+        box->setGeometry(20, 100, 200, 30);
+        box->setText("12.5");
+        page->setGeometry(300, 80, 320, 300);
+        page->setAutoFillBackground(true);
+        QPalette pp = page->palette();
+        pp.setColor(QPalette::Window, QColor(255, 0, 255));
+        page->setPalette(pp);
+        pageLine->setCaption(QString::fromUtf8("Relevez le comptage en fonction de la H.T."));
+        pageLine->setGeometry(10, 10, 300, 30);
+        page->hide();
+
+        table.notes = QStringList{"TEST_12"};
+        table.header = QStringList{"n", "v"};
+        table.rows = {{num(1, 0), num(4.8, 2)}, {num(2, 0), num(5.25, 2)}};
+        files = {zc::csvFile("Comptages (*.csv)", "comptages", table)};
+        zc::MeasuresFile spe;
+        spe.filter = "Spectre IAEA (*.spe)";
+        spe.extension = "spe";
+        spe.stem = "spectre";
+        spe.bytes = [] { return QByteArray("$SPEC_ID:\r\nTEST\r\n"); };
+        files.push_back(spe);
+
+        zc::MeasuresOffer offer;
+        offer.prefix = "test";
+        offer.busy = [this] {
+            ++asked;
+            return busy;
+        };
+        offer.measures = [this]() -> std::optional<zc::Measures> {
+            ++asked;
+            if (!hasMeasures)
+                return std::nullopt;
+            return zc::Measures{table, files};
+        };
+        offer.page = [this]() -> QWidget * {
+            ++asked;
+            return pageOpen ? page : nullptr;
+        };
+        if (poisson) {
+            offer.poissonApplies = [this] { return poissonApplies; };
+            offer.poissonShown = [this] { return poissonShown; };
+            offer.setPoissonShown = [this](bool s) {
+                poissonShown = s;
+                poissonSet.push_back(s);
+            };
+        }
+        menu = new zc::MeasuresMenu(&form, {bar, title, quit}, offer);
+    }
+
+    void showActive()
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zt::EVENT_WAIT_MS));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, zt::EVENT_WAIT_MS));
+    }
+    void openPage(bool open)
+    {
+        pageOpen = open;
+        page->setVisible(open);
+    }
+
+    QPoint at(QWidget *w) const { return w->mapTo(&form, w->rect().center()); }
+    // A real press and release of the right button through the window, on
+    // a point of the control that no other control covers (the release
+    // goes to the menu where the press opened it).
+    QPoint freePoint(QWidget *w) const { return w == bar ? bar->mapTo(&form, QPoint(100, 20)) : at(w); }
+    void rightPress(QWidget *w)
+    {
+        QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, freePoint(w));
+        QTest::mouseRelease(form.windowHandle(), Qt::RightButton, {}, freePoint(w));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()->window()->windowHandle()
+                                                    : form.windowHandle(),
+                        k, m);
+    }
+    void closeMenu()
+    {
+        if (menu->menu() && menu->menu()->isVisible()) {
+            menu->menu()->hide();
+            QTest::qWait(0);
+        }
+    }
+};
+
+// The item of the menu that shows `text` (before its key).
+QAction *item(zc::MeasuresMenu *m, const QString &text)
+{
+    if (!m->menu())
+        return nullptr;
+    for (QAction *a : m->menu()->actions())
+        if (a->text().section(u'\t', 0, 0) == text)
+            return a;
+    return nullptr;
+}
+
+const QString kCopyImage = QString::fromUtf8("Copier l'image");
+const QString kSaveImage = QString::fromUtf8("Enregistrer l'image\u2026");
+const QString kCopyMeasures = QString::fromUtf8("Copier les mesures");
+const QString kSaveMeasures = QString::fromUtf8("Enregistrer les mesures\u2026");
+const QString kPrintPage = QString::fromUtf8("Imprimer la page\u2026");
+const QString kPoisson = QString::fromUtf8("Loi de Poisson");
+
+// The save dialog replaced: records what it is given, answers `answer` with
+// the filter `filter`.
+struct DialogStub
+{
+    int calls = 0;
+    QString startPath;
+    QStringList filters;
+    QString answer, filter;
+
+    DialogStub()
+    {
+        zc::MeasuresMenu::setSaveDialog([this](QWidget *, const QString &start, const QStringList &f, QString *chosen) {
+            ++calls;
+            startPath = start;
+            filters = f;
+            if (chosen)
+                *chosen = filter.isEmpty() && !f.isEmpty() ? f.front() : filter;
+            return answer;
+        });
+    }
+    ~DialogStub() { zc::MeasuresMenu::setSaveDialog({}); }
+};
+
+struct RefusalStub
+{
+    QStringList shown;
+    RefusalStub()
+    {
+        zc::MeasuresMenu::setRefusalShown([this](QWidget *, const QString &t) { shown << t; });
+    }
+    ~RefusalStub() { zc::MeasuresMenu::setRefusalShown({}); }
+};
+
+class MeasuresMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        zt::resetEnvironment();
+        zc::MeasuresMenu::forgetSession();
+        zc::setMeasuresNow([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)); });
+        home = zt::tempFolder();
+        homeVar.emplace("HOME", QFile::encodeName(home));
+        configVar.emplace("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+        QDir(home).mkdir("Documents");
+        QGuiApplication::clipboard()->setText("avant");
+    }
+    void TearDown() override
+    {
+        zc::setMeasuresNow({});
+        configVar.reset();
+        homeVar.reset();
+    }
+    QString home;
+    std::optional<zt::ScopedVariable> homeVar, configVar;
+};
+
+// Nothing of the menu is made before it is used, and nothing is asked of
+// the window.
+TEST_F(MeasuresMenuTest, NothingIsMadeBeforeUse)
+{
+    DialogStub dialog;
+    TestWindow w;
+    w.showActive();
+    QTest::mouseClick(w.form.windowHandle(), Qt::LeftButton, {}, w.at(w.title));
+    QTest::keyClick(w.form.windowHandle(), Qt::Key_A);
+    EXPECT_EQ(w.menu->menu(), nullptr);
+    EXPECT_TRUE(w.form.findChildren<QMenu *>().isEmpty());
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_TRUE(!qobject_cast<QMenu *>(t) && !qobject_cast<QFileDialog *>(t)) << t->metaObject()->className();
+    EXPECT_EQ(w.asked, 0);
+    EXPECT_EQ(dialog.calls, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("avant"));
+}
+
+// A right press on any control of the title band opens the menu at the
+// pointer; the press still reaches the control; a left press, or a right
+// press elsewhere, opens nothing.
+TEST_F(MeasuresMenuTest, RightPressOnTheTitleBandOpensTheMenu)
+{
+    TestWindow w;
+    w.showActive();
+    QTest::mousePress(w.form.windowHandle(), Qt::LeftButton, {}, w.at(w.quit));
+    QTest::mouseRelease(w.form.windowHandle(), Qt::LeftButton, {}, w.at(w.quit));
+    EXPECT_EQ(w.menu->menu(), nullptr);
+    w.rightPress(w.box);
+    EXPECT_EQ(w.menu->menu(), nullptr);
+    // (the box's own menu closed)
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    const int pressesBefore = w.quitPresses;
+    for (QWidget *control : std::vector<QWidget *>{w.bar, w.title, w.quit}) {
+        SCOPED_TRACE(control == w.bar ? "bar" : control == w.title ? "title" : "quit");
+        w.rightPress(control);
+        ASSERT_NE(w.menu->menu(), nullptr);
+        EXPECT_TRUE(w.menu->menu()->isVisible());
+        const QPoint pointer = w.form.mapToGlobal(w.freePoint(control));
+        EXPECT_TRUE(w.menu->menu()->geometry().contains(pointer))
+            << "menu at " << w.menu->menu()->geometry().x() << "," << w.menu->menu()->geometry().y();
+        w.closeMenu();
+    }
+    EXPECT_EQ(w.quitPresses, pressesBefore + 1);
+}
+
+// The items, their texts and keys; « Loi de Poisson » only where it applies.
+TEST_F(MeasuresMenuTest, ItemsTextsAndKeys)
+{
+    TestWindow w;
+    w.showActive();
+    w.rightPress(w.title);
+    ASSERT_NE(w.menu->menu(), nullptr);
+    QStringList shown;
+    for (QAction *a : w.menu->menu()->actions())
+        if (!a->isSeparator() && a->isVisible())
+            shown << a->text();
+    EXPECT_EQ(shown.join(u'|').toStdString(),
+              QString::fromUtf8("Copier l'image\tCtrl+C|Enregistrer l'image\u2026\tCtrl+Maj+S|"
+                                "Copier les mesures\tCtrl+Maj+C|Enregistrer les mesures\u2026\tCtrl+S|"
+                                "Imprimer la page\u2026\tCtrl+P")
+                  .toStdString());
+    w.closeMenu();
+
+    TestWindow p(true);
+    p.showActive();
+    p.rightPress(p.title);
+    ASSERT_NE(item(p.menu, kPoisson), nullptr);
+    EXPECT_FALSE(item(p.menu, kPoisson)->isVisible());
+    p.closeMenu();
+    p.poissonApplies = true;
+    p.rightPress(p.title);
+    QAction *poisson = item(p.menu, kPoisson);
+    EXPECT_TRUE(poisson->isVisible());
+    EXPECT_TRUE(poisson->isEnabled());
+    EXPECT_TRUE(poisson->isCheckable());
+    EXPECT_FALSE(poisson->isChecked());
+    // Ticked by a click on it.
+    const QRect r = p.menu->menu()->actionGeometry(poisson);
+    QTest::mouseClick(p.menu->menu(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(p.poissonSet, std::vector<bool>{true});
+    p.closeMenu();
+    p.rightPress(p.title);
+    EXPECT_TRUE(item(p.menu, kPoisson)->isChecked());
+    p.closeMenu();
+}
+
+// What greys each item, the menu opened by a right press each time.
+TEST_F(MeasuresMenuTest, GreyedItems)
+{
+    struct State
+    {
+        const char *name;
+        bool busy, measures, page, poisson;
+        // copy image, save image, copy measures, save measures, print, Poisson
+        std::vector<bool> on;
+    };
+    const std::vector<State> states = {
+        {"all there", false, true, true, true, {true, true, true, true, true, true}},
+        {"no page", false, true, false, true, {true, true, true, true, false, true}},
+        {"no measures", false, false, true, true, {true, true, false, false, true, true}},
+        {"busy", true, true, true, true, {false, false, false, false, false, false}},
+    };
+    TestWindow w(true);
+    w.showActive();
+    for (const State &s : states) {
+        SCOPED_TRACE(s.name);
+        w.busy = s.busy;
+        w.hasMeasures = s.measures;
+        w.openPage(s.page);
+        w.poissonApplies = s.poisson;
+        w.rightPress(w.quit);
+        ASSERT_NE(w.menu->menu(), nullptr);
+        std::vector<bool> on;
+        for (const QString &t : {kCopyImage, kSaveImage, kCopyMeasures, kSaveMeasures, kPrintPage, kPoisson})
+            on.push_back(item(w.menu, t) && item(w.menu, t)->isEnabled());
+        EXPECT_TRUE(zt::sameValues(on, s.on));
+        EXPECT_EQ(w.menu->imageOn(), s.on[0]);
+        EXPECT_EQ(w.menu->measuresOn(), s.on[2]);
+        EXPECT_EQ(w.menu->pageOn(), s.on[4]);
+        EXPECT_EQ(w.menu->poissonOn(), s.on[5]);
+        w.closeMenu();
+    }
+}
+
+// The keys do their items without the menu open; while busy, nothing.
+TEST_F(MeasuresMenuTest, KeysWorkWithoutTheMenuAndDoNothingWhileBusy)
+{
+    DialogStub dialog; // cancels
+    TestWindow w;
+    w.openPage(true);
+    w.showActive();
+    w.form.setFocus();
+    QClipboard *clip = QGuiApplication::clipboard();
+
+    w.busy = true;
+    for (auto [k, m] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_C, Qt::ControlModifier},
+             {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier},
+             {Qt::Key_S, Qt::ControlModifier},
+             {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
+             {Qt::Key_P, Qt::ControlModifier}})
+        w.key(k, m);
+    EXPECT_EQ(clip->text(), QStringLiteral("avant"));
+    EXPECT_FALSE(clip->mimeData()->hasImage());
+    EXPECT_EQ(dialog.calls, 0);
+    EXPECT_EQ(w.menu->menu(), nullptr);
+
+    w.busy = false;
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(clip->mimeData()->hasImage());
+    const QImage copied = clip->image();
+    EXPECT_EQ(copied.size(), w.form.size());
+    EXPECT_TRUE(zt::sameImage(copied.convertToFormat(QImage::Format_RGB32), w.menu->windowPicture()));
+    // The page open on the window is in the picture.
+    EXPECT_EQ(copied.pixelColor(w.at(w.page) + QPoint(100, 100)), QColor(255, 0, 255));
+
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clip->text().toStdString(), "# TEST_12\nn\tv\n1\t4,80\n2\t5,25\n");
+
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialog.calls, 1);
+    EXPECT_EQ(dialog.filters, (QStringList{"Comptages (*.csv)", "Spectre IAEA (*.spe)"}));
+    w.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialog.calls, 2);
+    EXPECT_EQ(dialog.filters, QStringList{"Image PNG (*.png)"});
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialog.calls, 3);
+    EXPECT_EQ(dialog.filters, QStringList{"Page PDF (*.pdf)"});
+    // Without a page or measures, their keys do nothing.
+    w.openPage(false);
+    w.hasMeasures = false;
+    clip->setText("avant");
+    for (auto [k, m] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier},
+             {Qt::Key_S, Qt::ControlModifier},
+             {Qt::Key_P, Qt::ControlModifier}})
+        w.key(k, m);
+    EXPECT_EQ(dialog.calls, 3);
+    EXPECT_EQ(clip->text(), QStringLiteral("avant"));
+}
+
+// Ctrl+C in a text box is the box's: its selected text goes on the
+// clipboard, not the picture, and the box's text stays as it was.
+TEST_F(MeasuresMenuTest, CtrlCInATextBoxStaysTheBoxs)
+{
+    DialogStub dialog;
+    TestWindow w;
+    w.showActive();
+    w.box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.box->hasFocus(); }, zt::EVENT_WAIT_MS));
+    w.box->setSelection(0, 2);
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    EXPECT_EQ(w.box->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.asked, 0);
+    // A key the box does not use stays the window's.
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "# TEST_12\nn\tv\n1\t4,80\n2\t5,25\n");
+    EXPECT_EQ(w.box->text(), QStringLiteral("12.5"));
+}
+
+// The dialog starts in the documents folder (the home folder where there is
+// none), then in the last folder written in, with the suggested name.
+TEST_F(MeasuresMenuTest, SaveDialogStartsWhereItShould)
+{
+    DialogStub dialog;
+    TestWindow w;
+    w.showActive();
+    w.menu->saveMeasures();
+    EXPECT_EQ(dialog.startPath, home + "/Documents/test_comptages_2026-12-16_0941.csv");
+    QDir(home).rmdir("Documents");
+    w.menu->saveImage();
+    EXPECT_EQ(dialog.startPath, home + "/test_image_2026-12-16_0941.png");
+    const QString there = zt::tempFolder();
+    dialog.answer = there + "/a.csv";
+    w.menu->saveMeasures();
+    ASSERT_TRUE(QFileInfo::exists(there + "/a.csv"));
+    dialog.answer.clear();
+    w.openPage(true);
+    w.menu->printPage();
+    EXPECT_EQ(dialog.startPath, there + "/test_page_2026-12-16_0941.pdf");
+    // A refused write leaves the last folder as it was.
+    dialog.answer = home + "/gone/b.csv";
+    RefusalStub refusals;
+    w.menu->saveMeasures();
+    EXPECT_EQ(refusals.shown.size(), 1);
+    dialog.answer.clear();
+    w.menu->saveMeasures();
+    EXPECT_EQ(dialog.startPath, there + "/test_comptages_2026-12-16_0941.csv");
+    // That folder gone, the dialog starts in the documents folder again.
+    QDir(there).removeRecursively();
+    QDir(home).mkdir("Documents");
+    w.menu->saveMeasures();
+    EXPECT_EQ(dialog.startPath, home + "/Documents/test_comptages_2026-12-16_0941.csv");
+}
+
+// The type follows the extension typed; a name without one takes the
+// filter's; two filters of one extension are told apart by the filter.
+TEST_F(MeasuresMenuTest, TypeFollowsTheExtension)
+{
+    DialogStub dialog;
+    TestWindow w;
+    zc::MeasuresFile histogram = zc::csvFile("Histogramme (*.csv)", "histogramme", Table{{}, {"k"}, {{num(3, 0)}}});
+    w.files.push_back(histogram);
+    w.showActive();
+    const QByteArray counts = zc::csvText(w.table), spectrum = "$SPEC_ID:\r\nTEST\r\n", bins = "k\r\n3\r\n";
+    struct Case
+    {
+        const char *typed, *filter, *written;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a.csv", "Comptages (*.csv)", "a.csv", counts},
+        {"b.spe", "Comptages (*.csv)", "b.spe", spectrum},
+        {"c", "Spectre IAEA (*.spe)", "c.spe", spectrum},
+        {"d", "Histogramme (*.csv)", "d.csv", bins},
+        {"e.csv", "Histogramme (*.csv)", "e.csv", bins},
+        {"f.csv", "Spectre IAEA (*.spe)", "f.csv", counts},
+        {"G.CSV", "Comptages (*.csv)", "G.CSV", counts},
+        {"h.txt", "Spectre IAEA (*.spe)", "h.txt", spectrum},
+    };
+    const QString dir = zt::tempFolder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialog.answer = dir + "/" + c.typed;
+        dialog.filter = c.filter;
+        w.menu->saveMeasures();
+        EXPECT_EQ(readAll(dir + "/" + c.written), c.bytes);
+    }
+    QStringList expected;
+    for (const Case &c : cases)
+        expected << c.written;
+    expected.sort();
+    EXPECT_EQ(entries(dir), expected);
+}
+
+// A refused write: a French message naming the reason, the program goes on,
+// the measurements are still there to be saved, an existing file stays.
+TEST_F(MeasuresMenuTest, RefusalShownAndNothingLost)
+{
+    DialogStub dialog;
+    RefusalStub refusals;
+    TestWindow w;
+    w.showActive();
+    const QString dir = zt::tempFolder();
+    QDir(dir).mkdir("dossier.csv");
+    dialog.answer = dir + "/dossier.csv";
+    w.menu->saveMeasures();
+    const QString expected =
+        QString::fromUtf8("Le fichier « dossier.csv » n'a pas été enregistré.\nCe nom est celui d'un dossier.");
+    EXPECT_EQ(refusals.shown, QStringList{expected});
+    EXPECT_EQ(zc::MeasuresMenu::lastRefusal(), expected);
+    // No room: the existing file is left byte for byte.
+    const QByteArray old = "ancien\r\n";
+    zt::writeFile(dir, "plein.csv", old);
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    ignoreFileSizeSignal();
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    dialog.answer = dir + "/plein.csv";
+    w.menu->saveMeasures();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(refusals.shown.size(), 2);
+    EXPECT_EQ(refusals.shown.back().toStdString(),
+              QString::fromUtf8("Le fichier « plein.csv » n'a pas été enregistré.\nLe disque est plein.").toStdString());
+    EXPECT_EQ(readAll(dir + "/plein.csv"), old);
+    // The program goes on: the same measurements saved.
+    dialog.answer = dir + "/bon.csv";
+    w.menu->saveMeasures();
+    EXPECT_EQ(readAll(dir + "/bon.csv"), zc::csvText(w.table));
+    EXPECT_EQ(refusals.shown.size(), 2);
+    EXPECT_TRUE(w.form.isVisible());
+}
+
+// Without a replacement, the refusal is a message box on the window.
+TEST_F(MeasuresMenuTest, RefusalIsAMessageBox)
+{
+    DialogStub dialog;
+    TestWindow w;
+    w.showActive();
+    QDir(home).mkdir("dossier.csv");
+    dialog.answer = home + "/dossier.csv"; // a folder
+    QString text, title;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, zt::EVENT_WAIT_MS);
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            title = box->windowTitle();
+            modal = box->parentWidget() == &w.form;
+            box->accept();
+        }
+    });
+    w.menu->saveMeasures();
+    EXPECT_EQ(title, QStringLiteral("Enregistrement impossible"));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Ce nom est celui d'un dossier."))) << text.toStdString();
+    EXPECT_TRUE(modal);
+}
+
+// The PNG: the window's picture at its size, no text in the file.
+TEST_F(MeasuresMenuTest, ImageIsAPngWithoutText)
+{
+    DialogStub dialog;
+    TestWindow w;
+    w.openPage(true);
+    w.showActive();
+    const QString dir = zt::tempFolder();
+    dialog.answer = dir + "/image";
+    w.menu->saveImage();
+    const QByteArray png = readAll(dir + "/image.png");
+    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+    QStringList chunks;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const quint32 length = (quint8(png[at]) << 24) | (quint8(png[at + 1]) << 16) | (quint8(png[at + 2]) << 8) |
+                               quint8(png[at + 3]);
+        chunks << QString::fromLatin1(png.mid(at + 4, 4));
+        at += 12 + qsizetype(length);
+    }
+    EXPECT_EQ(chunks.back(), QStringLiteral("IEND"));
+    for (const char *text : {"tEXt", "zTXt", "iTXt"})
+        EXPECT_FALSE(chunks.contains(text)) << chunks.join(' ').toStdString();
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png, "PNG"));
+    EXPECT_TRUE(image.textKeys().isEmpty());
+    EXPECT_EQ(image.size(), w.form.size());
+    EXPECT_TRUE(zt::sameImage(image.convertToFormat(QImage::Format_RGB32), w.menu->windowPicture()));
+    EXPECT_EQ(image.pixelColor(w.at(w.page) + QPoint(100, 100)), QColor(255, 0, 255));
+}
+
+// A small reader of the PDF's text: each font's ToUnicode map, then the
+// glyphs shown (Tj) in the page's content, in order; a text object ended
+// ends a line.
+QString pdfText(const QByteArray &pdf)
+{
+    std::map<int, QByteArray> objects;
+    static const QRegularExpression objectRe(QStringLiteral("(\\d+) 0 obj\\s(.*?)endobj"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QString latin = QString::fromLatin1(pdf);
+    for (auto it = objectRe.globalMatch(latin); it.hasNext();) {
+        const auto m = it.next();
+        objects[m.captured(1).toInt()] = m.captured(2).toLatin1();
+    }
+    auto streamOf = [&](int n) {
+        const QByteArray o = objects[n];
+        const qsizetype s = o.indexOf("stream");
+        if (s < 0)
+            return QByteArray();
+        qsizetype begin = s + 6;
+        while (begin < o.size() && (o[begin] == '\r' || o[begin] == '\n'))
+            ++begin;
+        const QByteArray data = o.mid(begin, o.lastIndexOf("endstream") - begin);
+        if (!o.left(s).contains("/FlateDecode"))
+            return data;
+        QByteArray sized(4, '\0');
+        const quint32 guess = quint32(data.size()) * 64 + 1024;
+        for (int i = 0; i < 4; ++i)
+            sized[i] = char(guess >> (24 - 8 * i));
+        return qUncompress(sized + data);
+    };
+    auto refOf = [](const QByteArray &o, const char *key) {
+        const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+) 0 R").arg(QLatin1String(key)));
+        const auto m = re.match(QString::fromLatin1(o));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    // font name in the page's resources -> glyph -> text
+    std::map<QString, std::map<int, QString>> fonts;
+    QString text;
+    for (const auto &[n, o] : objects) {
+        if (!o.contains("/Type /Page\n") && !o.contains("/Type /Page "))
+            continue;
+        const QByteArray resources = objects[refOf(o, "Resources")];
+        static const QRegularExpression fontRe(QStringLiteral("/(F\\d+)\\s+(\\d+) 0 R"));
+        for (auto it = fontRe.globalMatch(QString::fromLatin1(resources)); it.hasNext();) {
+            const auto m = it.next();
+            const QByteArray cmap = streamOf(refOf(objects[m.captured(2).toInt()], "ToUnicode"));
+            auto &map = fonts[m.captured(1)];
+            static const QRegularExpression rangeRe(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*\\[([^\\]]*)\\]"));
+            for (auto r = rangeRe.globalMatch(QString::fromLatin1(cmap)); r.hasNext();) {
+                const auto rm = r.next();
+                int glyph = rm.captured(1).toInt(nullptr, 16);
+                static const QRegularExpression hexRe(QStringLiteral("<([0-9A-Fa-f]+)>"));
+                for (auto h = hexRe.globalMatch(rm.captured(3)); h.hasNext();)
+                    map[glyph++] = QChar(h.next().captured(1).toInt(nullptr, 16));
+            }
+            static const QRegularExpression charRe(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+            for (auto r = charRe.globalMatch(QString::fromLatin1(cmap)); r.hasNext();) {
+                const auto rm = r.next();
+                for (int g = rm.captured(1).toInt(nullptr, 16); g <= rm.captured(2).toInt(nullptr, 16); ++g)
+                    map[g] = QChar(rm.captured(3).toInt(nullptr, 16) + g - rm.captured(1).toInt(nullptr, 16));
+            }
+        }
+        const QString content = QString::fromLatin1(streamOf(refOf(o, "Contents")));
+        static const QRegularExpression opRe(QStringLiteral("/(F\\d+)\\s+[\\d.]+\\s+Tf|<([0-9A-Fa-f]+)>\\s*Tj|\\bET\\b"));
+        QString font;
+        for (auto it = opRe.globalMatch(content); it.hasNext();) {
+            const auto m = it.next();
+            if (!m.captured(1).isEmpty())
+                font = m.captured(1);
+            else if (!m.captured(2).isEmpty()) {
+                const QString hex = m.captured(2);
+                for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
+                    const QString c = fonts[font][hex.mid(i, 4).toInt(nullptr, 16)];
+                    text += c == QStringLiteral("\t") ? QStringLiteral(" ") : c;
+                }
+            } else
+                text += u'\n';
+        }
+    }
+    return text;
+}
+
+// The page as a PDF: A4, the page's text as text.
+TEST_F(MeasuresMenuTest, PageIsAnA4PdfWithItsText)
+{
+    DialogStub dialog;
+    TestWindow w;
+    w.openPage(true);
+    w.showActive();
+    const QString dir = zt::tempFolder();
+    dialog.answer = dir + "/page";
+    w.menu->printPage();
+    const QByteArray pdf = readAll(dir + "/page.pdf");
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    static const QRegularExpression boxRe(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"));
+    const auto box = boxRe.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch());
+    const double a = box.captured(1).toDouble(), b = box.captured(2).toDouble();
+    // A4: 595 x 842 points, either way round.
+    EXPECT_NEAR(std::min(a, b), 595, 1);
+    EXPECT_NEAR(std::max(a, b), 842, 1);
+    EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8("Relevez le comptage en fonction de la H.T.")))
+        << pdfText(pdf).toStdString();
+    // A page closed meanwhile writes nothing and says so.
+    EXPECT_TRUE(zc::MeasuresMenu::pagePdf(nullptr, "x").isEmpty());
+}
+
+// The desktop's own dialog: Qt's, not the system's; it starts in the
+// documents folder with the suggested name, and a name typed without an
+// extension takes the chosen filter's.
+TEST_F(MeasuresMenuTest, TheDesktopsDialog)
+{
+    zc::MeasuresMenu::setSaveDialog({});
+    TestWindow w;
+    w.showActive();
+    QString directory, name, title;
+    QStringList filters;
+    bool own = false;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([&] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+                        zt::EVENT_WAIT_MS);
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        directory = d->directory().absolutePath();
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        own = d->testOption(QFileDialog::DontUseNativeDialog);
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        if (edit) {
+            name = edit->text();
+            d->selectNameFilter(filters.value(1));
+            emit d->filterSelected(filters.value(1));
+            edit->setText("essai");
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    w.menu->saveMeasures();
+    EXPECT_TRUE(own);
+    EXPECT_EQ(title, QStringLiteral("Enregistrer les mesures"));
+    EXPECT_EQ(directory, home + "/Documents");
+    EXPECT_EQ(name, QStringLiteral("test_comptages_2026-12-16_0941.csv"));
+    EXPECT_EQ(filters, (QStringList{"Comptages (*.csv)", "Spectre IAEA (*.spe)"}));
+    EXPECT_EQ(readAll(home + "/Documents/essai.spe"), QByteArray("$SPEC_ID:\r\nTEST\r\n"));
+}
+
+} // namespace
