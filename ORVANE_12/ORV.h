@@ -13,11 +13,19 @@
 #include "ErrorPanel.h"
 #include "Form.h"
 #include "IntervalFile.h"
+#include "Mesures.h"
 #include "TextPage.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
+
+namespace zc {
+class MeasuresMenu;
+struct Measures;
+}
 
 // The scope frame procedure is named SIGNAL; the window connects no signal by
 // name, so Qt's string-based connection macro is not needed here.
@@ -334,6 +342,29 @@ public:
     // Clears the window to the white ground of the screens.
     void FOND_ECRAN();
     void RENDRE_LIGNE(zc::ListBox *liste);
+
+    // ------------------------------------------------------------------
+    // Taking the measurements out (right click on the title bar, keys)
+    // ------------------------------------------------------------------
+    // Binds the measures menu to the title bar; run by the constructor.
+    void MESURES_INIT();
+    // A count has printed its results: it joins the session's log. `arrete`
+    // when « Arrêter » ended it.
+    void NOTER_COMPTAGE(bool arrete);
+    // The settings as the screen in view writes them, exercise values as
+    // their labels.
+    orv::ReglagesAffiches REGLAGES_AFFICHES() const;
+    // The measurements of the screen in view; none where nothing is drawn.
+    std::optional<zc::Measures> MESURES_ECRAN() const;
+    // A scope pass drew the pulse `r` (screen 3: with its logic pulse when
+    // `logique`); a wipe of the plot took the pulses from its left edge on.
+    void NOTER_IMPULSION(std::int32_t depuis, std::int32_t tension, bool logique);
+    void NOTER_ESSUYAGE();
+
+    std::vector<orv::Comptage> JOURNAL; // every count of the session, in order
+    orv::TracesOscillo TRACES;          // the pulses the scope screen shows
+    bool TENSION_TRACEE = false;        // screen 1's voltage is drawn
+    zc::MeasuresMenu *MENU_MESURES = nullptr; // a child of the window
 
 private:
     void creerControles();

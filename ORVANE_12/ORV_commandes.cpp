@@ -276,6 +276,8 @@ void ORV::ORVANE_Click()
 // still the blue of the error panel), and both are set here as it sets them.
 void ORV::FOND_ECRAN()
 {
+    TRACES.effacer();
+    TENSION_TRACEE = false;
     if (BackColor() != zc::PALETTE_16(15)) {
         REPERE_HAUT->Move((LARGEUR_I - REPERE_HAUT->Width()) / 2, NOUVELLES->Top() + NOUVELLES->Height());
         setBackColor(zc::PALETTE_16(15)); // clears too

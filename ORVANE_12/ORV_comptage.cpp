@@ -57,8 +57,7 @@ QString ORV::TEXTE_VALEUR_COMPTAGE() const
 QString ORV::TEXTE_TEMPS_COMPTAGE() const
 {
     // Seconds truncated to hundredths.
-    const float secondes = static_cast<float>(std::trunc(TEMPS_COMPTAGE_S / 10000.0) / 100.0);
-    return u"Temps du comptage ="_s + zc::FORMAT_NOMBRE(secondes) + u" s"_s;
+    return u"Temps du comptage ="_s + zc::FORMAT_NOMBRE(orv::secondesAffichees(TEMPS_COMPTAGE_S)) + u" s"_s;
 }
 
 void ORV::EFFACE_Click()
@@ -179,6 +178,7 @@ void ORV::COMPTER()
     unsigned passe = 0;
 
     orv::Compteur c;
+    bool arrete = false; // ended by « Arrêter » rather than by the run's own end
     for (;;) {
         // Each pass first lets pending events run (the stop command among them).
         if (passe == 0 || ((passe & 31u) == 0 && horloge::now() - dernierCede >= PAS_CEDER)) {
@@ -205,10 +205,13 @@ void ORV::COMPTER()
         TEMPS_COMPTAGE_S = c.tempsComptage;
         COMPTAGE_L = c.comptage;
 
-        if (orv::finComptage(c, PRECOUPS_L, PRETEMPS_S))
+        const bool fini = orv::finComptage(c, PRECOUPS_L, PRETEMPS_S);
+        if (fini)
             OSCILLO_I = 0;
-        if (OSCILLO_I != 1)
+        if (OSCILLO_I != 1) {
+            arrete = !fini;
             break;
+        }
     }
 
     // Results: the count, and the time in seconds truncated to hundredths,
@@ -228,4 +231,5 @@ void ORV::COMPTER()
     setFont(FontName(), 11 * ECHVERTI_S);
     surface.ForeColor = PALETTE_16(9);
     lignesReglages(*this);
+    NOTER_COMPTAGE(arrete);
 }

@@ -42,6 +42,7 @@ ORV::ORV() : zc::Form(true)
     creerControles();
     relierEvenements();
     PAGES_INIT();
+    MESURES_INIT();
     // The page overlay covers everything under the title bar.
     Picture2->raise();
 }

@@ -83,6 +83,8 @@ void ORV::AFFICHAGE()
     REPERE_HAUT->Move((LARGEUR_I - REPERE_HAUT->Width()) / 2, NOUVELLES->Top() + NOUVELLES->Height());
 
     setBackColor(PALETTE_16(15)); // clears the window
+    TENSION_TRACEE = false;
+    TRACES.effacer();
     surface.ForeColor = PALETTE_16(9);
     setFont(FontName(), 11 * ECHVERTI_S);
 
@@ -178,4 +180,5 @@ void ORV::EVOLUTION_HT()
     surface.ForeColor = QColor(255, 0, 0);
     ECRIRE_CENTRE(u" seuil de déclenchement des avalanches dans le détecteur "_s, ySeuil - h);
     surface.Line(1, ySeuil, droite, ySeuil, PALETTE_16(12));
+    TENSION_TRACEE = true;
 }

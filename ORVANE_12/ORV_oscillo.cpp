@@ -138,6 +138,7 @@ void oscillo(ORV &w, bool logique)
             // line above stays.
             w.surface.Box(px(w, 300), w.AXE_PREAMPLI_I, w.LARGEUR_I, w.AXE_PREAMPLI_I - 1000 * s, PALETTE_16(15));
             w.surface.Line(px(w, 100), w.AXE_PREAMPLI_I, w.LARGEUR_I, w.AXE_PREAMPLI_I, bleu);
+            w.NOTER_ESSUYAGE();
             // The labels of the scale that the wipe cut are written again,
             // each on its own white box so that it does not thicken.
             w.surface.ForeColor = bleu;
@@ -167,6 +168,7 @@ void oscillo(ORV &w, bool logique)
                 w.surface.Line(x, w.AXE_PREAMPLI_I, x, w.AXE_PREAMPLI_I - s * v, PALETTE_16(10));
             }
             w.K_I = static_cast<std::int16_t>(n);
+            w.NOTER_IMPULSION(r.depuis, v, r.comptee && logique);
         }
         w.TEMPS_I = c.temps;
         w.COMPTAGE_L = c.comptage;
