@@ -21,14 +21,15 @@
 # A test ends its claims, and its keeper does where it was killed
 # (harness.sh: "claim" lines of $WORK/made); a run ends what is left of its
 # own, its keeper does where the run was killed (keeper.sh --run), and the
-# next run does where both were (run_begin). A claim whose test and run have
+# next run does where both were (run_begin), from the namespaces the run's
+# file names (where its paths mean what they meant to the run). A claim whose test and run have
 # both ended without removing it is taken over by the next test that wants
 # its id: the processes left running as that id in this namespace and its X
 # server are ended (claims_test.sh pins this take-over). Two tests side by
 # side never take the same id: an id is claimed, and a claim taken over,
 # under the lock of the folder of claims (flock, which the system lets go
 # when its holder ends, however), held for a moment only; the last claim or
-# run out removes the folder of claims.
+# run out removes the folder of claims, under that lock too.
 CLAIMS=/run/zelphia2-test-uids
 CLAIM_FIRST=${CLAIM_FIRST:-60100}
 CLAIM_COUNT=${CLAIM_COUNT:-500}
@@ -76,26 +77,49 @@ end_orphans() {
 }
 
 # Takes the lock of the folder of claims (made where missing) on a new
-# descriptor, claims_lock: the folder's, still in place once locked (the
-# last claim out may have removed it meanwhile). Every holder keeps it for a
-# moment only. The lock is awaited in a child (it locks the descriptor this
-# shell shares), so that a signal's trap runs meanwhile.
+# descriptor, claims_lock: the folder's, still in place once locked. The
+# folder is removed only under its lock, by the last claim or run out
+# (unlock_claims, tidy_claims): one that goes before it is opened, or while
+# its lock is awaited, is made and locked anew, for as long as it can be
+# made. Every holder keeps the lock for a moment only. The lock is awaited
+# in a child (it locks the descriptor this shell shares), so that a
+# signal's trap runs meanwhile.
 lock_claims() {
-    local try
-    for ((try = 0; try < 100; try++)); do
-        [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null
-        exec {claims_lock}<"$CLAIMS" || return 1
+    while :; do
+        [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null || [ -d "$CLAIMS" ] || return 1
+        if ! { exec {claims_lock}<"$CLAIMS"; } 2>/dev/null; then
+            # Gone again, or not to be read (then no lock at all).
+            [ ! -e "$CLAIMS" ] || [ -r "$CLAIMS" ] || return 1
+            continue
+        fi
         flock "$claims_lock" &
         wait $! || { exec {claims_lock}<&-; return 1; }
         [ "/proc/$BASHPID/fd/$claims_lock" -ef "$CLAIMS" ] && return 0
         exec {claims_lock}<&-
     done
-    return 1
 }
 # Lets the lock go, the folder of claims removed where it is empty.
 unlock_claims() {
     rmdir -- "$CLAIMS" 2>/dev/null
     exec {claims_lock}<&-
+}
+# Removes the folder of claims where it is empty, under its lock, without
+# waiting for it: where it holds an entry, the entry's end removes it; where
+# another holds the lock, that one removes the folder as it lets the lock
+# go (unlock_claims), or is the end of another run, which lets it go at
+# once (tried again for 2 s at most).
+tidy_claims() {
+    local fd try
+    for ((try = 0; try < 20; try++)); do
+        ! compgen -G "$CLAIMS/*" >/dev/null && { exec {fd}<"$CLAIMS"; } 2>/dev/null || return 0
+        if flock -n "$fd"; then
+            [ "/proc/$BASHPID/fd/$fd" -ef "$CLAIMS" ] && rmdir -- "$CLAIMS" 2>/dev/null
+            exec {fd}<&-
+            return 0
+        fi
+        exec {fd}<&-
+        pause 0.1
+    done
 }
 
 # Removes, under the lock of the folder of claims, each claim of the user ids
@@ -176,27 +200,50 @@ release_claims() {
     for fd; do exec {fd}<&-; done
 }
 
+# The namespaces whose view a process's paths are of, mount and control
+# group: "mnt:[N] cgroup:[N]".
+namespaces() { echo "$(readlink /proc/self/ns/mnt) $(readlink /proc/self/ns/cgroup)"; }
+# Sets SPACE to the namespaces that the run's file $1 names as its own;
+# empty where it names none.
+run_space() {
+    local line
+    SPACE=
+    while read -r line; do
+        case $line in "space "*) SPACE=${line#space } ;; esac
+    done 2>/dev/null <"$1"
+}
+
 # Begins a run of the tests: its file in the folder of claims, RUN_FILE
 # ($CLAIMS/run.N, made anew), whose lock it holds on the descriptor run_lock
 # for its life. The file is made and locked under the lock of the folder of
 # claims, under which the runs that have ended without ending what they made
 # (their check and its keeper killed) are looked for: their files' locks
-# are free. Those are then ended (run_end), each under its file's lock. The
-# run's tests name the file in their claims (ZELPHIA2_CLAIM_RUN) and list
-# there the ids they claimed; the run names there, before it makes them, its
-# control group ("group PATH") and its folder in /tmp ("folder PATH").
+# are free. Those of this run's namespaces are then ended (run_end), each
+# under its file's lock, and said, one line each; the others are left to a
+# run of theirs (or to the end of the run that made their namespaces). The file's first line names the namespaces its paths
+# are valid in ("space MNT CGROUP"); the run's tests name the file in their
+# claims (ZELPHIA2_CLAIM_RUN) and list there the ids they claimed; the run
+# names there, before it makes them, its control group ("group PATH"), its
+# folder in /tmp ("folder PATH") and the namespaces it makes ("inside MNT
+# CGROUP"), which the tests' runs of the check may name as theirs.
 run_begin() {
-    local _ file fd dead=() made=
+    local _ file fd dead=() made= space
+    space=$(namespaces)
     lock_claims || return 1
     for file in "$CLAIMS"/run.*; do
         [ -f "$file" ] && { exec {fd}<"$file"; } 2>/dev/null || continue
-        if flock -n "$fd"; then dead+=("$fd:$file"); else exec {fd}<&-; fi
+        run_space "$file"
+        if { [ -z "$SPACE" ] || [ "$SPACE" = "$space" ]; } && flock -n "$fd"; then
+            dead+=("$fd:$file")
+        else
+            exec {fd}<&-
+        fi
     done
     for _ in 1 2 3 4 5 6 7 8; do
         RUN_FILE=$CLAIMS/run.$SRANDOM
         # Made only where no file has the name (noclobber).
         set -C
-        { : >"$RUN_FILE"; } 2>/dev/null && made=yes
+        { echo "space $space" >"$RUN_FILE"; } 2>/dev/null && made=yes
         set +C
         [ -z "$made" ] || break
     done
@@ -206,7 +253,7 @@ run_begin() {
     fi
     unlock_claims
     for file in "${dead[@]}"; do
-        run_end "${file#*:}"
+        run_end "${file#*:}" dead
         fd=${file%%:*}
         exec {fd}<&-
     done
@@ -225,24 +272,93 @@ run_claims() {
     done <"$1"
 }
 
-# Ends the run whose file is $1: its control group removed with what is
-# still in it, the processes of its folder in /tmp ended and the folder
-# removed (keeper.sh: remove_group, run_folder_end), the claims still its
-# own removed, then its file, then the folder of claims where it is empty.
-# Only the file's user ids are claims (its other lines are not): a run that
-# claimed none ends without the lock of the folder of claims, which another
-# run may hold meanwhile.
+# How long the end of a run tries to remove its control group.
+RUN_GROUP_SECONDS=${RUN_GROUP_SECONDS:-60}
+
+# Ends the run whose file is $1, its lock held (by the caller, or by
+# nothing, the run having ended), "dead" ($2) where it is another run's:
+# its control group removed with what is still in it, the processes of its
+# folder in /tmp ended and the folder removed (keeper.sh: remove_group,
+# run_folder_end); then the runs of the checks that its tests ran in its
+# namespaces, which have ended with those (their groups were in its group,
+# their folders in its /tmp): their claims and files; then the claims
+# still its own, its file, and the folder of claims where it is empty
+# (tidy_claims: a run that claimed none ends without waiting for the lock
+# of the folder of claims, which another run may hold meanwhile).
+# A file is removed only once what it names is gone: its paths are seen as
+# they are only from the namespaces it names, and from another it is left
+# to a run there (status 1, nothing said); a group that could not be
+# removed stays named in it, for the next run to try again, and is said.
+# A dead run's end says in one line what it removed.
 run_end() {
-    local line uids=()
-    if [ -f "$1" ]; then
-        while read -r line; do
-            case $line in
-            "group "*) remove_group "${line#group }" 60 ;;
-            "folder "*) run_folder_end "${line#folder }" ;;
-            *) [[ ! $line =~ ^[0-9]+$ ]] || uids+=("$line") ;;
-            esac
-        done <"$1"
+    local file=$1 dead=${2:-} line space path kept=() inner=() removed=() failed=() uids
+    [ -f "$file" ] || return 0
+    run_space "$file"
+    space=$SPACE
+    [ -z "$space" ] || [ "$space" = "$(namespaces)" ] || return 1
+    while read -r line; do
+        path=${line#* }
+        case $line in
+        "group "*)
+            if [ ! -d "$path" ]; then :
+            elif remove_group "$path" "$RUN_GROUP_SECONDS"; then removed+=("control group $path")
+            else kept+=("$line") failed+=("control group $path (still there after $RUN_GROUP_SECONDS s)")
+            fi ;;
+        "folder "*)
+            if [ ! -e "$path" ]; then :
+            elif run_folder_end "$path"; then removed+=("folder $path")
+            else kept+=("$line") failed+=("folder $path")
+            fi ;;
+        "inside "*) inner+=("$line") ;;
+        esac
+    done <"$file"
+    # The runs of its namespaces, once its group is gone: the namespaces
+    # then hold no process.
+    for line in "${inner[@]}"; do
+        [ ${#kept[@]} -eq 0 ] && inner_runs_end "$file" "${line#inside }" || kept+=("$line")
+    done
+    mapfile -t uids < <(run_claims "$file")
+    drop_claims run "$file" "${uids[@]}"
+    [ ${#uids[@]} -eq 0 ] || removed+=("claims of user ids ${uids[*]}")
+    if [ ${#kept[@]} -gt 0 ]; then
+        printf '%s\n' ${space:+"space $space"} "${kept[@]}" >"$file"
+    else
+        rm -f -- "$file"
+        tidy_claims
+        removed+=("its file")
     fi
-    drop_claims run "$1" "${uids[@]}"
-    rm -f -- "$1" && rmdir -- "$CLAIMS" 2>/dev/null
+    [ -n "$dead" ] && [ ${#removed[@]} -gt 0 ] && line=" removed $(join_list "${removed[@]}")" || line=
+    [ ${#failed[@]} -eq 0 ] || line+="${line:+;} could not remove $(join_list "${failed[@]}"), named in its file for the next run"
+    [ -z "$line" ] || echo "ctest-clean: ${dead:+dead }run $file:$line"
+    [ ${#kept[@]} -eq 0 ]
+}
+# "$1, $2, ..."
+join_list() {
+    local list=$1 item
+    shift
+    for item; do list+=", $item"; done
+    echo "$list"
+}
+
+# Ends the runs whose file names the namespaces $2 as theirs ("space"),
+# all of whose processes have ended with them, but the file $1: their
+# claims and their files, each once its lock is let go (by a process that
+# ends); removed adds each. Fails where one is still locked after 10 s.
+inner_runs_end() {
+    local file fd uids status=0
+    for file in "$CLAIMS"/run.*; do
+        [ "$file" != "$1" ] && [ -f "$file" ] || continue
+        run_space "$file"
+        [ "$SPACE" = "$2" ] && { exec {fd}<"$file"; } 2>/dev/null || continue
+        if flock -w 10 "$fd"; then
+            mapfile -t uids < <(run_claims "$file")
+            drop_claims run "$file" "${uids[@]}"
+            rm -f -- "$file"
+            removed+=("the file of the run $file, in its namespaces${uids[0]:+, and its claims of user ids ${uids[*]}}")
+        else
+            status=1
+        fi
+        exec {fd}<&-
+    done
+    return $status
 }

@@ -23,6 +23,19 @@
 #      user ids it would run its programs as cannot pass, skips before it
 #      claims any id or starts an X server (stand-ins of the X tools and of
 #      the suite's programs note their start).
+# And the runs of the tests (run_begin, run_end), in a /run of their own:
+#   8. two runs that begin and end 50 times each, beside two takers of the
+#      lock of the folder of claims that take it and let it go (removing
+#      the folder) as fast as they can: none fails, no raw line, and the
+#      folder is gone after;
+#   9. a dead run's file naming a folder in /tmp and a control group is
+#      left by a run of other namespaces (another /tmp and hierarchy seen
+#      there), which says nothing; a run of its namespaces removes them
+#      all, its file too, and says so in one line naming the dead run;
+#  10. a dead run's group that cannot be removed (a mount on it) stays
+#      named in its file, said; the next run removes it once it can;
+#  11. a dead run's end ends the dead runs of checks its tests ran in its
+#      namespaces (their file names them), which no run sees as its own.
 # Needs root, to run a process as that id; skipped otherwise. The cases
 # from another namespace need unshare, and are left out where it is refused.
 #
@@ -316,6 +329,152 @@ limits_claims() {
 check "it claims no user id before it skips" none "$(limits_claims)"
 check "it starts no X server, X tool or program before it skips" none \
     "$([ -e "$WORK/limits.started" ] && tr '\n' ' ' <"$WORK/limits.started" || echo none)"
+
+# 8 to 11 run in a mount namespace of their own whose /run is an empty
+# tmpfs: their folder of claims is theirs alone. Runs the case script $1
+# there, its output in $WORK/$1.out and its errors in $WORK/$1.err, and
+# waits for it while it and what it started make progress; sets status,
+# "still running (WHY)" where they stalled, the case then killed.
+own_run_case() {
+    unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' \
+        own_run "$WORK/$1" >"$WORK/$1.out" 2>"$WORK/$1.err" &
+    case_pid=$!
+    if await_progress watched_case case_over; then
+        wait "$case_pid"
+        status=$?
+    else
+        status="still running ($await_failure)"
+        kill -KILL $(tree_of "$case_pid") 2>/dev/null
+        wait "$case_pid" 2>/dev/null
+    fi
+}
+watched_case() { tree_of "$case_pid"; }
+case_over() { ! alive "$case_pid"; }
+# The line KEY: of the case $1's output, or its status where it has none.
+case_said() { grep -m1 "^$2: " "$WORK/$1.out" || echo "$2: none (status $status)"; }
+
+if unshare --mount --propagation private true 2>/dev/null; then
+    # 8. Runs that begin and end side by side, beside takers of the lock
+    # of the folder of claims that take it and let it go as fast as they
+    # can (the folder made, and removed where empty, each time): no run
+    # fails to begin, no raw line comes out, and the folder is gone after.
+    cat >"$WORK/race.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+taker() { while [ ! -e "$WORK/race.stop" ]; do lock_claims && unlock_claims; done; }
+runs() {
+    local n failures=0
+    for ((n = 0; n < 50; n++)); do
+        if run_begin >/dev/null; then run_end "\$RUN_FILE"; exec {run_lock}<&-; else failures=\$((failures + 1)); fi
+    done
+    echo "\$failures"
+}
+taker & takers=(\$!)
+taker & takers+=(\$!)
+runs >"$WORK/race.1" & runners=(\$!)
+runs >"$WORK/race.2" & runners+=(\$!)
+wait "\${runners[@]}"
+: >"$WORK/race.stop"
+wait "\${takers[@]}"
+echo "race: \$(cat "$WORK/race.1" "$WORK/race.2" | tr '\n' ' ')\$([ -e "$CLAIMS" ] && echo "left: \$(ls -A "$CLAIMS")" || echo gone)"
+EOF
+    own_run_case race.sh
+    check "two runs beginning and ending 50 times beside two takers of the lock: failures, the folder of claims after" \
+        "race: 0 0 gone" "$(case_said race.sh race)"
+    check "no raw line from them" 0 "$(grep -c . "$WORK/race.sh.err")"
+    [ -s "$WORK/race.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/race.sh.err"
+
+    # 9. A dead run (its check ended, its file left) whose file names a
+    # folder in /tmp and a control group: a run of other namespaces, which
+    # sees another /tmp and another hierarchy there, leaves its file, and
+    # says nothing of it; a run of its namespaces removes them all, and says
+    # so in one line naming the dead run.
+    # 10. A control group that cannot be removed (a mount on it, in the
+    # case's namespace): the dead run's file is kept, still naming it, and
+    # the run says so; the next run removes it once it can, and says so.
+    # 11. A dead run whose namespaces ("inside") hold the file of a dead
+    # run of a check its tests ran: the run that ends it ends that one too
+    # (not seen, nor ended, from the namespaces of its own), and says so.
+    cgroup_hierarchy
+    folder=/tmp/zelphia2-ctest-clean.claims-$$
+    echo "folder $folder" >>"$WORK/made"
+    group= stuck=
+    if [ -n "$CGROUP_ROOT" ]; then
+        group=$CGROUP_ROOT/zelphia2-ctest-clean.claims-$$ stuck=$CGROUP_ROOT/zelphia2-ctest-clean.stuck-$$
+        printf 'group %s\n' "$group" "$stuck" >>"$WORK/made"
+    else
+        echo "not checked: a dead run's control group, kept or removed (no control group hierarchy here)"
+    fi
+    cat >"$WORK/sweeps.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+folder=$folder group=$group stuck=$stuck
+# A dead run: a run begun, its file naming the lines \$@, in a process
+# that then ends; its file.
+dead_run() {
+    bash -c 'source "\$1/keeper.sh"; run_begin >/dev/null || exit 1; shift; printf "%s\n" "\$@" >>"\$RUN_FILE"; echo "\$RUN_FILE"' \\
+        dead_run "$HARNESS_DIR" "\$@"
+}
+# A run's begin and end, which ends the dead runs first; what it says.
+sweep() { bash -c 'source "\$1/keeper.sh"; run_begin && run_end "\$RUN_FILE"' sweep "$HARNESS_DIR"; }
+# "there " or "gone " for each path \$@ but the empty ones.
+there() {
+    local path
+    for path; do [ -z "\$path" ] || { [ -e "\$path" ] && echo -n "there " || echo -n "gone "; }; done
+}
+# 9.
+mkdir "\$folder" && touch "\$folder/file" || exit 1
+[ -z "\$group" ] || mkdir "\$group" || exit 1
+file=\$(dead_run \${group:+"group \$group"} "folder \$folder")
+echo "dead9: \$file"
+# (Its scripts read before /tmp is hidden, where they may lie.)
+said=\$(unshare --mount --propagation private bash -c 'source "\$1/keeper.sh" && mount -t tmpfs tmpfs /tmp &&
+    { [ -z "\$2" ] || mount -t tmpfs tmpfs "\$2"; } && run_begin && run_end "\$RUN_FILE"' elsewhere "$HARNESS_DIR" "$CGROUP_ROOT")
+echo "elsewhere: \$? \$(there "\$file" "\$folder" "\$group")lines said: \$(grep -c . <<<"\$said")"
+said=\$(sweep)
+echo "here: \$(there "\$file" "\$folder" "\$group")said: \$said"
+# 10.
+if [ -n "\$stuck" ]; then
+    mkdir "\$stuck" && mount -t tmpfs tmpfs "\$stuck" || exit 1
+    file=\$(dead_run "group \$stuck")
+    echo "dead10: \$file"
+    said=\$(RUN_GROUP_SECONDS=1 sweep)
+    echo "kept: \$(there "\$file")\$(grep -cxF "group \$stuck" "\$file") said: \$said"
+    umount "\$stuck"
+    said=\$(sweep)
+    echo "then: \$(there "\$file" "\$stuck")said: \$said"
+fi
+# 11. (The inner run's namespaces named before another run begins.)
+inner=\$(dead_run)
+sed -i 's/^space .*/space mnt:[1] cgroup:[1]/' "\$inner"
+outer=\$(dead_run "inside mnt:[1] cgroup:[1]")
+echo "dead11: \$inner \$outer"
+said=\$(sweep)
+echo "inner: \$(there "\$inner" "\$outer")said: \$said"
+EOF
+    own_run_case sweeps.sh
+    read -r _ file <<<"$(case_said sweeps.sh dead9)"
+    check "a dead run's file, seen from other namespaces: its run's status; its file, folder, group there; nothing said" \
+        "elsewhere: 0 there there ${group:+there }lines said: 0" "$(case_said sweeps.sh elsewhere)"
+    check "then ended from its namespaces: its file, folder, group gone, said in one line" \
+        "here: gone gone ${group:+gone }said: ctest-clean: dead run $file: removed ${group:+control group $group, }folder $folder, its file" \
+        "$(case_said sweeps.sh here)"
+    if [ -n "$stuck" ]; then
+        read -r _ file <<<"$(case_said sweeps.sh dead10)"
+        check "a dead run's group that cannot be removed: its file kept, naming it, said" \
+            "kept: there 1 said: ctest-clean: dead run $file: could not remove control group $stuck (still there after 1 s), named in its file for the next run" \
+            "$(case_said sweeps.sh kept)"
+        check "the next run removes it once it can, and says so" \
+            "then: gone gone said: ctest-clean: dead run $file: removed control group $stuck, its file" \
+            "$(case_said sweeps.sh then)"
+    fi
+    read -r _ inner outer <<<"$(case_said sweeps.sh dead11)"
+    check "a dead run's end ends the dead runs of its namespaces, and says so" \
+        "inner: gone gone said: ctest-clean: dead run $outer: removed the file of the run $inner, in its namespaces, its file" \
+        "$(case_said sweeps.sh inner)"
+    check "the cases of dead runs: no raw line" 0 "$(grep -c . "$WORK/sweeps.sh.err")"
+    [ -s "$WORK/sweeps.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/sweeps.sh.err"
+else
+    echo "not checked: runs side by side and dead runs, in a /run of their own (unshare is refused here)"
+fi
 
 [ $failed -eq 0 ] && echo PASSED && exit 0
 exit 1

@@ -24,8 +24,8 @@
 #   bash keeper.sh --run PID START RECORD
 #     for a run of the tests (scripts/ctest-clean.sh), started before the run
 #     makes anything but its record: waits until the check (PID, started at
-#     START) has ended, then ends what is left of the run (end_run): what
-#     its file in the folder of claims names, or its folder in /tmp.
+#     START) has ended, then ends what is left of the run (end_record):
+#     what its file in the folder of claims names, or its folder in /tmp.
 case ${BASH_SOURCE[0]} in */*) source "${BASH_SOURCE[0]%/*}/claims.sh" ;; *) source claims.sh ;; esac
 
 # Sets STAT to the fields of /proc/PID/stat after the process's name, PID
@@ -171,7 +171,7 @@ keep_paths() {
 # the folder of claims, which names it all (claims.sh: run_end), under the
 # file's lock, so that no other run ends it meanwhile; or, for a run
 # without one, its folder in /tmp (run_folder_end).
-end_run() {
+end_record() {
     local held
     if [ -d "$1" ]; then
         run_folder_end "$1"
@@ -210,7 +210,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         trap '' HUP INT QUIT TERM PIPE
         cd / || exit 1
         while alive "$2" "$3"; do pause 0.2; done
-        end_run "$4"
+        end_record "$4"
         exit 0
         ;;
     esac
