@@ -8,7 +8,10 @@
 #
 # As root, ctest runs in a mount, a process and a control group namespace of
 # its own: /tmp and /dev/shm empty, the control group hierarchy of the
-# controller ZELPHIA2_CGROUP_CONTROLLER (pids) a group of the run's. Where
+# controller ZELPHIA2_CGROUP_CONTROLLER (pids) a group of the run's; a
+# controller that the machine does not offer is refused, in one line, status
+# 2, before anything is run or made. The sources the build names (its
+# CMakeCache.txt) stay in sight there, as the check's own do. Where
 # the namespace cannot be made, it says why, and judges only TMPDIR and the
 # processes that carry it. What the run makes is named first in its record
 # (its file in the folder of claims, or its folder in /tmp), which its
@@ -38,7 +41,7 @@ esac
 # exit, whichever way it comes, removes the run's remains and ends it by the
 # signal (at_exit). A command that the signal ended first (it reaches this
 # script's process group) has its failure taken for the signal.
-caught= child= forking= INSIDE= RUN_FILE= GROUP= OWN= KEEPER= CHILD_ERRORS= run_lock= status=2 problems=()
+caught= child= forking= INSIDE= RUN_FILE= GROUP= OWN= CHILD_ERRORS= run_lock= status=2 problems=()
 for signal in HUP INT TERM; do trap "caught=\${caught:-$signal}; exit" "$signal"; done
 trap at_exit EXIT
 
@@ -115,14 +118,24 @@ case ${1:-} in
 esac
 cd / || exit 2
 # alive, started, pause, carrying, end_processes, cgroup_hierarchy,
-# remove_group, run_folder_end; CLAIMS, run_begin, run_claims, run_end.
+# remove_group, run_folder_end; CLAIMS, namespaces, run_begin, run_claims,
+# run_end.
 source "$SOURCES/tests/common/keeper.sh" || exit 2
+# The sources the build was made from, as its CMakeCache.txt names them
+# (CMAKE_HOME_DIRECTORY), where they are: another clone's, or the check's.
+BUILT_FROM=$SOURCES BUILT_FROM_LOGICAL=$SOURCES_LOGICAL
+line=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)
+[ -z "$line" ] || ! resolve "$line" || BUILT_FROM=$PHYSICAL BUILT_FROM_LOGICAL=$LOGICAL
+cd / || exit 2
+# The paths the run needs in sight, as reached and with no symbolic link.
+SIGHT=("$SOURCES" "$BUILD" "$BUILT_FROM" "$SOURCES_LOGICAL" "$BUILD_LOGICAL" "$BUILT_FROM_LOGICAL")
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
 PREFIX=zelphia2-ctest-clean
 # The ids of the user --as names, read once.
 AS_UID= AS_GID=
 [ -z "$AS" ] || { AS_UID=$(id -u "$AS") && AS_GID=$(id -g "$AS"); } || exit 2
-cgroup_hierarchy
+# A controller the machine does not offer: nothing run, nothing made.
+cgroup_hierarchy || [ -n "$INSIDE" ] || { echo "ctest-clean: $CGROUP_REFUSED" >&2; exit 2; }
 # Inside, the hierarchy is the run's where it has a group (a control group
 # namespace); otherwise it is left alone, and not judged.
 [ -z "$INSIDE" ] || [ -n "$GROUP" ] || CGROUP_ROOT=
@@ -138,14 +151,17 @@ await_child() {
 }
 
 # Starts "$@" in a session of its own, $child, without the run's lock, its
-# standard error in the file CHILD_ERRORS where set (and the check's on
-# descriptor 3), and waits for its end; sets status.
+# standard error on the descriptor CHILD_ERRORS where set (and the check's
+# on descriptor 3), and waits for its end; sets status.
 spawn_and_wait() {
     forking=${!:-none}
     (
         [ -z "${never:-}" ] || exec {never}<&-
         [ -z "$run_lock" ] || exec {run_lock}<&-
-        [ -z "$CHILD_ERRORS" ] || exec 3>&2 2>>"$CHILD_ERRORS"
+        if [ -n "$CHILD_ERRORS" ]; then
+            exec 3>&2 2>&"$CHILD_ERRORS"
+            exec {CHILD_ERRORS}>&-
+        fi
         exec setsid "$@"
     ) &
     child=$!
@@ -194,29 +210,42 @@ build_entries() {
     cd /
 }
 
-# Hides each folder $2... under a new empty tmpfs of mode $1, keeping in
-# sight the build's and the sources' paths that lie below it, as reached and
-# with no symbolic link: each is bound back in place. KEPT gets the entries
-# of each folder that stay.
-hide() {
-    local mode=$1 top path kept fds=() paths=() fd i
-    shift
+# Sets KEPT_PATHS to the paths of SIGHT that lie below one of the folders
+# $@, each once, none below another, and KEPT to the entries of each folder
+# that they keep in sight.
+kept_below() {
+    local top path kept
+    KEPT_PATHS=()
     for top; do
-        for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
+        for path in "${SIGHT[@]}"; do
             case $path in "$top"/*) ;; *) continue ;; esac
             # In sight already, below a path kept?
-            for kept in "${paths[@]}"; do
+            for kept in "${KEPT_PATHS[@]}"; do
                 case $path/ in "$kept"/*) continue 2 ;; esac
             done
-            exec {fd}<"$path" || return 1
-            fds+=("$fd") paths+=("$path")
+            KEPT_PATHS+=("$path")
             path=${path#"$top"/}
             KEPT[$top/${path%%/*}]=1
         done
+    done
+}
+
+# Hides each folder $2... under a new empty tmpfs of mode $1, keeping in
+# sight the paths of SIGHT that lie below it (kept_below): each is bound
+# back in place.
+hide() {
+    local mode=$1 top fds=() fd i
+    shift
+    kept_below "$@"
+    for i in "${!KEPT_PATHS[@]}"; do
+        exec {fd}<"${KEPT_PATHS[i]}" || return 1
+        fds+=("$fd")
+    done
+    for top; do
         mount -t tmpfs -o "mode=$mode" tmpfs "$top" || return 1
     done
-    for i in "${!paths[@]}"; do
-        mkdir -p -- "${paths[i]}" && mount --no-canonicalize --bind "/proc/self/fd/${fds[i]}" "${paths[i]}" || return 1
+    for i in "${!KEPT_PATHS[@]}"; do
+        mkdir -p -- "${KEPT_PATHS[i]}" && mount --no-canonicalize --bind "/proc/self/fd/${fds[i]}" "${KEPT_PATHS[i]}" || return 1
         exec {fds[i]}<&-
     done
 }
@@ -228,7 +257,7 @@ closed_above() {
     local path top list=() mode owner group name
     local -A shut=()
     CLOSED=()
-    for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
+    for path in "${SIGHT[@]}"; do
         path=${path%/*}
         while [ -n "$path" ]; do
             list+=("$path")
@@ -242,7 +271,7 @@ closed_above() {
         fi
         (((mode & 1) == 0)) && [ ! -L "$name" ] && shut[$name]=1
     done < <(stat -L -c '%a %u %g %n' -- "${list[@]}" 2>/dev/null)
-    for path in "$SOURCES" "$BUILD" "$SOURCES_LOGICAL" "$BUILD_LOGICAL"; do
+    for path in "${SIGHT[@]}"; do
         top= path=${path%/*}
         while [ -n "$path" ]; do
             [ -z "${shut[$path]:-}" ] || top=$path
@@ -255,20 +284,23 @@ closed_above() {
     done
 }
 
-# A step of the namespace's set-up, "${@:2}", whose errors go to the run's
-# file: where it fails, the check outside is told why there ("refused: $1:
-# REASON", the system's reason, the last words of the step's error), and the
+# A step of the namespace's set-up, "${@:2}", its errors taken as it runs
+# (in a subshell: what it changes is the namespace's, its mounts, or the
+# control group of this shell, $$): where it fails, the check outside is
+# told why, on this shell's standard error ("refused: $1: REASON", the
+# system's reason, the last words of the step's last error line), and the
 # namespace ends, status 2, having judged nothing.
 step() {
-    local what=$1 line error=
+    local what=$1 error
     shift
-    "$@" && return 0
-    while read -r line; do error=$line; done <"$RUN_FILE"
+    error=$("$@" 2>&1 >/dev/null) && return 0
+    error=${error##*$'\n'}
     [[ $error == *": "* ]] && error=": ${error##*: }" || error=
-    echo "refused: $what$error" >>"$RUN_FILE"
+    echo "refused: $what$error" >&2
     exit 2
 }
-write() { echo "$2" >"$1"; }
+# Writes the line $2 to the file $1.
+write_to() { echo "$2" >"$1"; }
 
 # The namespace's set-up: its own /proc, /tmp and /dev/shm, the run's
 # control group as the root of the hierarchy the tests see, and, for
@@ -277,16 +309,21 @@ write() { echo "$2" >"$1"; }
 # namespace there (unshare --cgroup), before anything else: the group then
 # holds no process but the run's.
 make_namespace() {
-    local shared=(/tmp)
+    local shared=(/tmp) given=()
     if [ "$STAGE" = --inside ] && [ -n "$GROUP" ]; then
-        step "the run's control group could not be joined" write "$GROUP/cgroup.procs" $$
+        step "the run's control group could not be joined" write_to "$GROUP/cgroup.procs" $$
         exec unshare --cgroup bash "$SOURCES/scripts/ctest-clean.sh" --inside-group \
             "$RUN_FILE" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" "$SOURCES" "$SOURCES_LOGICAL" "$@"
     fi
+    # The namespaces the tests' runs of the check see, named for the end of
+    # theirs with this one (claims.sh: run_end).
+    echo "inside $(namespaces)" >>"$RUN_FILE" || exit 2
     declare -gA KEPT=()
     step "/proc could not be mounted anew" mount -t proc proc /proc
     [ ! -d /dev/shm ] || shared+=(/dev/shm)
     step "/tmp and /dev/shm could not be hidden" hide 1777 "${shared[@]}"
+    # The entries they keep, which the subshell of the step set.
+    kept_below "${shared[@]}"
     if [ -n "$AS" ]; then
         closed_above "$AS_UID" "$AS_GID"
         step "the folders closed to $AS above the build could not be opened" hide 755 "${CLOSED[@]}"
@@ -300,10 +337,11 @@ make_namespace() {
         step "the control group hierarchy could not be mounted anew" umount -l /sys/fs/cgroup
         step "the control group hierarchy could not be mounted anew" mount -t cgroup2 cgroup2 /sys/fs/cgroup
         step "the run's processes could not be put in a group of their own" mkdir /sys/fs/cgroup/zelphia2-run
-        step "the run's processes could not be put in a group of their own" write /sys/fs/cgroup/zelphia2-run/cgroup.procs $$
-        if grep -qw -- "$CGROUP_CONTROLLER" /sys/fs/cgroup/cgroup.controllers; then
+        step "the run's processes could not be put in a group of their own" write_to /sys/fs/cgroup/zelphia2-run/cgroup.procs $$
+        read -r -a given </sys/fs/cgroup/cgroup.controllers
+        if [[ " ${given[*]} " == *" $CGROUP_CONTROLLER "* ]]; then
             step "the $CGROUP_CONTROLLER controller could not be given to the tests' groups" \
-                write /sys/fs/cgroup/cgroup.subtree_control "+$CGROUP_CONTROLLER"
+                write_to /sys/fs/cgroup/cgroup.subtree_control "+$CGROUP_CONTROLLER"
         fi
         ;;
     *)
@@ -314,7 +352,7 @@ make_namespace() {
         ;;
     esac
     echo namespace >>"$RUN_FILE" || exit 2
-    # The set-up's errors went to the run's file; the tests' go to the
+    # The set-up's errors went to the check's pipe; the tests' go to the
     # check's standard error.
     exec 2>&3 3>&-
 }
@@ -339,7 +377,7 @@ test_and_judge() {
         chown "$AS_UID:$AS_GID" "$TMP" && chmod 700 "$TMP" || exit 2
         if ! setpriv --reuid="$AS_UID" --regid="$AS_GID" --clear-groups sh -c 'for path; do
                 [ -x "$path" ] && [ -r "$path" ] || { echo "$path"; exit 1; }; done' reach \
-            "$BUILD" "$BUILD_LOGICAL" "$SOURCES/tests/common" "$SOURCES_LOGICAL/tests/common" >"$BASE/closed"; then
+            "$BUILD" "$BUILD_LOGICAL" "$BUILT_FROM/tests/common" "$BUILT_FROM_LOGICAL/tests/common" >"$BASE/closed"; then
             echo "ctest-clean: no run as $AS: $AS cannot reach $(cat "$BASE/closed")"
             exit 4
         fi
@@ -429,19 +467,18 @@ start_keeper() {
         exec setsid env -i PATH="$PATH" bash "$SOURCES/tests/common/keeper.sh" --run $$ "$(started $$)" "$1" \
             </dev/null >/dev/null 2>&1
     ) &
-    KEEPER=$!
 }
 
-# Why the namespace was not made: as its set-up said in the run's file, or
-# else unshare or setpriv.
+# Why the namespace was not made: as its set-up said on the pipe
+# CHILD_ERRORS, or else unshare or setpriv.
 refusal() {
     local line step= tool=
-    while read -r line; do
+    while read -r -t 0.1 -u "$CHILD_ERRORS" line; do
         case $line in
         "refused: "*) step=${line#refused: } ;;
         unshare:* | setpriv:*) tool="${line%%:*} refused: ${line##*: }" ;;
         esac
-    done <"$RUN_FILE"
+    done
     echo "${step:-${tool:-unshare refused}}"
 }
 
@@ -461,35 +498,23 @@ if [ -z "$refused" ]; then
         echo "group $GROUP" >>"$RUN_FILE" && mkdir -- "$GROUP" 2>/dev/null || GROUP=
     fi
     # A SIGKILL of this script ends unshare, whose end ends the namespace.
-    CHILD_ERRORS=$RUN_FILE
+    # The set-up's errors, and unshare's or setpriv's, go to a pipe of the
+    # check's, read once the namespace has ended where it was not made.
+    exec {CHILD_ERRORS}<> <(:)
     spawn_and_wait setpriv --pdeathsig KILL \
         unshare --mount --pid --fork --kill-child --propagation private \
         bash "$SOURCES/scripts/ctest-clean.sh" --inside "$RUN_FILE" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" \
         "$SOURCES" "$SOURCES_LOGICAL" "$@"
-    CHILD_ERRORS=
-    if ! grep -qx namespace "$RUN_FILE"; then
-        refused=$(refusal)
-        [ -z "$GROUP" ] || remove_group "$GROUP"
-        GROUP=
-    fi
+    grep -qx namespace "$RUN_FILE" || refused=$(refusal)
+    exec {CHILD_ERRORS}<&-
+    CHILD_ERRORS= GROUP=
 fi
 if [ -n "$refused" ]; then
     echo "ctest-clean: no namespace of the run's own ($refused): only TMPDIR and the processes that carry it are judged"
     # Named in the record before it is made.
     OWN=/tmp/$PREFIX.$SRANDOM$SRANDOM
     if [ -n "$RUN_FILE" ]; then echo "folder $OWN" >>"$RUN_FILE"; else start_keeper "$OWN"; fi
-    if ! mkdir -m 700 -- "$OWN" 2>/dev/null; then
-        # Not the run's: forgotten.
-        if [ -n "$RUN_FILE" ]; then
-            line=$(grep -vxF -- "folder $OWN" "$RUN_FILE")
-            printf '%s\n' "$line" >"$RUN_FILE"
-        else
-            kill -KILL "$KEEPER"
-        fi
-        OWN=
-        echo "ctest-clean: no folder could be made in /tmp"
-        exit 2
-    fi
+    mkdir -m 700 -- "$OWN" 2>/dev/null || { echo "ctest-clean: no folder could be made in /tmp"; exit 2; }
     test_and_judge "$@"
 fi
 exit "$status"

@@ -87,12 +87,35 @@ end_processes() {
 }
 
 # Sets CGROUP_ROOT to the hierarchy of the control group controller
-# CGROUP_CONTROLLER (ZELPHIA2_CGROUP_CONTROLLER, pids): version 1's own
-# (/sys/fs/cgroup/NAME), else version 2's (/sys/fs/cgroup), where groups can
-# be made with or without it; empty where neither is mounted.
+# CGROUP_CONTROLLER (ZELPHIA2_CGROUP_CONTROLLER; pids where unset or empty):
+# version 1's own (/sys/fs/cgroup/NAME), else version 2's (/sys/fs/cgroup),
+# where groups can be made with or without it; empty where neither is
+# mounted. CGROUP_OFFERED lists the controllers this machine offers there
+# (a version 1 hierarchy of their own, or the version 2 root's). Fails,
+# CGROUP_REFUSED saying why, where ZELPHIA2_CGROUP_CONTROLLER is not one of
+# them (a name is letters, digits and _ alone).
 cgroup_hierarchy() {
+    local name hierarchy count enabled v2=()
     CGROUP_CONTROLLER=${ZELPHIA2_CGROUP_CONTROLLER:-pids}
-    CGROUP_ROOT=
+    CGROUP_ROOT= CGROUP_REFUSED= CGROUP_OFFERED=()
+    [ ! -f /sys/fs/cgroup/cgroup.controllers ] || read -r -a v2 </sys/fs/cgroup/cgroup.controllers
+    while read -r name hierarchy count enabled; do
+        [[ $name =~ ^[A-Za-z0-9_]+$ ]] && [ "$enabled" = 1 ] || continue
+        if [ -f "/sys/fs/cgroup/$name/cgroup.procs" ] || [[ " ${v2[*]} " == *" $name "* ]]; then
+            CGROUP_OFFERED+=("$name")
+        fi
+    done 2>/dev/null </proc/cgroups
+    if [ -n "${ZELPHIA2_CGROUP_CONTROLLER:-}" ]; then
+        if [[ ! $CGROUP_CONTROLLER =~ ^[A-Za-z0-9_]+$ ]]; then
+            CGROUP_REFUSED="is not a controller's name (letters, digits and _)"
+        elif [[ " ${CGROUP_OFFERED[*]} " != *" $CGROUP_CONTROLLER "* ]]; then
+            CGROUP_REFUSED="is no controller this machine offers"
+        fi
+        if [ -n "$CGROUP_REFUSED" ]; then
+            CGROUP_REFUSED="ZELPHIA2_CGROUP_CONTROLLER=$CGROUP_CONTROLLER $CGROUP_REFUSED; it offers: ${CGROUP_OFFERED[*]:-none}"
+            return 1
+        fi
+    fi
     if [ -f "/sys/fs/cgroup/$CGROUP_CONTROLLER/cgroup.procs" ]; then
         CGROUP_ROOT=/sys/fs/cgroup/$CGROUP_CONTROLLER
     elif [ -f /sys/fs/cgroup/cgroup.controllers ]; then
