@@ -13,13 +13,17 @@
 #include "Form.h"
 #include "IntervalFile.h"
 
+#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace solbeq_pages { struct Page; } // the teaching pages as data
-namespace solbeq { struct Compteurs; struct Lecture; } // the counting kernels' results
+namespace solbeq { struct Compteurs; struct Lecture; struct LigneComptage; } // the counting kernels' results, a count's log row
+namespace zc { class MeasuresMenu; struct Measures; }
 
 class PELDRIN : public zc::Form
 {
@@ -310,6 +314,9 @@ public:
     void ECRIT_HISTO();
     void Form_MouseMove(int button, int shift, double x, double y);
     void Form_Click();
+    // The title line of the histogram screen: window length, resolving time
+    // (or its label), rate (or its label).
+    QString TEXTE_TITRE_HISTOGRAMME() const;
     // The bar of a channel from the base line up to `haut`, in a colour of
     // the 16-colour palette; the base line under the 81 channels.
     void BARRE_HISTO(int canal, int couleur, double haut);
@@ -321,6 +328,38 @@ public:
         a.fill(std::numeric_limits<double>::quiet_NaN());
         return a;
     }();
+
+    // ------------------------------------------------------------------
+    // Measurements taken out (the menu of the title bar)
+    // ------------------------------------------------------------------
+    // Every count of the counting screen since the program started, as it
+    // was printed, with its settings: new durations, screens and pages do
+    // not clear it.
+    std::vector<solbeq::LigneComptage> JOURNAL_COMPTAGES;
+    // The menu of the title bar and its keys; owned by the window.
+    zc::MeasuresMenu *MENU_MESURES = nullptr;
+    // Whether the Poisson law of the mean is drawn over the histogram.
+    bool POISSON_MONTREE = false;
+    // Binds the menu to the title bar (end of start-up).
+    void MESURES_DEMARRAGE();
+    // A count printed: its row into the log.
+    void JOURNAL_COMPTAGE();
+    // The screen in view: counting, histogram (during a run too).
+    bool ECRAN_COMPTAGE_VU() const;
+    bool ECRAN_HISTOGRAMME_VU() const;
+    // What the menu offers for the screen in view (nothing where nothing is
+    // measured yet).
+    std::optional<zc::Measures> MESURES_ECRAN() const;
+    // The « Loi de Poisson » tick: whether it applies (the histogram screen,
+    // with counts, outside a run), and what ticking or unticking it does.
+    bool POISSON_POSSIBLE() const;
+    void MONTRER_POISSON(bool montrer);
+    // Draws the law and its chi-square line while it is shown (after the
+    // bars were painted again); forgets it where the screen was cleared.
+    void TRACE_POISSON();
+    void OUBLIER_POISSON() { POISSON_MONTREE = false; }
+    // The colour of the law: no other drawing of the program uses it.
+    static QColor COULEUR_POISSON();
 
     // ------------------------------------------------------------------
     // Teaching pages

@@ -98,6 +98,7 @@ void PELDRIN::COMPTEURS()
     ECRIRE(x1, haut + 8 * h, T_EGAL + zc::FORMAT_NOMBRE(static_cast<long long>(CNTMFIX_L)) + T_BLANCS9);
     ECRIRE(x0, haut + 10 * h, T_RECOND);
     ECRIRE(x1, haut + 10 * h, T_EGAL + zc::FORMAT_NOMBRE(static_cast<long long>(CNTMREC_L)) + T_BLANCS4);
+    JOURNAL_COMPTAGE();
 
     setFont(FontName(), 10);
     setPointer(zc::Pointer::Arrow);

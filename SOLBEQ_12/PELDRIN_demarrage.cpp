@@ -3,6 +3,7 @@
 // error panel and the defaults; then the first pulse series. And the quit
 // label.
 #include "PELDRIN.h"
+#include "Mesures.h"
 
 #include "Fitting.h"
 #include "Numbers.h"
@@ -533,6 +534,10 @@ void PELDRIN::Form_Load()
     ARRETER->setVisible(false);
     EFFACER->setVisible(false);
     EFFACER->setEnabled(false);
+
+    // The menu of the title bar that takes the measurements out (built at
+    // its first opening).
+    MESURES_DEMARRAGE();
 
     // 15. First series (finds and opens the interval data file).
     NOUVELLES_Click();

@@ -119,6 +119,8 @@ void PELDRIN::COMPT_List_Click()
     if (ligne < 0 || ligne >= static_cast<int>(NOMBRES.size()))
         return;
     I_L = NOMBRES[static_cast<std::size_t>(ligne)];
+    // New counts: the Poisson law of the counts before them goes.
+    MONTRER_POISSON(false);
 
     for (zc::Label *l : {MOYENNE, VARIANCE, SOMME})
         l->setVisible(true);
@@ -260,6 +262,7 @@ void PELDRIN::ZERO_HISTO()
     for (I_I = 0; I_I <= 80; ++I_I)
         HISTO_L[static_cast<std::size_t>(I_I)] = 0;
     GAIN_VISU_SPECTRO_S = 800;
+    OUBLIER_POISSON();
     SN_L = 0;
     S1_L = 0;
     S2N_D = 0;
@@ -343,11 +346,14 @@ static QString titreHistogramme(const QString &type, std::int16_t tm, std::int16
     return T_DUREE + zc::FORMAT_NOMBRE(static_cast<int>(tch)) + T_MS + p + T_TAUX + r;
 }
 
+QString PELDRIN::TEXTE_TITRE_HISTOGRAMME() const { return titreHistogramme(TYPE_T, TM_I, ACTIV_I, TCH_I); }
+
 // Draws the histogram screen: title, statistics when counts exist, the axis
 // of channels 0 to 80 with its ticks and numbers, the bars and the base line.
 void PELDRIN::HISTOGRAMME()
 {
     surface.Cls();
+    OUBLIER_POISSON();
     BARRES_DESSINEES.fill(std::numeric_limits<double>::quiet_NaN());
     setFont(FontName(), COMPTAGE->FontSize());
     surface.ForeColor = zc::PALETTE_16(9);
@@ -406,6 +412,9 @@ void PELDRIN::ECRIT_HISTO()
     } else if (redessinees > 1) {
         LIGNE_BASE_HISTO();
     }
+    // Bars painted again cover the Poisson law drawn over them.
+    if (redessinees > 0 && POISSON_MONTREE)
+        TRACE_POISSON();
 }
 
 // The histogram cursor: the bar under the pointer in light magenta, and its
@@ -441,6 +450,8 @@ void PELDRIN::Form_MouseMove(int, int, double x, double y)
     BARRE_HISTO(CANAUX_I, 13, A_I);
     BARRES_DESSINEES[static_cast<std::size_t>(CANAUX_I)] = std::numeric_limits<double>::quiet_NaN();
     LIGNE_BASE_HISTO();
+    if (POISSON_MONTREE)
+        TRACE_POISSON();
 
     lectureCurseur(*this);
 }

@@ -1,5 +1,8 @@
 #include "TempsMort.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace solbeq {
 
 Compteurs compterSerie(const Serie &s, std::int16_t tm)
@@ -67,6 +70,74 @@ float reechelle(float gain, double limite, double axe, std::int32_t ancien)
             break;
     }
     return gain;
+}
+
+double logPoisson(int k, double m)
+{
+    if (k < 0 || !(m >= 0))
+        return -HUGE_VAL;
+    if (m == 0)
+        return k == 0 ? 0.0 : -HUGE_VAL;
+    return static_cast<double>(k) * std::log(m) - m - std::lgamma(static_cast<double>(k) + 1.0);
+}
+
+double poisson(int k, double m) { return std::exp(logPoisson(k, m)); }
+
+double queuePoisson(int k, double m)
+{
+    if (k <= 0)
+        return 1.0;
+    if (!(m > 0))
+        return 0.0;
+    if (static_cast<double>(k) <= m) {
+        // Below the mean the tail is large: one less the terms before it
+        // (each below one, their sum no more than about a half).
+        double avant = 0;
+        for (int i = 0; i < k; ++i)
+            avant += poisson(i, m);
+        return std::max(0.0, 1.0 - avant);
+    }
+    // Above the mean the terms fall faster than a geometric series of ratio
+    // m / (k + 1) < 1: summed from k up until they no longer count.
+    double terme = poisson(k, m);
+    double somme = 0;
+    for (int i = k; terme > 0 && i < k + 100000; ++i) {
+        somme += terme;
+        if (terme < somme * 1e-17)
+            break;
+        terme *= m / (static_cast<double>(i) + 1.0);
+    }
+    return std::min(1.0, somme);
+}
+
+std::array<double, HISTO_DEBORDE + 1> attendusPoisson(std::int64_t n, double m)
+{
+    std::array<double, HISTO_DEBORDE + 1> e{};
+    const double nd = static_cast<double>(n);
+    for (int k = 0; k < HISTO_DEBORDE; ++k)
+        e[static_cast<std::size_t>(k)] = nd * poisson(k, m);
+    e[HISTO_DEBORDE] = nd * queuePoisson(HISTO_DEBORDE, m);
+    return e;
+}
+
+Khi2 khi2(const std::int64_t *observes, const double *attendus, int classes, double seuil)
+{
+    Khi2 r;
+    for (int i = 0; i < classes; ++i) {
+        const double e = attendus[i];
+        if (!(e >= seuil) || !(e > 0)) {
+            ++r.ecartees;
+            continue;
+        }
+        const double d = static_cast<double>(observes[i]) - e;
+        r.valeur += d * d / e;
+        ++r.classes;
+    }
+    r.ddl = r.classes - 2;
+    r.calcule = r.ddl >= 1;
+    if (!r.calcule)
+        r.valeur = 0;
+    return r;
 }
 
 } // namespace solbeq

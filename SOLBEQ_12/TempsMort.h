@@ -305,4 +305,38 @@ int limiteFenetreAvecTR(int debut, Mesure &&mesure)
 // stays below the limit. Bounded so that a degenerate geometry cannot loop.
 float reechelle(float gain, double limite, double axe, std::int32_t ancien);
 
+// ---------------------------------------------------------------------------
+// The Poisson law the counts of a histogram follow when no resolving time
+// loses pulses: P(k; m) = m^k e^-m / k!, worked out in logarithms (lgamma)
+// so that neither m^k nor k! overflows, whatever k and m.
+
+// ln P(k; m); -infinity where P is 0 (k < 0, or m = 0 and k > 0).
+double logPoisson(int k, double m);
+// P(k; m).
+double poisson(int k, double m);
+// P(X >= k; m), the chance of a count of k or more.
+double queuePoisson(int k, double m);
+
+// The expectation of each channel of a histogram of n counts for the law of
+// mean m: n P(k; m) for k = 0 to 80, then n P(X > 80; m) in element 81 (the
+// counts past the last channel), so that the 82 sum to n.
+std::array<double, HISTO_DEBORDE + 1> attendusPoisson(std::int64_t n, double m);
+
+// Pearson's chi-square of observed counts against their expectations, over
+// the classes whose expectation is at least `seuil` (5): those below are
+// left out, not merged with a neighbour, and their number is kept so that
+// the screen can say it. Degrees of freedom: the classes used, less one for
+// the number of counts (the expectations are scaled to it) and one for the
+// mean, taken from the counts themselves. With fewer than three classes used
+// there is no degree of freedom left and no chi-square.
+struct Khi2
+{
+    double valeur = 0;  // sum of (observed - expected)^2 / expected
+    int classes = 0;    // classes used
+    int ecartees = 0;   // classes left out (expectation below the threshold)
+    int ddl = 0;        // degrees of freedom: classes - 2
+    bool calcule = false; // ddl >= 1
+};
+Khi2 khi2(const std::int64_t *observes, const double *attendus, int classes, double seuil = 5.0);
+
 } // namespace solbeq
