@@ -13,7 +13,10 @@
 #      fails at once, status 1, with the place and the reason, and makes
 #      nothing, in TMPDIR or in the folder it runs from; one that goes on
 #      past harness_start instead, or does not end, fails the case at once
-#      and is killed.
+#      and is killed;
+#   5. as root, where a version 2 hierarchy is mounted: killed by SIGKILL
+#      after it had the hierarchy's root offer its groups a controller
+#      ("offered ROOT NAME" in its made), its keeper takes the offer back.
 # Each stand-in's TMPDIR is a folder of this test's, which must be empty
 # after it.
 #
@@ -29,17 +32,23 @@ sleep 1000 &
 if [ -n "\${GROUP:-}" ]; then
     mkdir "\$GROUP" && echo "group \$GROUP" >>"\$WORK/made" && echo \$! >"\$GROUP/cgroup.procs" || exit 2
 fi
+if [ -n "\${OFFER:-}" ]; then
+    echo "offered \$OFFER" >>"\$WORK/made" && echo "+\${OFFER#* }" >"\${OFFER% *}/cgroup.subtree_control"
+fi
 echo "\$WORK \$! \$(started \$!) \$(cut -d' ' -f1 "\$WORK/keeper")" >"\$REPORT"
 wait
 EOF
 
-# Starts the stand-in with TMPDIR $WORK/tmp.N ($1); sets standin (its
-# process), and once it reported, its folder, process and keeper.
+# Starts the stand-in with TMPDIR $WORK/tmp.N ($1) (and its control group
+# $2, its offer OFFER where set); sets standin (its process), and once it
+# reported, its folder, process and keeper. Every signal at its default,
+# whatever this test inherited (nohup's SIGHUP ignored, a SIGTERM ignored),
+# which the stand-in would inherit.
 start_standin() {
     tmp=$WORK/tmp.$1
     mkdir "$tmp"
     rm -f "$WORK/report"
-    TMPDIR=$tmp REPORT=$WORK/report GROUP=${2:-} bash "$WORK/standin.sh" >"$WORK/out.$1" 2>&1 &
+    TMPDIR=$tmp REPORT=$WORK/report GROUP=${2:-} OFFER=${OFFER:-} env --default-signal bash "$WORK/standin.sh" >"$WORK/out.$1" 2>&1 &
     standin=$!
     await_progress watched_standin test -s "$WORK/report"
     read -r folder sleeper sleeper_start keeper <"$WORK/report"
@@ -98,6 +107,44 @@ check "ended by SIGTERM, it ends its process and removes its folder itself" noth
 keeper_gone() { [ -z "$(started "$keeper")" ]; }
 await_progress watched_keeper keeper_gone
 check "ended by SIGTERM, its keeper ends" "" "$(started "$keeper")"
+
+# 5. SIGKILL after an offer of a controller at a version 2 hierarchy's root
+# (the machine's: one that the root offers and does not yet give, taken
+# back by this test too where it is left). The root's offer is made and
+# taken back by one test at a time: under the lock of the root, which
+# ctest_clean_test takes for its offer too.
+V2_ROOT=$(awk '$3 == "cgroup2" { print $2; exit }' /proc/self/mounts)
+offer=
+if [ "$(id -u)" -eq 0 ] && [ -n "$V2_ROOT" ]; then
+    read -r -a offered <"$V2_ROOT/cgroup.controllers"
+    exec {v2_lock}<"$V2_ROOT"
+    if ! flock -w 600 "$v2_lock"; then
+        check "version 2: the hierarchy's root, locked by this test alone" locked "still locked by another after 600 s"
+    else
+        read -r given <"$V2_ROOT/cgroup.subtree_control"
+        for name in "${offered[@]}"; do
+            [[ " $given " == *" $name "* ]] || { offer=$name; break; }
+        done
+        [ -n "$offer" ] || echo "not checked: an offer taken back (the version 2 root gives all it offers)"
+    fi
+else
+    echo "not checked: an offer taken back (not root, or no version 2 hierarchy)"
+fi
+if [ -n "$offer" ]; then
+    offer_given() { read -r given <"$V2_ROOT/cgroup.subtree_control"; [[ " $given " == *" $offer "* ]]; }
+    echo "offered $V2_ROOT $offer" >>"$WORK/made"
+    OFFER="$V2_ROOT $offer" start_standin 5
+    check "killed after an offer of $offer at the version 2 root: the offer made" made \
+        "$(offer_given && echo made || echo "not made: $(cat "$WORK/out.5")")"
+    kill -KILL "$standin"
+    wait "$standin" 2>/dev/null
+    await_progress watched_keeper keeper_gone
+    check "killed after an offer of $offer at the version 2 root: its keeper takes it back" "taken back" \
+        "$(offer_given && echo "still offered ($V2_ROOT/cgroup.subtree_control: $given)" || echo "taken back")"
+    offer_given && echo "-$offer" >"$V2_ROOT/cgroup.subtree_control"
+    offer_given || { grep -vxF "offered $V2_ROOT $offer" "$WORK/made" >"$WORK/made.new" && mv "$WORK/made.new" "$WORK/made"; }
+fi
+[ -z "${v2_lock:-}" ] || exec {v2_lock}<&-
 
 # 4. No work folder. The stand-in runs in the background, awaited: where it
 # goes past harness_start (it reports) or does not end (it then sleeps in
