@@ -16,9 +16,18 @@
 #include "Form.h"
 #include "IntervalFile.h"
 #include "LotTraits.h"
+#include "SpectreFichier.h"
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zc {
+class MeasuresMenu;
+struct Measures;
+}
 
 class MIRTALE : public zc::Form
 {
@@ -518,6 +527,33 @@ public:
     // Deepest level the run loop has been entered at (1 once a run has
     // started): restarts never nest.
     int NIVEAU_BOUCLE_MAX = 0;
+
+    // The counts now in the cells were recorded over this time (tenths of
+    // µs), as these pulses converted and rejected, from this moment. A
+    // setting that empties the cells alone starts these afresh while the
+    // screen's pulse count and duration go on: a file of the spectrum gives
+    // the cells' own time, never the longer one.
+    std::int64_t DUREE_CELLULES_LL = 0;
+    std::int32_t IMPULSIONS_CELLULES_L = 0;
+    std::int32_t REJETEES_CELLULES_L = 0;
+    QDateTime DEBUT_CELLULES;
+
+    // ==================================================================
+    // Measurements out: the spectrum, the calibration and the zones
+    // ==================================================================
+    // Each zone fixed on the spectrometry screen this session, as its result
+    // block showed it.
+    std::vector<spectrefichier::Zone> ZONES_MESUREES;
+    // The menu of the title bar; made at start-up, its menu at first use.
+    zc::MeasuresMenu *MENU_MESURES = nullptr;
+    void RELIER_MESURES();
+    // The spectrum as the files write it, the calibration report, and what
+    // the screen in view offers (none off the two spectrum screens, or
+    // before any pulse and any pair or zone).
+    spectrefichier::Spectre SPECTRE_ECRIT() const;
+    spectrefichier::Rapport RAPPORT_ETALONNAGE() const;
+    std::optional<zc::Measures> MESURES_ECRAN() const;
+    bool OCCUPE() const;
 
     // ==================================================================
     // Teaching pages

@@ -14,6 +14,7 @@
 #include "ChaineAlpha.h"
 #include "MIRTALE_impulsions.h"
 #include "MIRTALE_spectre_outils.h"
+#include "Measures.h"
 #include "Numbers.h"
 #include "Program.h"
 #include "Spectrometrie.h"
@@ -83,6 +84,10 @@ void ajouter(std::int32_t &v, std::int32_t n = 1)
 void MIRTALE::RAZ_SPECTRE(Vidage v)
 {
     std::fill(SPECTRE_L, SPECTRE_L + 4097, 0);
+    DUREE_CELLULES_LL = 0;
+    IMPULSIONS_CELLULES_L = 0;
+    REJETEES_CELLULES_L = 0;
+    DEBUT_CELLULES = QDateTime();
     if (v == Vidage::Cellules) {
         // 200 twips per count, but never more than the plot unit: the full
         // scale stays at least 30 counts on small screens too.
@@ -246,7 +251,9 @@ void MIRTALE::SPECTRO2()
             }
         }
 
-        // A series from the data file.
+        // A series from the data file; the first into empty cells dates them.
+        if (!DEBUT_CELLULES.isValid())
+            DEBUT_CELLULES = zc::measuresNow();
         B_S = 0;
         TEMPS_S = 0;
         CHARGE_I = -1;
@@ -279,7 +286,9 @@ void MIRTALE::SPECTRO2()
         for (int k = 1; k <= m; ++k)
             acquisition::impulsion(*this, sommets, k);
         NUMERO_I = static_cast<std::int16_t>(std::clamp<int>(DATES_IMP_I[0], 0, 12010) + 1);
-        TEMPS_MESURE_LL += spectro::dureeObservee(INTERVALLES_I, dernier, m, ACTIV_I, periodique);
+        const long long observee = spectro::dureeObservee(INTERVALLES_I, dernier, m, ACTIV_I, periodique);
+        TEMPS_MESURE_LL += observee;
+        DUREE_CELLULES_LL += observee;
     }
 
     // A run ended by the data file's loss: the summary shows what was counted
@@ -299,10 +308,13 @@ void acquisition::impulsion(MIRTALE &w, MIRTALE::SommetsDessines &sommets, int k
 {
     w.NUMERO_I = static_cast<std::int16_t>(k);
     ajouter(w.IMPULSIONS_L);
+    ajouter(w.IMPULSIONS_CELLULES_L);
     w.REJET_I = 0;
     w.IMPULSION_AMPLITUDE();
-    if (w.REJET_I != 0)
+    if (w.REJET_I != 0) {
         ajouter(w.REJETEES_L);
+        ajouter(w.REJETEES_CELLULES_L);
+    }
     w.BARRE_IMPULSION(sommets);
 }
 

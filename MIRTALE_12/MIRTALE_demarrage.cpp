@@ -506,6 +506,9 @@ void MIRTALE::Form_Load()
     COMMANDES();
     EFFACE_COM();
     NOUVELLE();
+
+    // The measurements' menu on the title bar (its menu made at first use).
+    RELIER_MESURES();
 }
 
 void MIRTALE::disposerBarreTitre()

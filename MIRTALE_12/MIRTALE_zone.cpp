@@ -131,6 +131,24 @@ void blocResultats(MIRTALE &w, bool final)
 
 void ecrireCanalMoyen(MIRTALE &w) { w.ETALON_CANAL_1->setText(zc::FORMAT_NOMBRE(w.MOYENNE_S / 100.0f)); }
 
+// The fixed zone kept as its block shows it, for the calibration and zones
+// report.
+void noterZone(MIRTALE &w)
+{
+    spectrefichier::Zone z;
+    z.limite1 = w.LIMITE1_I;
+    z.limite2 = limite2(w);
+    z.somme = w.SOMMECANAUX_L;
+    z.positionMoyenne = static_cast<double>(w.MOYENNE_S / 100.0f);
+    z.largeurCanaux = static_cast<double>(std::trunc(100.0f * w.LARGEUR_S) / 100.0f);
+    if (w.ETALONNAGE_I == 1) {
+        z.etalonnee = true;
+        z.energieMoyenne = std::trunc(w.E_S) / 100.0;
+        z.largeurKeV = std::trunc(100.0 * w.LARGEUR_S * w.PENTE_1_D) / 100.0;
+    }
+    w.ZONES_MESUREES.push_back(z);
+}
+
 bool dansZone(const MIRTALE &w, int canal)
 {
     const int a = std::min<int>(w.LIMITE1_I, limite2(w)), b = std::max<int>(w.LIMITE1_I, limite2(w));
@@ -291,6 +309,7 @@ void MIRTALE::Form_Click()
             spectre::barre(*this, i, dansZone(*this, CANALDEBUT_I + i) ? PALETTE_16(13) : PALETTE_16(10));
         ligneLimites(*this, 12);
         blocResultats(*this, true);
+        noterZone(*this);
         if (ETALONNAGE_I == 1)
             BIBLIO_Label->setVisible(true);
     }
