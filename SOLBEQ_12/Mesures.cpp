@@ -105,7 +105,7 @@ QStringList lignesKhi2(const Khi2 &k)
         return {QStringLiteral("Loi de Poisson : χ² non calculé"),
                 QStringLiteral("(moins de 3 classes d'effectif attendu ≥ 5)")};
     return {QStringLiteral("Loi de Poisson : χ² = %1").arg(k.valeur, 0, 'f', 2),
-            QStringLiteral("%1 degrés de liberté (%2 classes)").arg(k.ddl).arg(k.classes)};
+            QStringLiteral("ddl = %1 (%2 classes)").arg(k.ddl).arg(k.classes)};
 }
 
 QString noteKhi2(const Khi2 &k)

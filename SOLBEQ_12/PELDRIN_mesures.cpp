@@ -6,6 +6,7 @@
 #include "MeasuresMenu.h"
 #include "Numbers.h"
 #include "TempsMort.h"
+#include "Twips.h"
 
 #include <QLineF>
 #include <QList>
@@ -141,14 +142,21 @@ void PELDRIN::TRACE_POISSON()
         const double y = POSAXE_I - gain * attendus[static_cast<std::size_t>(k)];
         return QPointF(D1_I + static_cast<double>(k) * DECAL1_I, std::clamp(y, limite, static_cast<double>(POSAXE_I)));
     };
+    // Where the law stands less than a pixel above the base line it is left
+    // out, so that the axis stays as it is far from the mean.
+    const double pixel = zc::twipsPerPixelY();
+    auto vu = [&](int k) { return gain * attendus[static_cast<std::size_t>(k)] >= pixel; };
     QList<QLineF> traits;
     traits.reserve(80);
     for (int k = 0; k < 80; ++k)
-        traits.append(QLineF(point(k), point(k + 1)));
+        if (vu(k) || vu(k + 1))
+            traits.append(QLineF(point(k), point(k + 1)));
     surface.Lines(traits, couleur);
     // A dot on each channel's expectation.
     const double d = DECAL1_I / 8.0;
     for (int k = 0; k <= 80; ++k) {
+        if (!vu(k))
+            continue;
         const QPointF c = point(k);
         surface.Box(c.x() - d, std::max(limite, c.y() - d), c.x() + d, std::min<double>(POSAXE_I, c.y() + d), couleur);
     }
