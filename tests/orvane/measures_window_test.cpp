@@ -159,6 +159,12 @@ TEST_F(Mesures, TheLogEqualsTheResultsShownInOrderThroughScreensAndPages)
     f->PREAMPLIFI_Click();
     f->COMPTAGE_Click();
     EXPECT_EQ(f->COMPTAGE_L, 0);
+    EXPECT_FALSE(f->MENU_MESURES->pageOn());
+    f->TP_Click(); // the T.P. sheet of the counting screen
+    EXPECT_TRUE(f->MENU_MESURES->pageOn());
+    EXPECT_TRUE(f->MENU_MESURES->measuresOn());
+    f->Picture2_Click();
+    EXPECT_FALSE(f->MENU_MESURES->pageOn());
 
     QStringList notes;
     QString nom;
