@@ -27,7 +27,9 @@
 #   8. two runs that begin and end 50 times each, beside two takers of the
 #      lock of the folder of claims that take it and let it go (removing
 #      the folder) as fast as they can: none fails, no raw line, and the
-#      folder is gone after;
+#      folder is gone after; the end of the last run out, while another
+#      holds that lock, leaves the folder (the one locked) to the holder,
+#      which removes it as it lets the lock go;
 #   9. a dead run's file naming a folder in /tmp and a control group is
 #      left by a run of other namespaces (another /tmp and hierarchy seen
 #      there), which says nothing; a run of its namespaces removes them
@@ -376,10 +378,30 @@ wait "\${runners[@]}"
 : >"$WORK/race.stop"
 wait "\${takers[@]}"
 echo "race: \$(cat "$WORK/race.1" "$WORK/race.2" | tr '\n' ' ')\$([ -e "$CLAIMS" ] && echo "left: \$(ls -A "$CLAIMS")" || echo gone)"
+# The end of a run, the last out, while another holds the lock of the
+# folder of claims: the folder stays, the one locked, until that one lets
+# the lock go.
+(
+    run_begin >/dev/null || exit 1
+    echo "\$RUN_FILE" >"$WORK/held.file"
+    until [ -e "$WORK/held.go" ]; do pause 0.1; done
+    run_end "\$RUN_FILE"
+) &
+ender=\$!
+until [ -s "$WORK/held.file" ] || ! alive "\$ender"; do pause 0.1; done
+lock_claims || exit 1
+: >"$WORK/held.go"
+wait "\$ender"
+echo "held: \$? \$([ "/proc/\$BASHPID/fd/\$claims_lock" -ef "$CLAIMS" ] && echo there || echo gone) \$(ls -A "$CLAIMS" | wc -l)"
+unlock_claims
+echo "let go: \$([ -e "$CLAIMS" ] && echo there || echo gone)"
 EOF
     own_run_case race.sh
     check "two runs beginning and ending 50 times beside two takers of the lock: failures, the folder of claims after" \
         "race: 0 0 gone" "$(case_said race.sh race)"
+    check "a run's end while another holds the lock of the folder of claims: its status; the folder, the one locked; its entries" \
+        "held: 0 there 0" "$(case_said race.sh held)"
+    check "once that one lets the lock go, the folder is removed" "let go: gone" "$(case_said race.sh "let go")"
     check "no raw line from them" 0 "$(grep -c . "$WORK/race.sh.err")"
     [ -s "$WORK/race.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/race.sh.err"
 
