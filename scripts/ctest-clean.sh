@@ -124,9 +124,14 @@ source "$SOURCES/tests/common/keeper.sh" || exit 2
 # The sources the build was made from, as its CMakeCache.txt names them
 # (CMAKE_HOME_DIRECTORY), where they are: another clone's, or the check's.
 BUILT_FROM=$SOURCES BUILT_FROM_LOGICAL=$SOURCES_LOGICAL
-line=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)
-[ -z "$line" ] || ! resolve "$line" || BUILT_FROM=$PHYSICAL BUILT_FROM_LOGICAL=$LOGICAL
-cd / || exit 2
+while IFS= read -r line; do
+    case $line in
+    CMAKE_HOME_DIRECTORY:INTERNAL=?*)
+        ! resolve "${line#*=}" || BUILT_FROM=$PHYSICAL BUILT_FROM_LOGICAL=$LOGICAL
+        cd / || exit 2
+        break ;;
+    esac
+done 2>/dev/null <"$BUILD/CMakeCache.txt"
 # The paths the run needs in sight, as reached and with no symbolic link.
 SIGHT=("$SOURCES" "$BUILD" "$BUILT_FROM" "$SOURCES_LOGICAL" "$BUILD_LOGICAL" "$BUILT_FROM_LOGICAL")
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
@@ -317,7 +322,8 @@ make_namespace() {
     fi
     # The namespaces the tests' runs of the check see, named for the end of
     # theirs with this one (claims.sh: run_end).
-    echo "inside $(namespaces)" >>"$RUN_FILE" || exit 2
+    namespaces
+    echo "inside $NAMESPACES" >>"$RUN_FILE" || exit 2
     declare -gA KEPT=()
     step "/proc could not be mounted anew" mount -t proc proc /proc
     [ ! -d /dev/shm ] || shared+=(/dev/shm)

@@ -200,9 +200,15 @@ release_claims() {
     for fd; do exec {fd}<&-; done
 }
 
-# The namespaces whose view a process's paths are of, mount and control
-# group: "mnt:[N] cgroup:[N]".
-namespaces() { echo "$(readlink /proc/self/ns/mnt) $(readlink /proc/self/ns/cgroup)"; }
+# Sets NAMESPACES to the namespaces whose view this shell's paths are of,
+# mount and control group: "mnt:[N] cgroup:[N]"; read once (a shell's
+# namespaces do not change: unshare starts, or becomes, another process).
+namespaces() {
+    local ns
+    [ -z "${NAMESPACES:-}" ] || return 0
+    ns=$(readlink /proc/self/ns/mnt /proc/self/ns/cgroup)
+    NAMESPACES=${ns//$'\n'/ }
+}
 # Sets SPACE to the namespaces that the run's file $1 names as its own;
 # empty where it names none.
 run_space() {
@@ -227,13 +233,13 @@ run_space() {
 # folder in /tmp ("folder PATH") and the namespaces it makes ("inside MNT
 # CGROUP"), which the tests' runs of the check may name as theirs.
 run_begin() {
-    local _ file fd dead=() made= space
-    space=$(namespaces)
+    local _ file fd dead=() made=
+    namespaces
     lock_claims || return 1
     for file in "$CLAIMS"/run.*; do
         [ -f "$file" ] && { exec {fd}<"$file"; } 2>/dev/null || continue
         run_space "$file"
-        if { [ -z "$SPACE" ] || [ "$SPACE" = "$space" ]; } && flock -n "$fd"; then
+        if { [ -z "$SPACE" ] || [ "$SPACE" = "$NAMESPACES" ]; } && flock -n "$fd"; then
             dead+=("$fd:$file")
         else
             exec {fd}<&-
@@ -243,7 +249,7 @@ run_begin() {
         RUN_FILE=$CLAIMS/run.$SRANDOM
         # Made only where no file has the name (noclobber).
         set -C
-        { echo "space $space" >"$RUN_FILE"; } 2>/dev/null && made=yes
+        { echo "space $NAMESPACES" >"$RUN_FILE"; } 2>/dev/null && made=yes
         set +C
         [ -z "$made" ] || break
     done
@@ -260,16 +266,22 @@ run_begin() {
     [ -n "$made" ]
 }
 
-# The claims of the run whose file is $1 that are still its own: one id a
-# line.
-run_claims() {
+# Sets CLAIMED to the claims of the run whose file is $1 that are still its
+# own.
+own_claims() {
     local uid pid start run
     local -A seen=()
+    CLAIMED=()
     [ -f "$1" ] || return 0
     while read -r uid; do
         [[ $uid =~ ^[0-9]+$ ]] && [ -z "${seen[$uid]:-}" ] && seen[$uid]=1 || continue
-        read -r pid start run 2>/dev/null <"$CLAIMS/$uid/owner" && [ "$run" = "$1" ] && echo "$uid"
+        read -r pid start run 2>/dev/null <"$CLAIMS/$uid/owner" && [ "$run" = "$1" ] && CLAIMED+=("$uid")
     done <"$1"
+}
+# Those, one id a line.
+run_claims() {
+    own_claims "$1"
+    [ ${#CLAIMED[@]} -eq 0 ] || printf '%s\n' "${CLAIMED[@]}"
 }
 
 # How long the end of a run tries to remove its control group.
@@ -291,11 +303,12 @@ RUN_GROUP_SECONDS=${RUN_GROUP_SECONDS:-60}
 # removed stays named in it, for the next run to try again, and is said.
 # A dead run's end says in one line what it removed.
 run_end() {
-    local file=$1 dead=${2:-} line space path kept=() inner=() removed=() failed=() uids
+    local file=$1 dead=${2:-} line space path kept=() inner=() removed=() failed=()
     [ -f "$file" ] || return 0
     run_space "$file"
     space=$SPACE
-    [ -z "$space" ] || [ "$space" = "$(namespaces)" ] || return 1
+    namespaces
+    [ -z "$space" ] || [ "$space" = "$NAMESPACES" ] || return 1
     while read -r line; do
         path=${line#* }
         case $line in
@@ -317,9 +330,9 @@ run_end() {
     for line in "${inner[@]}"; do
         [ ${#kept[@]} -eq 0 ] && inner_runs_end "$file" "${line#inside }" || kept+=("$line")
     done
-    mapfile -t uids < <(run_claims "$file")
-    drop_claims run "$file" "${uids[@]}"
-    [ ${#uids[@]} -eq 0 ] || removed+=("claims of user ids ${uids[*]}")
+    own_claims "$file"
+    drop_claims run "$file" "${CLAIMED[@]}"
+    [ ${#CLAIMED[@]} -eq 0 ] || removed+=("claims of user ids ${CLAIMED[*]}")
     if [ ${#kept[@]} -gt 0 ]; then
         printf '%s\n' ${space:+"space $space"} "${kept[@]}" >"$file"
     else
@@ -345,16 +358,16 @@ join_list() {
 # claims and their files, each once its lock is let go (by a process that
 # ends); removed adds each. Fails where one is still locked after 10 s.
 inner_runs_end() {
-    local file fd uids status=0
+    local file fd status=0
     for file in "$CLAIMS"/run.*; do
         [ "$file" != "$1" ] && [ -f "$file" ] || continue
         run_space "$file"
         [ "$SPACE" = "$2" ] && { exec {fd}<"$file"; } 2>/dev/null || continue
         if flock -w 10 "$fd"; then
-            mapfile -t uids < <(run_claims "$file")
-            drop_claims run "$file" "${uids[@]}"
+            own_claims "$file"
+            drop_claims run "$file" "${CLAIMED[@]}"
             rm -f -- "$file"
-            removed+=("the file of the run $file, in its namespaces${uids[0]:+, and its claims of user ids ${uids[*]}}")
+            removed+=("the file of the run $file, in its namespaces${CLAIMED[0]:+, and its claims of user ids ${CLAIMED[*]}}")
         else
             status=1
         fi
