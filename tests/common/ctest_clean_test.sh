@@ -13,7 +13,12 @@
 #            sees (the run's own group);
 #   mode     a mode changed above TMPDIR;
 #   process  a process left running, started with setsid and env -i (the
-#            check's wait 2 s).
+#            check's wait 2 s); it carries a mark of this test's alone, by
+#            which the test ends it after the case, whatever the check did.
+# A controller that ZELPHIA2_CGROUP_CONTROLLER names wrongly (pid, ., ./,
+# pids/., hug.tlb): status 2, one line on standard error naming the
+# variable and what the machine offers, no test run; the empty value is
+# pids (a group left is named).
 # A claim of a user id left, with no process of that id, is named, and the
 # run's end removes it but not the claim of another run, which lives (in a
 # /run of the case's own).
@@ -22,6 +27,9 @@
 # and its process too.
 # A run that claimed no user id ends while another holds the lock of the
 # folder of claims, taken once the run's test runs (in a /run of its own).
+# A run as root without CAP_SYS_ADMIN (no namespace) names its folder in
+# /tmp in its record; its end removes that folder, then the folder of
+# claims (in a /run of its own).
 # A build that does no harm but leaves a process in a session of its own
 # that ends 5 s after the test (a keeper's end, later than the check's own
 # work, within its wait) passes (status 0): beside an unrelated writer whose
@@ -40,13 +48,20 @@
 # unshare, setpriv or the shell comes out. A SIGKILL of the check ends its
 # run too, and its keeper removes them; a SIGKILL of the check and its
 # keeper together, at 0.1, 0.2, 0.3 s and once its first test runs, leaves
-# them to the next run, which removes them (both in a /run of the case's
-# own).
+# them to the next run, which removes them, and the claim of a user id of
+# a dead run (its check killed) too (both in a /run of the case's own).
+# Each shell that a signal is sent to starts with every signal at its
+# default, whatever this test inherited (nohup, SIGTERM or SIGINT ignored);
+# a case that does not end says how the shell and the check took the
+# signal.
 # On a version 2 hierarchy, where this machine's pids hierarchy is version
 # 1 and it also mounts one (in a mount namespace of the case's own): a
 # group left is named without a controller; with the one its root offers, a
 # clean build passes in a namespace whose groups have the controller, with
-# no raw line, and a group or a process left is named.
+# no raw line, and a group left, one left in the test's own group (the leaf
+# of the run's processes) or a process left is named. Its root is locked
+# for these cases (another run of this test finds it held), and its offer
+# is as found once they end.
 # As root with --as nobody: a build under a folder closed to nobody (a
 # tmpfs of mode 700 on /mnt, in a mount namespace of the case's own) is run
 # (the check opens the way in its namespace); a build nobody cannot read is
@@ -186,6 +201,14 @@ keeper_of() {
 # Those of the paths $@ still there, one a line.
 still_there() { local path; for path; do [ -e "$path" ] && echo "$path"; done; }
 
+# A process that a harm leaves running: started with setsid and env -i, so
+# that neither the check's TMPDIR nor this test's token is in its
+# environment but the one entry that names it as this test's stand-in, by
+# which the test ends it after its case, whatever the check did (one whose
+# namespace failed leaves it on the machine).
+STANDIN_MARK=ZELPHIA2_STANDIN=$$.$(suffix)
+STANDIN="setsid env -i $STANDIN_MARK /bin/sleep 1000 </dev/null >/dev/null 2>&1 &"
+
 if [ $ROOT = yes ]; then
     HARMS=(
         "tmp|a folder left in /tmp, empty at the start|mkdir /tmp/harm-$(suffix)|left: /tmp/harm-"
@@ -193,7 +216,7 @@ if [ $ROOT = yes ]; then
         "tmpdir|a file left in TMPDIR|touch \"\$TMPDIR/left-behind\"|left in TMPDIR: "
         "build|a folder left in the build folder|mkdir left-behind|left in the build folder: $WORK/build/left-behind"
         "mode|a mode changed above TMPDIR|chmod 700 \"\${TMPDIR%/*}\"|changed: after:  700 "
-        "process|a process left running, started with setsid and env -i|setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &|process left running: "
+        "process|a process left running, started with setsid and env -i|$STANDIN|process left running: "
     )
     if [ -n "$CGROUP_ROOT" ]; then
         HARMS+=("group|a control group left at the top of the hierarchy|mkdir $CGROUP_ROOT/zelphia2-harm|control group left: $CGROUP_ROOT/zelphia2-harm")
@@ -206,8 +229,36 @@ if [ $ROOT = yes ]; then
         WAIT=2 run_check "$name"
         check_harm "$name" "$what" "$want"
     done
+    end_processes "$STANDIN_MARK"
     check "what a test left in the build folder is removed once named" gone \
         "$([ -e "$WORK/build/left-behind" ] && echo there || echo gone)"
+
+    # A controller that ZELPHIA2_CGROUP_CONTROLLER names wrongly: one this
+    # machine has not, a path, a pattern. The check must not judge fewer
+    # groups (or others) in silence: status 2, one line on its standard
+    # error naming the variable and what the machine offers (pids, where
+    # it has a pids hierarchy), and no test run. The empty value is pids.
+    fake_build "$WORK/named" 'true'
+    for name in pid . ./ pids/. hug.tlb; do
+        ZELPHIA2_CGROUP_CONTROLLER=$name bash "$CLEAN" "$WORK/named" </dev/null >"$WORK/named.out" 2>"$WORK/named.err"
+        status=$?
+        said=$(grep -c . "$WORK/named.err")
+        line=$(head -n1 "$WORK/named.err")
+        named=yes
+        [[ $line == *ZELPHIA2_CGROUP_CONTROLLER* ]] || named="no: not the variable"
+        if [ -f /sys/fs/cgroup/pids/cgroup.procs ] || grep -qsw pids /sys/fs/cgroup/cgroup.controllers; then
+            [[ $line == *pids* ]] || named="no: not pids"
+        fi
+        check "ZELPHIA2_CGROUP_CONTROLLER '$name': status 2, one line naming it and what is offered, no test run" \
+            "2 1 yes 0" "$status $said $named $(grep -c 'Test *#' "$WORK/named.out")"
+        [ "$status $said $named" = "2 1 yes" ] || sed 's/^/    /' "$WORK/named.out" "$WORK/named.err"
+    done
+    if [ -n "$CGROUP_ROOT" ]; then
+        fake_build "$WORK/empty_name" "mkdir $CGROUP_ROOT/zelphia2-harm"
+        ZELPHIA2_CGROUP_CONTROLLER= run_check empty_name
+        check_harm empty_name "ZELPHIA2_CGROUP_CONTROLLER empty, as pids: a control group left" \
+            "control group left: $CGROUP_ROOT/zelphia2-harm"
+    fi
 
     # The removal of a group that still holds a process (the check's and
     # the keeper's): the process is killed, the group removed.
@@ -258,8 +309,10 @@ sleep 2; rm "$TMPDIR/work"; [ -z "'"$CGROUP_ROOT"'" ] || rmdir "'"$CGROUP_ROOT"'
     wait "$beside"
     beside_status=$(grep -c "left the machine as they found it" "$WORK/beside.out")
     : >"$WORK/writer.stop"
-    kill "$stranger"
-    wait "$writing" "$stranger"
+    # (SIGKILL: a SIGTERM that this test inherited ignored is ignored by
+    # its sleep too.)
+    kill -KILL "$stranger"
+    wait "$writing" "$stranger" 2>/dev/null
     status=$clean_status
     check_clean clean "no harm, a process ending 5 s later, beside a writer, a user id's process and a second run"
     check "the second run beside: clean" 1 "$beside_status"
@@ -284,6 +337,7 @@ own=\$(sed -n 's|^  claim left: $CLAIMS/||p' "$WORK/claim.out")
 there() { [ -n "\$1" ] && [ -e "$CLAIMS/\$1" ] && echo there || echo gone; }
 echo "\$status \$(there "\$own") \$(there "\$(cat "$WORK/other.uid" 2>/dev/null)")"
 kill -KILL "\$other"
+wait "\$other" 2>/dev/null
 EOF
     got=$(in_own_run "$WORK/claims_case.sh" | tail -n1)
     status=${got%% *}
@@ -316,6 +370,37 @@ wait "\$check"
 EOF
     await_case "$WORK/lock_case.sh" "$WORK/lock_case.out"
     check_clean unlocked "no user id claimed, while another holds the lock of the folder of claims"
+
+    # A run as root without CAP_SYS_ADMIN has no namespace: its record
+    # names its folder in /tmp, which its end removes, and the folder of
+    # claims goes with its last run (in a /run of the case's own). The
+    # case's line: the check's status, its line saying so, the folder named
+    # while its test ran, and what is left once its keeper has ended.
+    fake_build "$WORK/nocap" 'touch began; until [ -e go ]; do sleep 0.1; done; rm began go'
+    cat >"$WORK/nocap_case.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+$(declare -f keeper_of still_there)
+ZELPHIA2_HARM_RUN=$$ setpriv --bounding-set=-sys_admin bash "$CLEAN" "$WORK/nocap" </dev/null >"$WORK/nocap.out" 2>&1 &
+check=\$!
+until [ -e "$WORK/nocap/began" ] || ! alive "\$check"; do pause 0.1; done
+keeper=\$(keeper_of "\$check")
+own=\$(sed -n 's/^folder //p' "$CLAIMS"/run.* 2>/dev/null)
+[ -z "\$own" ] || echo "folder \$own" >>"$WORK/made"
+touch "$WORK/nocap/go"
+wait "\$check"
+status=\$?
+while alive "\$keeper"; do pause 0.1; done
+left=\$(still_there \$own "$CLAIMS")
+echo "\$status \$(grep -c "no namespace" "$WORK/nocap.out") \$([ -n "\$own" ] && echo named) \${left:-none}" >"$WORK/nocap.result"
+EOF
+    await_case "$WORK/nocap_case.sh" "$WORK/nocap_case.out"
+    case $status in
+    still*) got=$status ;;
+    *) got=$(cat "$WORK/nocap.result" 2>/dev/null || cat "$WORK/nocap_case.out") ;;
+    esac
+    check "without CAP_SYS_ADMIN: status, said, its folder named, then removed with the folder of claims" \
+        "0 1 named none" "$got"
+    [ "$got" = "0 1 named none" ] || sed 's/^/    /' "$WORK/nocap.out"
 
     # Signals, at the check's first moments and once its first test runs,
     # to the check started by a shell that runs another after it (as
@@ -352,19 +437,28 @@ EOF
         echo "${child:-$caller}"
     }
     first_started() { [ -e "$WORK/signalled/started.1" ] || ! alive "$caller"; }
-    # Whether the process $1 has SIGINT ignored.
-    ignores_int() {
-        local key value
+    # How the process $1 takes the signal $2 (its number): ignored,
+    # blocked, caught or default; gone where it has ended.
+    handling() {
+        local key value how=default
+        [ -r "/proc/$1/status" ] || { echo gone; return; }
         while read -r key value; do
-            [ "$key" = SigIgn: ] && (((0x$value >> 1) & 1)) && return 0
-        done <"/proc/$1/status"
-        return 1
+            case $key in SigIgn: | SigBlk: | SigCgt:) ;; *) continue ;; esac
+            (((0x$value >> ($2 - 1)) & 1)) || continue
+            case $key in
+            SigIgn:) how=ignored ;;
+            SigBlk:) [ $how = ignored ] || how=blocked ;;
+            SigCgt:) [ $how != default ] || how=caught ;;
+            esac
+        done <"/proc/$1/status" 2>/dev/null
+        echo "$how"
     }
+    ignores_int() { [ "$(handling "$1" 2)" = ignored ]; }
     # The shell, as a terminal starts it: in its own process group (setsid
-    # has run), SIGINT no longer ignored (env has run).
+    # has run), the way's signal no longer ignored (env has run).
     grouped() {
         proc_stat "$caller" || return 0
-        [ "${STAT[2]}" = "$caller" ] && ! ignores_int "$caller"
+        [ "${STAT[2]}" = "$caller" ] && [ "$(handling "$caller" "$(kill -l "$signal")")" != ignored ]
     }
     # The background check, once it has taken SIGINT back.
     armed() { ! alive "$caller" || ! ignores_int "$(check_pid)"; }
@@ -375,8 +469,10 @@ EOF
         for moment in $moments; do
             rm -f "$WORK"/signalled/started.* "$WORK/went-on"
             # Started as a terminal starts a command: in a process group of
-            # its own, SIGINT not ignored.
-            setsid env --default-signal=INT ZELPHIA2_HARM_RUN="$$" bash "$WORK/caller.sh" "$start" \
+            # its own, every signal at its default, whatever this test
+            # inherited (nohup's SIGHUP ignored, a SIGTERM or SIGINT
+            # ignored), which the shell and the check would inherit.
+            setsid env --default-signal ZELPHIA2_HARM_RUN="$$" bash "$WORK/caller.sh" "$start" \
                 </dev/null >"$WORK/signalled.out" 2>&1 &
             caller=$!
             await_progress run_pids grouped
@@ -396,12 +492,18 @@ EOF
             esac
             checker=$(check_pid)
             made=$(remains "$checker")
+            # How the shell and the check took the signal as it was sent:
+            # why, where they went on.
+            took="the shell had SIG$signal $(handling "$caller" "$(kill -l "$signal")"), the check $(
+                handling "$checker" "$(kill -l "$signal")")"
             if [ "$to" = group ]; then kill -"$signal" -- "-$caller"; else kill -"$signal" "$checker"; fi
-            if await_progress not_checks run_over; then
+            # (The shell's word on the job that the signal ended, where it
+            # comes during the wait, to no output.)
+            if await_progress not_checks run_over 2>/dev/null; then
                 wait "$caller"
                 got=$?
             else
-                got="still running ($await_failure)"
+                got="still running ($await_failure; $took)"
                 kill -KILL -- "-$caller"
                 wait "$caller"
             fi
@@ -485,6 +587,20 @@ for moment in 0.1 0.2 0.3 first; do
     done
     echo "\$moment: \$files \$made"
 done
+# A dead run that claimed a user id: its check killed, the claim's holder
+# ended with it. The next run ends the claim with the run.
+(
+    run_begin && ZELPHIA2_CLAIM_RUN=\$RUN_FILE claim_uids 1 "\$BASHPID \$(started \$BASHPID)" /dev/null >/dev/null || exit 1
+    echo "\${UIDS[0]}" >"$WORK/dead.uid"
+    exec sleep 1000
+) &
+dead=\$!
+until [ -s "$WORK/dead.uid" ] || ! alive "\$dead"; do pause 0.1; done
+kill -KILL "\$dead"
+wait "\$dead" 2>/dev/null
+uid=\$(cat "$WORK/dead.uid" 2>/dev/null)
+[ -z "\$uid" ] || while claim_held "$CLAIMS/\$uid"; do pause 0.1; done
+echo "dead claim: \${uid:-none}"
 ZELPHIA2_HARM_RUN=$$ bash "$CLEAN" "$WORK/quick" </dev/null >"$WORK/quick.out" 2>&1
 left=\$(ls -A "$CLAIMS" 2>/dev/null)
 for group in "\${groups[@]}"; do [ ! -d "\$group" ] || left="\$left \$group"; done
@@ -494,7 +610,9 @@ EOF
     case $status in still*) echo "after: $status" >>"$WORK/killed_both.out" ;; esac
     check "SIGKILL of the check and its keeper once the first test runs: the run's file and group left" \
         "first: 1 $([ -n "$CGROUP_ROOT" ] && echo 1 || echo 0)" "$(grep '^first: ' "$WORK/killed_both.out")"
-    check "SIGKILL of the check and its keeper at 0.1, 0.2, 0.3 s and once its first test runs: nothing left after the next run, clean" \
+    check "a dead run's claim of a user id, its check killed" claimed \
+        "$(grep -q '^dead claim: [0-9]' "$WORK/killed_both.out" && echo claimed || grep '^dead claim: ' "$WORK/killed_both.out")"
+    check "SIGKILL of the check and its keeper at 0.1, 0.2, 0.3 s and once its first test runs, and a dead run's claim: nothing left after the next run, clean" \
         "after: none 1" "$(grep '^after: ' "$WORK/killed_both.out" | tail -n1)"
 fi
 
@@ -532,11 +650,16 @@ if [ -n "$V2_CONTROLLER" ]; then
     if ! flock -w 600 "$v2_lock"; then
         check "version 2: the hierarchy's root, locked by this test alone" locked "still locked by another after 600 s"
     else
+        # Another run of this test, started meanwhile, waits for the lock:
+        # a look of its own at it finds it held.
+        check "version 2: the hierarchy's root locked for this test's cases" held \
+            "$( (exec {probe}<"$V2_ROOT" && flock -n "$probe" && echo "free to another") || echo held)"
         fake_build "$WORK/v2_bare" 'mkdir /sys/fs/cgroup/zelphia2-harm'
         v2_check v2_bare
         check_harm v2_bare "version 2, no controller: a control group left" "control group left: /sys/fs/cgroup/zelphia2-harm"
         own_offer=
         read -r line <"$V2_ROOT/cgroup.subtree_control"
+        found_offer=$line
         if [[ " $line " != *" $V2_CONTROLLER "* ]]; then
             echo "offered $V2_ROOT $V2_CONTROLLER" >>"$WORK/made"
             echo "+$V2_CONTROLLER" >"$V2_ROOT/cgroup.subtree_control" && own_offer=yes
@@ -551,8 +674,15 @@ rmdir /sys/fs/cgroup/zelphia2-work; exit \$given"
         fake_build "$WORK/v2_group" 'mkdir /sys/fs/cgroup/zelphia2-harm'
         v2_check v2_group
         check_harm v2_group "version 2, the $V2_CONTROLLER controller: a control group left" "control group left: /sys/fs/cgroup/zelphia2-harm"
-        fake_build "$WORK/v2_process" 'setsid env -i /bin/sleep 1000 </dev/null >/dev/null 2>&1 &'
+        # One made in the test's own group: the leaf that holds the run's
+        # processes, which is judged too.
+        fake_build "$WORK/v2_inner" 'mkdir "/sys/fs/cgroup$(sed -n "s/^0:://p" /proc/self/cgroup)/zelphia2-harm"'
+        v2_check v2_inner
+        check_harm v2_inner "version 2, the $V2_CONTROLLER controller: a control group left in the test's own" \
+            "control group left: /sys/fs/cgroup/zelphia2-run/zelphia2-harm"
+        fake_build "$WORK/v2_process" "$STANDIN"
         WAIT=2 v2_check v2_process
+        end_processes "$STANDIN_MARK"
         check_harm v2_process "version 2, the $V2_CONTROLLER controller: a process left" "process left running: "
         # The checks' groups, and the harms' where a check ran without its
         # namespace.
@@ -563,6 +693,10 @@ rmdir /sys/fs/cgroup/zelphia2-work; exit \$given"
             grep -vxF "offered $V2_ROOT $V2_CONTROLLER" "$WORK/made" >"$WORK/made.new"
             mv "$WORK/made.new" "$WORK/made"
         fi
+        # Taken back by this test, while it holds the lock: not left to its
+        # end, after another run may have found it there.
+        read -r line <"$V2_ROOT/cgroup.subtree_control"
+        check "version 2: the root's offer as this test found it" "'$found_offer'" "'$line'"
     fi
     exec {v2_lock}<&-
 fi
