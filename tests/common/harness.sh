@@ -131,7 +131,10 @@ progress_start() {
     progress_ticks=$(cpu_ticks "$@")
     progress_seen=$progress_ticks
     progress_used=0
-    progress_at=$SECONDS
+    # In microseconds (EPOCHREALTIME, whose decimal mark is the locale's):
+    # a stall is timed so, not in the whole seconds of SECONDS, which ended
+    # one of STALL_SECONDS after as little as STALL_SECONDS - 1.
+    progress_at=${EPOCHREALTIME//[!0-9]/}
 }
 
 # Whether the processes $@ (the same as progress_start's, or some of them
@@ -145,10 +148,10 @@ progress_stalled() {
     progress_seen=$now
     if [ "$now" -lt "$progress_ticks" ] || [ $((now - progress_ticks)) -ge "$PROGRESS_TICKS" ]; then
         progress_ticks=$now
-        progress_at=$SECONDS
+        progress_at=${EPOCHREALTIME//[!0-9]/}
         return 1
     fi
-    [ $((SECONDS - progress_at)) -ge "$STALL_SECONDS" ]
+    [ $((${EPOCHREALTIME//[!0-9]/} - progress_at)) -ge $((STALL_SECONDS * 1000000)) ]
 }
 
 # The one wait of the tests: until the command "${@:2}" succeeds (0), checked

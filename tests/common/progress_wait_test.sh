@@ -27,7 +27,7 @@
 # cores). The wait checks (calls the awaited command, here through checked)
 # at least 0.1 s apart, however slow each check is. Once its stand-in has
 # stopped (its processor time no longer moves, or it has ended), a right
-# wait ends within STALL_SECONDS (and the second SECONDS rounds off) of its
+# wait ends within STALL_SECONDS (and the time of a check) of its
 # first check after, so within (STALL_SECONDS + 1) / 0.1 checks; once its
 # stand-in has used WORK_SECONDS of processor over what it had at the
 # wait's first check, it ends at its next check. The case fails ("the wait
@@ -50,10 +50,18 @@ STALL_SECONDS=4
 WORK_SECONDS=6
 harness_start progress_wait
 
+# The stand-ins run in a session of their own (setsid): where the system
+# shares the processor among sessions first (autogroup), one is given as
+# much as any other session of the machine, not a part of the share of
+# ctest's session, which it would split with seven other tests and all
+# they start (at load 47 to 67, beside 24 sessions of busy loops and a
+# build, that part left a worker's progress below the wait's 5 ticks in 4
+# s at times, a failure of the machine's taken for the wait's).
+#
 # A worker that uses the processor for $1 seconds (however little of it a
 # loaded machine gives), then makes the file $2.
 work() {
-    bash -c 'while [ $SECONDS -lt $1 ]; do :; done; touch "$2"' work "$1" "$2" &
+    setsid bash -c 'while [ $SECONDS -lt $1 ]; do :; done; touch "$2"' work "$1" "$2" &
     worker=$!
 }
 watched() { echo "$worker"; }
@@ -95,6 +103,7 @@ bounded_await() {
     local mark still_from=0 base= worked_from=
     local waiter_mark waiter_count=0 waiter_at=$SECONDS checked_spent
     : >"$WORK/checks"
+    : >"$WORK/seen"
     rm -f "$WORK/await" "$WORK/await.part"
     (
         await_progress watched checked "$@"
@@ -108,6 +117,7 @@ bounded_await() {
     until [ -e "$WORK/await" ]; do
         now=$(ticks_of "$worker")
         spent=$(spent_of "$waiter")
+        [ "$now" -lt 0 ] || echo "$EPOCHREALTIME $now" >>"$WORK/seen"
         # The stand-in's ticks at the wait's start are read after its first
         # check was seen: no fewer than the wait read itself.
         [ -z "$base" ] && [ "$count" -gt 0 ] && [ "$now" -ge 0 ] && base=$now
@@ -146,21 +156,59 @@ bounded_await() {
     got=$(cat "$WORK/await")
 }
 
-# A worker that works a little (some 10 ms of processor) every 0.1 s for $1
-# seconds, then makes the file $2.
+# A worker that works a little every 0.1 s for $1 seconds, then makes the
+# file $2. Each round uses 2 ticks of the processor, as its own count says
+# (/proc/self/stat, read by the shell itself), whatever time that takes on
+# a loaded machine, then pauses without a process of its own (read's time
+# limit): its progress is in its work, not in the time its rounds take. A
+# round of a fixed loop and a `sleep 0.1`, whose fork and exec counted for
+# the child, used 1 or 2 ticks where it was given little of the processor,
+# and was slowed down to fewer than 3 rounds in 4 s: below the wait's 5
+# ticks, though it went on working.
 slow_work() {
-    bash -c 'while [ $SECONDS -lt $1 ]; do
-                 for ((i = 0; i < 2000; i++)); do :; done
-                 sleep 0.1
+    setsid bash -c 'exec {never}<> <(:)
+             while [ $SECONDS -lt $1 ]; do
+                 read -r stat </proc/self/stat
+                 fields=(${stat##*) })
+                 until=$((fields[11] + fields[12] + 2))
+                 while [ $((fields[11] + fields[12])) -lt $until ]; do
+                     for ((i = 0; i < 200; i++)); do :; done
+                     read -r stat </proc/self/stat
+                     fields=(${stat##*) })
+                 done
+                 read -r -t 0.1 -u "$never" _
              done
              touch "$2"' work "$1" "$2" &
     worker=$!
+}
+
+# Where the wait's verdict on a working stand-in is not the one wanted:
+# the stand-in's work as this test saw it (its ticks at each of its looks,
+# $WORK/seen), the least it used in any STALL_SECONDS while it ran. Fewer
+# than PROGRESS_TICKS: the machine did not run it (the wait was right to
+# fail); more: the wait failed a worker that worked.
+leanest() {
+    awk -v stall="$STALL_SECONDS" -v need="$PROGRESS_TICKS" '
+        { at[NR] = $1; ticks[NR] = $2 }
+        END {
+            least = -1
+            for (i = 1; i <= NR; i++)
+                for (j = i; j <= NR; j++)
+                    if (at[j] - at[i] >= stall) {
+                        if (least < 0 || ticks[j] - ticks[i] < least) least = ticks[j] - ticks[i]
+                        break
+                    }
+            if (least < 0) print "    (this test saw its stand-in for less than " stall " s)"
+            else if (least < need) print "    (its stand-in was given " least " ticks of processor in its leanest " stall " s, fewer than the " need " of progress: the machine starved it)"
+            else print "    (its stand-in used " least " ticks of processor or more in every " stall " s, as this test saw it: the wait failed a worker that worked)"
+        }' "$WORK/seen"
 }
 
 # 1. Slow but working.
 slow_work $((3 * STALL_SECONDS)) "$WORK/done.1"
 bounded_await test -e "$WORK/done.1"
 check "a slow worker busy for $((3 * STALL_SECONDS)) s is waited for" 0 "${got% }"
+[ "${got% }" = 0 ] || leanest
 { kill -9 "$worker"; wait "$worker"; } 2>/dev/null
 
 # 2. Asleep for ever.
@@ -185,9 +233,13 @@ check "a worker that ended without doing it fails the wait" "2 no processor used
 wait "$worker" 2>/dev/null
 
 # 5. cpu_ticks: a worker's processor time grows; an ended one counts nothing.
+# Read again once the worker has used the processor, as this test's own
+# reading sees it (not after a time, in which a loaded machine may give it
+# none).
 work 1000 "$WORK/done.5"
 before=$(cpu_ticks "$worker")
-sleep 1
+seen=$(ticks_of "$worker")
+while [ "$(ticks_of "$worker")" -le "$seen" ] && kill -0 "$worker" 2>/dev/null; do sleep 0.1; done
 after=$(cpu_ticks "$worker")
 check "cpu_ticks grows while a worker works" yes "$([ "$after" -gt "$before" ] && echo yes || echo "no: $before then $after")"
 { kill -9 "$worker"; wait "$worker"; } 2>/dev/null
@@ -198,6 +250,7 @@ check "cpu_ticks of an ended process" 0 "$(cpu_ticks "$worker")"
 work 100000 "$WORK/done.6"
 bounded_await test -e "$WORK/done.6"
 check "a worker busy for ever fails the wait once it used $WORK_SECONDS s of processor" "2 $WORK_SECONDS s of processor used without getting there (a loop)" "$got"
+[ "$got" = "2 $WORK_SECONDS s of processor used without getting there (a loop)" ] || leanest
 { kill -9 "$worker"; wait "$worker"; } 2>/dev/null
 
 [ $failed -eq 0 ] && echo PASSED && exit 0
