@@ -83,8 +83,8 @@ else
     echo "not checked: a control group reclaimed (not root, or no control group hierarchy)"
 fi
 start_standin 1 "$group"
-kill -KILL "$standin"
-wait "$standin" 2>/dev/null
+# (The shell's word on the job killed, whenever it comes, to no output.)
+{ kill -KILL "$standin"; wait "$standin"; } 2>/dev/null
 await_progress watched_keeper reclaimed
 check "killed alone by SIGKILL, its keeper reclaims its process, folder${group:+ and control group}" nothing "$(left)"
 group=
@@ -92,8 +92,7 @@ group=
 # 2. SIGKILL, the whole tree (the stand-in's children first, as ctest does).
 start_standin 2
 kill -STOP "$standin"
-kill -KILL "$sleeper" "$standin"
-wait "$standin" 2>/dev/null
+{ kill -KILL "$sleeper" "$standin"; wait "$standin"; } 2>/dev/null
 await_progress watched_keeper reclaimed
 check "killed with its tree by SIGKILL, its keeper removes its folder" nothing "$(left)"
 
@@ -136,8 +135,7 @@ if [ -n "$offer" ]; then
     OFFER="$V2_ROOT $offer" start_standin 5
     check "killed after an offer of $offer at the version 2 root: the offer made" made \
         "$(offer_given && echo made || echo "not made: $(cat "$WORK/out.5")")"
-    kill -KILL "$standin"
-    wait "$standin" 2>/dev/null
+    { kill -KILL "$standin"; wait "$standin"; } 2>/dev/null
     await_progress watched_keeper keeper_gone
     check "killed after an offer of $offer at the version 2 root: its keeper takes it back" "taken back" \
         "$(offer_given && echo "still offered ($V2_ROOT/cgroup.subtree_control: $given)" || echo "taken back")"
