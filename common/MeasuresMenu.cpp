@@ -3,6 +3,9 @@
 #include "Form.h"
 
 #include <QAction>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -147,15 +150,301 @@ QString startFolder()
     return QDir::homePath();
 }
 
-QByteArray pngBytes(const QImage &image)
+
+// The PNG of a picture, written here rather than by the image writer of the
+// toolkit: a window of 1920 x 1080 takes that writer longer than a repaint
+// of the window (its filters tried on every row, then zlib), where this one
+// takes a few milliseconds. Each row is filtered "Up" (its difference from
+// the row above: zero where the window did not change downwards), and
+// compressed in one deflate block of fixed codes whose only matches repeat
+// the pixel before (distance 3): a row like the one above, a band of one
+// colour, cost a few bits for 258 bytes; other bytes are written as they
+// are (8 or 9 bits). RGB, 8 bits a channel; no text, no other chunk.
+class PngWriter
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.write(image);
-    return bytes;
-}
+public:
+    static QByteArray write(const QImage &source)
+    {
+        const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+                                 ? source
+                                 : source.convertToFormat(QImage::Format_RGB32);
+        const int w = image.width(), h = image.height();
+        PngWriter png;
+        png.out_.reserve(qsizetype(w) * h / 2 + 1024);
+        png.out_.append("\x89PNG\r\n\x1a\n", 8);
+        // IHDR: width, height, 8 bits, RGB, deflate, filters of method 0, no interlace.
+        png.beginChunk("IHDR");
+        png.be32(quint32(w));
+        png.be32(quint32(h));
+        png.out_.append("\x08\x02\x00\x00\x00", 5);
+        png.endChunk();
+        png.beginChunk("IDAT");
+        png.out_.append("\x78\x01", 2); // zlib: deflate, 32 KiB window, no dictionary
+        png.bits(1, 1);                  // the last block,
+        png.bits(1, 2);                  // of fixed codes
+        const qsizetype rowBytes = 1 + 3 * qsizetype(w);
+        std::vector<uchar> row(size_t(rowBytes), 0), diff(4 * size_t(w)), zeros(4 * size_t(w), 0);
+        for (int y = 0; y < h; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            const QRgb *above = y ? reinterpret_cast<const QRgb *>(image.constScanLine(y - 1)) : nullptr;
+            row[0] = 2; // Up
+            if (above && std::memcmp(line, above, size_t(w) * sizeof(QRgb)) == 0) {
+                png.sameRow(rowBytes);
+                continue;
+            }
+            // Each channel's difference (modulo 256), byte by byte, then
+            // written R, G, B.
+            const uchar *now = image.constScanLine(y);
+            const uchar *before = above ? reinterpret_cast<const uchar *>(above) : zeros.data();
+            constexpr quint64 high = 0x8080808080808080ull;
+            size_t i = 0;
+            for (; i + 8 <= diff.size(); i += 8) {
+                quint64 a, b;
+                std::memcpy(&a, now + i, 8);
+                std::memcpy(&b, before + i, 8);
+                const quint64 d = ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
+                std::memcpy(diff.data() + i, &d, 8);
+            }
+            for (; i < diff.size(); ++i)
+                diff[i] = uchar(now[i] - before[i]);
+            uchar *o = row.data() + 1;
+            for (int x = 0; x < w; ++x, o += 3) {
+                o[0] = diff[4 * size_t(x) + 2];
+                o[1] = diff[4 * size_t(x) + 1];
+                o[2] = diff[4 * size_t(x)];
+            }
+            png.compress(row.data(), rowBytes);
+        }
+        png.code(256); // end of block
+        png.flushBits();
+        png.be32((png.adlerB_ << 16) | png.adlerA_);
+        png.endChunk();
+        png.beginChunk("IEND");
+        png.endChunk();
+        return png.out_;
+    }
+
+private:
+    QByteArray out_;
+    qsizetype chunkStart_ = 0;
+    quint64 bitBuffer_ = 0;
+    int bitCount_ = 0;
+    quint32 adlerA_ = 1, adlerB_ = 0;
+
+    static constexpr quint32 kAdlerBase = 65521;
+
+    void be32(quint32 v)
+    {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        out_.append(b, 4);
+    }
+    void beginChunk(const char *type)
+    {
+        be32(0); // its length, known at its end
+        chunkStart_ = out_.size();
+        out_.append(type, 4);
+    }
+    void endChunk()
+    {
+        const quint32 length = quint32(out_.size() - chunkStart_ - 4);
+        for (int i = 0; i < 4; ++i)
+            out_[chunkStart_ - 4 + i] = char(length >> (24 - 8 * i));
+        be32(crc(reinterpret_cast<const uchar *>(out_.constData()) + chunkStart_, out_.size() - chunkStart_));
+    }
+    static quint32 crc(const uchar *p, qsizetype n)
+    {
+        static const auto table = [] {
+            std::array<quint32, 256> t{};
+            for (quint32 i = 0; i < 256; ++i) {
+                quint32 c = i;
+                for (int k = 0; k < 8; ++k)
+                    c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                t[i] = c;
+            }
+            return t;
+        }();
+        quint32 c = 0xffffffffu;
+        for (qsizetype i = 0; i < n; ++i)
+            c = table[(c ^ p[i]) & 0xff] ^ (c >> 8);
+        return c ^ 0xffffffffu;
+    }
+
+    // Bits go out from the lowest; Huffman codes from their highest bit.
+    void bits(quint32 value, int count)
+    {
+        bitBuffer_ |= quint64(value) << bitCount_;
+        bitCount_ += count;
+        if (bitCount_ >= 32) {
+            if (staged_ + 4 > kStage)
+                unstage();
+            for (int i = 0; i < 4; ++i)
+                stage_[staged_++] = char(bitBuffer_ >> (8 * i));
+            bitBuffer_ >>= 32;
+            bitCount_ -= 32;
+        }
+    }
+    // The compressed bytes gather here before they join the file.
+    static constexpr int kStage = 16384;
+    char stage_[kStage];
+    int staged_ = 0;
+    void unstage()
+    {
+        out_.append(stage_, staged_);
+        staged_ = 0;
+    }
+    void flushBits()
+    {
+        unstage();
+        while (bitCount_ > 0) {
+            out_.append(char(bitBuffer_));
+            bitBuffer_ >>= 8;
+            bitCount_ -= 8;
+        }
+        bitBuffer_ = 0;
+        bitCount_ = 0;
+    }
+    // The fixed code of a literal or length symbol, reversed for the stream.
+    struct Code
+    {
+        quint16 bits;
+        quint8 count;
+    };
+    static const std::array<Code, 288> &fixedCodes()
+    {
+        static const auto codes = [] {
+            std::array<Code, 288> t{};
+            for (int s = 0; s < 288; ++s) {
+                int code, count;
+                if (s < 144)
+                    code = 0x30 + s, count = 8;
+                else if (s < 256)
+                    code = 0x190 + s - 144, count = 9;
+                else if (s < 280)
+                    code = s - 256, count = 7;
+                else
+                    code = 0xc0 + s - 280, count = 8;
+                int reversed = 0;
+                for (int i = 0; i < count; ++i)
+                    reversed |= ((code >> i) & 1) << (count - 1 - i);
+                t[size_t(s)] = {quint16(reversed), quint8(count)};
+            }
+            return t;
+        }();
+        return codes;
+    }
+    void code(int symbol)
+    {
+        const Code &c = fixedCodes()[size_t(symbol)];
+        bits(c.bits, c.count);
+    }
+    // A match of `length` (3 to 258) at distance 3: its length symbol and
+    // extra bits, then distance code 2 (5 bits, no extra).
+    void match(int length)
+    {
+        static const auto lengths = [] {
+            // symbol, extra bits, base for each length
+            std::array<std::array<int, 3>, 259> t{};
+            static const int base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+            static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+            for (int len = 3; len <= 258; ++len) {
+                int i = 28;
+                while (base[i] > len)
+                    --i;
+                t[size_t(len)] = {257 + i, extra[i], base[i]};
+            }
+            return t;
+        }();
+        const auto &l = lengths[size_t(length)];
+        code(l[0]);
+        if (l[1])
+            bits(quint32(length - l[2]), l[1]);
+        bits(0x08, 5); // distance code 2 (00010), reversed
+    }
+    void literal(uchar b) { code(b); }
+
+    // A row equal to the one above: its filter byte, then zeros.
+    void sameRow(qsizetype rowBytes)
+    {
+        static const uchar start[4] = {2, 0, 0, 0};
+        compress(start, std::min<qsizetype>(4, rowBytes));
+        qsizetype left = rowBytes - 4;
+        while (left >= 3) {
+            const int n = int(std::min<qsizetype>(left, 258));
+            match(n);
+            left -= n;
+        }
+        while (left-- > 0)
+            literal(0);
+        // Adler-32 of the zeros: a unchanged, b grows by a for each.
+        const quint64 zeros = quint64(std::max<qsizetype>(rowBytes - 4, 0));
+        adlerB_ = quint32((adlerB_ + (zeros % kAdlerBase) * adlerA_) % kAdlerBase);
+    }
+    // A row's bytes: literals, and matches where bytes repeat those three
+    // before them (within the row).
+    void compress(const uchar *p, qsizetype n)
+    {
+        adler(p, n);
+        qsizetype i = 0;
+        while (i < n) {
+            if (i >= 4) {
+                qsizetype run = 0;
+                const qsizetype most = std::min<qsizetype>(n - i, 258);
+                while (run + 8 <= most) {
+                    quint64 a, b;
+                    std::memcpy(&a, p + i + run, 8);
+                    std::memcpy(&b, p + i + run - 3, 8);
+                    if (a != b) {
+                        run += std::countr_zero(a ^ b) / 8;
+                        goto counted;
+                    }
+                    run += 8;
+                }
+                while (run < most && p[i + run] == p[i + run - 3])
+                    ++run;
+            counted:
+                if (run > most)
+                    run = most;
+                if (run >= 3) {
+                    match(int(run));
+                    i += run;
+                    continue;
+                }
+            }
+            literal(p[i++]);
+        }
+    }
+    // Adler-32 of the bytes, 32 at a time: over a block, a grows by their
+    // sum, b by 32 times a before it plus their sum weighted 32, 31 ... 1.
+    void adler(const uchar *p, qsizetype n)
+    {
+        quint64 a = adlerA_, b = adlerB_;
+        while (n > 0) {
+            const qsizetype chunk = std::min<qsizetype>(n, 4096);
+            qsizetype i = 0;
+            for (; i + 32 <= chunk; i += 32) {
+                quint32 sum = 0, weighted = 0;
+                for (int k = 0; k < 32; ++k) {
+                    sum += p[i + k];
+                    weighted += quint32(32 - k) * p[i + k];
+                }
+                b += 32 * a + weighted;
+                a += sum;
+            }
+            for (; i < chunk; ++i) {
+                a += p[i];
+                b += a;
+            }
+            a %= kAdlerBase;
+            b %= kAdlerBase;
+            p += chunk;
+            n -= chunk;
+        }
+        adlerA_ = quint32(a);
+        adlerB_ = quint32(b);
+    }
+};
 
 } // namespace
 
@@ -298,6 +587,11 @@ QImage MeasuresMenu::windowPicture() const
     return image;
 }
 
+QByteArray MeasuresMenu::picturePng(const QImage &picture)
+{
+    return PngWriter::write(picture);
+}
+
 QByteArray MeasuresMenu::pagePdf(QWidget *page, const QString &title)
 {
     QByteArray bytes;
@@ -364,7 +658,7 @@ void MeasuresMenu::saveImage()
     png.extension = QStringLiteral("png");
     png.stem = QStringLiteral("image");
     // The picture as it is when asked, not once the dialog has covered it.
-    png.bytes = [picture = windowPicture()] { return pngBytes(picture); };
+    png.bytes = [picture = windowPicture()] { return picturePng(picture); };
     session().dialogTitle = QStringLiteral("Enregistrer l'image");
     save(png.stem, {png});
 }

@@ -103,6 +103,8 @@ public:
     // The window's picture, as « Copier l'image » takes it: the window with
     // whatever is open on it, at the window's size.
     QImage windowPicture() const;
+    // The PNG file of a picture, with no text in it (no metadata).
+    static QByteArray picturePng(const QImage &picture);
     // The PDF of a page: A4, the page's text as text.
     static QByteArray pagePdf(QWidget *page, const QString &title);
 

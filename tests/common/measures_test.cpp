@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -663,6 +665,11 @@ TEST_F(MeasuresMenuTest, ItemsTextsAndKeys)
     p.rightPress(p.title);
     EXPECT_TRUE(item(p.menu, kPoisson)->isChecked());
     p.closeMenu();
+    // The tick shows the window's state: gone with a new series.
+    p.poissonShown = false;
+    p.rightPress(p.title);
+    EXPECT_FALSE(item(p.menu, kPoisson)->isChecked());
+    p.closeMenu();
 }
 
 // What greys each item, the menu opened by a right press each time.
@@ -758,6 +765,31 @@ TEST_F(MeasuresMenuTest, KeysWorkWithoutTheMenuAndDoNothingWhileBusy)
         w.key(k, m);
     EXPECT_EQ(dialog.calls, 3);
     EXPECT_EQ(clip->text(), QStringLiteral("avant"));
+    // With the menu open, a key does its item and closes the menu.
+    w.hasMeasures = true;
+    w.rightPress(w.title);
+    ASSERT_TRUE(w.menu->menu() && w.menu->menu()->isVisible());
+    QTest::keyClick(w.menu->menu()->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w.menu->menu()->isVisible());
+    EXPECT_EQ(clip->text().toStdString(), "# TEST_12\nn\tv\n1\t4,80\n2\t5,25\n");
+}
+
+// One save dialog at a time: a key pressed while it shows opens no other.
+TEST_F(MeasuresMenuTest, OneDialogAtATime)
+{
+    TestWindow w;
+    w.showActive();
+    int calls = 0;
+    zc::MeasuresMenu::setSaveDialog([&](QWidget *, const QString &, const QStringList &, QString *) {
+        if (++calls < 3) {
+            w.menu->saveMeasures();
+            w.menu->saveImage();
+        }
+        return QString();
+    });
+    w.menu->saveMeasures();
+    zc::MeasuresMenu::setSaveDialog({});
+    EXPECT_EQ(calls, 1);
 }
 
 // Ctrl+C in a text box is the box's: its selected text goes on the
@@ -951,6 +983,62 @@ TEST_F(MeasuresMenuTest, ImageIsAPngWithoutText)
     EXPECT_EQ(image.pixelColor(w.at(w.page) + QPoint(100, 100)), QColor(255, 0, 255));
 }
 
+// The PNG writer on pictures of every kind: read back by the toolkit's
+// reader (libpng, which checks every chunk's CRC and the data's Adler-32),
+// pixel for pixel.
+TEST(PicturePng, ReadBackPixelForPixel)
+{
+    struct Picture
+    {
+        const char *name;
+        QImage image;
+    };
+    std::vector<Picture> pictures;
+    auto filled = [](int w, int h, const std::function<QRgb(int, int)> &colour) {
+        QImage im(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                im.setPixel(x, y, colour(x, y));
+        return im;
+    };
+    quint32 seed = 12345;
+    auto noise = [&seed](int, int) {
+        seed = seed * 1103515245u + 12345u;
+        return QRgb(0xff000000u | (seed >> 8));
+    };
+    pictures.push_back({"one pixel", filled(1, 1, [](int, int) { return qRgb(1, 2, 3); })});
+    pictures.push_back({"one column", filled(1, 50, [](int, int y) { return qRgb(y, 255 - y, y * 3); })});
+    pictures.push_back({"one row", filled(700, 1, [](int x, int) { return qRgb(x % 7, x % 7, x % 7); })});
+    pictures.push_back({"flat", filled(300, 200, [](int, int) { return qRgb(230, 200, 255); })});
+    pictures.push_back({"noise", filled(257, 131, noise)});
+    pictures.push_back({"bands and repeats", filled(1001, 97, [](int x, int y) {
+                            return (x / 13 + y / 5) % 3 ? qRgb(0, 0, 0) : qRgb(255, (x * y) % 256, 0);
+                        })});
+    pictures.push_back({"gradient", filled(640, 480, [](int x, int y) { return qRgb(x % 256, y % 256, (x + y) % 256); })});
+    QImage window(1920, 1080, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    {
+        QPainter p(&window);
+        p.fillRect(0, 0, 1920, 60, QColor(230, 200, 255));
+        for (int i = 0; i < 30; ++i)
+            p.drawText(120, 130 + 28 * i, QStringLiteral("%1. Relevez le comptage en fonction de la H.T.").arg(i));
+        p.setPen(Qt::green);
+        for (int x = 1000; x < 1900; ++x)
+            p.drawLine(x, 900, x, 900 - (x * 7919) % 500);
+    }
+    pictures.push_back({"a window", window});
+    pictures.push_back({"ARGB, opaque", filled(33, 17, noise).convertToFormat(QImage::Format_ARGB32)});
+    pictures.push_back({"RGB888", filled(33, 17, noise).convertToFormat(QImage::Format_RGB888)});
+    for (const Picture &p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QByteArray png = zc::MeasuresMenu::picturePng(p.image);
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(png, "PNG"));
+        EXPECT_TRUE(zt::sameImage(read.convertToFormat(QImage::Format_RGB32),
+                                  p.image.convertToFormat(QImage::Format_RGB32)));
+    }
+}
+
 // A small reader of the PDF's text: each font's ToUnicode map, then the
 // glyphs shown (Tj) in the page's content, in order; a text object ended
 // ends a line.
@@ -1068,7 +1156,8 @@ TEST_F(MeasuresMenuTest, TheDesktopsDialog)
     w.showActive();
     QString directory, name, title;
     QStringList filters;
-    bool own = false;
+    bool own = false, confirmed = false;
+    zt::writeFile(home + "/Documents", "essai.spe", "ancien");
     QTimer::singleShot(0, [&] {
         (void)QTest::qWaitFor([&] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
                         zt::EVENT_WAIT_MS);
@@ -1086,6 +1175,19 @@ TEST_F(MeasuresMenuTest, TheDesktopsDialog)
             emit d->filterSelected(filters.value(1));
             edit->setText("essai");
         }
+        // The name typed takes the filter's extension before the dialog
+        // asks whether to replace the file of that name.
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor([&] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                                  zt::EVENT_WAIT_MS);
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                confirmed = true;
+                if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    box->accept();
+            }
+        });
         QTest::keyClick(edit, Qt::Key_Return);
     });
     w.menu->saveMeasures();
@@ -1094,6 +1196,7 @@ TEST_F(MeasuresMenuTest, TheDesktopsDialog)
     EXPECT_EQ(directory, home + "/Documents");
     EXPECT_EQ(name, QStringLiteral("test_comptages_2026-12-16_0941.csv"));
     EXPECT_EQ(filters, (QStringList{"Comptages (*.csv)", "Spectre IAEA (*.spe)"}));
+    EXPECT_TRUE(confirmed);
     EXPECT_EQ(readAll(home + "/Documents/essai.spe"), QByteArray("$SPEC_ID:\r\nTEST\r\n"));
 }
 
