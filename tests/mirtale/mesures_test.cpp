@@ -87,7 +87,7 @@ protected:
         QTest::mouseRelease(f->TITRE, Qt::RightButton, {}, QPoint(5, 5));
         QMenu *m = f->MENU_MESURES ? f->MENU_MESURES->menu() : nullptr;
         if (m)
-            QTest::qWaitFor([m] { return m->isVisible(); }, zt::EVENT_WAIT_MS);
+            EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, zt::EVENT_WAIT_MS)) << "le menu ne s'ouvre pas";
         return m;
     }
     static std::vector<bool> etats(QMenu *m)
@@ -231,8 +231,7 @@ TEST_F(Mesures, MenuGreyedOnTheErrorPanel)
     ASSERT_TRUE(QFile::remove(chemin));
     EXPECT_FALSE(f->FICHIER.restart());
     cliquer(f->STOCK_Label);
-    QTest::qWaitFor([&] { return f->PANNEAU_ERREUR(); }, zt::EVENT_WAIT_MS);
-    ASSERT_TRUE(f->PANNEAU_ERREUR());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->PANNEAU_ERREUR(); }, zt::EVENT_WAIT_MS));
     QMenu *m = ouvrirMenu();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(etats(m), std::vector<bool>(etats(m).size(), false));
