@@ -86,8 +86,9 @@ protected:
         QTest::mousePress(f->TITRE, Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(f->TITRE, Qt::RightButton, {}, QPoint(5, 5));
         QMenu *m = f->MENU_MESURES ? f->MENU_MESURES->menu() : nullptr;
-        if (m)
+        if (m) {
             EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, zt::EVENT_WAIT_MS)) << "le menu ne s'ouvre pas";
+        }
         return m;
     }
     static std::vector<bool> etats(QMenu *m)
