@@ -226,10 +226,11 @@ run_space() {
 # (their check and its keeper killed) are looked for: their files' locks
 # are free. Those of this run's namespaces are then ended (run_end), each
 # under its file's lock, and said, one line each; the others are left to a
-# run of theirs (or to the end of the run that made their namespaces). The file's first line names the namespaces its paths
-# are valid in ("space MNT CGROUP"); the run's tests name the file in their
-# claims (ZELPHIA2_CLAIM_RUN) and list there the ids they claimed; the run
-# names there, before it makes them, its control group ("group PATH"), its
+# run of theirs (or to the end of the run that made their namespaces).
+# The file's first line names the namespaces its paths are valid in
+# ("space MNT CGROUP"); the run's tests name the file in their claims
+# (ZELPHIA2_CLAIM_RUN) and list there the ids they claimed; the run names
+# there, before it makes them, its control group ("group PATH"), its
 # folder in /tmp ("folder PATH") and the namespaces it makes ("inside MNT
 # CGROUP"), which the tests' runs of the check may name as theirs.
 run_begin() {
