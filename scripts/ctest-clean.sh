@@ -320,12 +320,13 @@ make_namespace() {
         exec unshare --cgroup bash "$SOURCES/scripts/ctest-clean.sh" --inside-group \
             "$RUN_FILE" "$GROUP" "$AS" "$BUILD" "$BUILD_LOGICAL" "$SOURCES" "$SOURCES_LOGICAL" "$@"
     fi
-    # The namespaces the tests' runs of the check see, named for the end of
-    # theirs with this one (claims.sh: run_end).
-    namespaces
-    echo "inside $NAMESPACES" >>"$RUN_FILE" || exit 2
     declare -gA KEPT=()
     step "/proc could not be mounted anew" mount -t proc proc /proc
+    # The namespaces the tests' runs of the check see (its own /proc shows
+    # this shell first), named for the end of theirs with this one
+    # (claims.sh: run_end).
+    namespaces
+    echo "inside $NAMESPACES" >>"$RUN_FILE" || exit 2
     [ ! -d /dev/shm ] || shared+=(/dev/shm)
     step "/tmp and /dev/shm could not be hidden" hide 1777 "${shared[@]}"
     # The entries they keep, which the subshell of the step set.

@@ -201,13 +201,17 @@ release_claims() {
 }
 
 # Sets NAMESPACES to the namespaces whose view this shell's paths are of,
-# mount and control group: "mnt:[N] cgroup:[N]"; read once (a shell's
-# namespaces do not change: unshare starts, or becomes, another process).
+# mount and control group, with the start of the first process of the
+# process namespace its /proc shows: "mnt:[N] cgroup:[N] START". The
+# system gives the number of a namespace that has ended to a new one: the
+# start tells them apart. Read once (a shell's namespaces do not change:
+# unshare starts, or becomes, another process).
 namespaces() {
-    local ns
+    local ns start=
     [ -z "${NAMESPACES:-}" ] || return 0
     ns=$(readlink /proc/self/ns/mnt /proc/self/ns/cgroup)
-    NAMESPACES=${ns//$'\n'/ }
+    ! proc_stat 1 || start=${STAT[19]}
+    NAMESPACES="${ns//$'\n'/ } $start"
 }
 # Sets SPACE to the namespaces that the run's file $1 names as its own;
 # empty where it names none.
