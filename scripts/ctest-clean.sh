@@ -16,11 +16,11 @@
 # processes that carry it. What the run makes is named first in its record
 # (its file in the folder of claims, or its folder in /tmp), which its
 # keeper, started before anything else is made, ends once the check has
-# ended, however; the next run ends a record whose check and keeper were
-# both killed (claims.sh: run_begin). A signal ends the run at once and
-# this script by the same signal. With --as USER (root only), ctest runs as
-# that user, the folders above the build that USER cannot pass opened in
-# the namespace.
+# ended, however; the next run from the namespaces the record names ends a
+# record whose check and keeper were both killed (claims.sh: run_begin). A
+# signal ends the run at once and this script by the same signal. With --as
+# USER (root only), ctest runs as that user, the folders above the build
+# that USER cannot pass opened in the namespace.
 #
 # Its status: ctest's where the tests failed, otherwise 3 where the machine
 # was not left as it was found, otherwise 0; 4 where the run as USER was
