@@ -64,7 +64,15 @@ work() {
     setsid bash -c 'while [ $SECONDS -lt $1 ]; do :; done; touch "$2"' work "$1" "$2" &
     worker=$!
 }
-watched() { echo "$worker"; }
+# The processes the wait watches: the worker. Each call, one of the wait's
+# looks, also notes the time and the worker's /proc stat in $WORK/seen (the
+# shell's own read, no process started), so that a failure can say what
+# the wait saw.
+watched() {
+    local stat
+    echo "$worker"
+    read -r stat 2>/dev/null <"/proc/$worker/stat" && echo "$EPOCHREALTIME ${stat##*) }" >>"$WORK/seen"
+}
 
 # The processor time of the process $1 (utime + stime, clock ticks), read
 # here rather than by cpu_ticks, which the test checks; -1 once it is gone.
@@ -117,7 +125,6 @@ bounded_await() {
     until [ -e "$WORK/await" ]; do
         now=$(ticks_of "$worker")
         spent=$(spent_of "$waiter")
-        [ "$now" -lt 0 ] || echo "$EPOCHREALTIME $now" >>"$WORK/seen"
         # The stand-in's ticks at the wait's start are read after its first
         # check was seen: no fewer than the wait read itself.
         [ -z "$base" ] && [ "$count" -gt 0 ] && [ "$now" -ge 0 ] && base=$now
@@ -183,13 +190,13 @@ slow_work() {
 }
 
 # Where the wait's verdict on a working stand-in is not the one wanted:
-# the stand-in's work as this test saw it (its ticks at each of its looks,
-# $WORK/seen), the least it used in any STALL_SECONDS while it ran. Fewer
-# than PROGRESS_TICKS: the machine did not run it (the wait was right to
-# fail); more: the wait failed a worker that worked.
+# the stand-in's work as the wait's looks saw it ($WORK/seen), the least it
+# used from a look to the first look STALL_SECONDS or more after. Fewer
+# than PROGRESS_TICKS: the machine did not run it for that long (the wait
+# was right to fail); never: the wait failed a worker that worked.
 leanest() {
-    awk -v stall="$STALL_SECONDS" -v need="$PROGRESS_TICKS" '
-        { at[NR] = $1; ticks[NR] = $2 }
+    LC_ALL=C awk -v stall="$STALL_SECONDS" -v need="$PROGRESS_TICKS" '
+        { sub(",", ".", $1); at[NR] = $1; ticks[NR] = $13 + $14 }
         END {
             least = -1
             for (i = 1; i <= NR; i++)
@@ -198,9 +205,9 @@ leanest() {
                         if (least < 0 || ticks[j] - ticks[i] < least) least = ticks[j] - ticks[i]
                         break
                     }
-            if (least < 0) print "    (this test saw its stand-in for less than " stall " s)"
-            else if (least < need) print "    (its stand-in was given " least " ticks of processor in its leanest " stall " s, fewer than the " need " of progress: the machine starved it)"
-            else print "    (its stand-in used " least " ticks of processor or more in every " stall " s, as this test saw it: the wait failed a worker that worked)"
+            if (least < 0) print "    (the wait saw its stand-in for less than " stall " s)"
+            else if (least < need) print "    (the wait saw its stand-in given " least " ticks of processor in " stall " s or more, fewer than the " need " of progress: the machine starved it)"
+            else print "    (its stand-in used " least " ticks of processor or more in every " stall " s between the wait'"'"'s looks: the wait failed a worker that worked)"
         }' "$WORK/seen"
 }
 
