@@ -150,7 +150,6 @@ QString startFolder()
     return QDir::homePath();
 }
 
-
 // The PNG of a picture, written here rather than by the image writer of the
 // toolkit: a window of 1920 x 1080 takes that writer longer than a repaint
 // of the window (its filters tried on every row, then zlib), where this one
@@ -165,6 +164,8 @@ class PngWriter
 public:
     static QByteArray write(const QImage &source)
     {
+        if (source.isNull())
+            return QByteArray();
         const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
                                  ? source
                                  : source.convertToFormat(QImage::Format_RGB32);
@@ -657,8 +658,10 @@ void MeasuresMenu::saveImage()
     png.filter = QStringLiteral("Image PNG (*.png)");
     png.extension = QStringLiteral("png");
     png.stem = QStringLiteral("image");
-    // The picture as it is when asked, not once the dialog has covered it.
-    png.bytes = [picture = windowPicture()] { return picturePng(picture); };
+    // The picture as it is when asked, not once the dialog has covered it;
+    // kept as its PNG (half a megabyte for a window of 1920 x 1080) rather
+    // than its pixels (eight) while the dialog shows.
+    png.bytes = [file = picturePng(windowPicture())] { return file; };
     session().dialogTitle = QStringLiteral("Enregistrer l'image");
     save(png.stem, {png});
 }
@@ -750,8 +753,9 @@ QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<Measu
     // Made now, from the state of the moment; nothing (a page closed
     // meanwhile) writes no file.
     const QByteArray bytes = file->bytes ? file->bytes() : QByteArray();
-    const QString refusal = bytes.isEmpty() ? QStringLiteral("Il n'y a plus rien à enregistrer : la page n'est plus ouverte.")
-                                            : writeWhole(path, bytes);
+    const QString refusal = bytes.isEmpty()
+                                ? QStringLiteral("Ce qu'il fallait enregistrer n'est plus à l'écran.")
+                                : writeWhole(path, bytes);
     if (!refusal.isEmpty()) {
         const QString text = QStringLiteral("Le fichier « %1 » n'a pas été enregistré.\n%2")
                                  .arg(QFileInfo(path).fileName(), refusal);

@@ -530,6 +530,7 @@ struct DialogStub
     QString startPath;
     QStringList filters;
     QString answer, filter;
+    std::function<void()> meanwhile; // what happens while it shows
 
     DialogStub()
     {
@@ -539,6 +540,8 @@ struct DialogStub
             filters = f;
             if (chosen)
                 *chosen = filter.isEmpty() && !f.isEmpty() ? f.front() : filter;
+            if (meanwhile)
+                meanwhile();
             return answer;
         });
     }
@@ -870,7 +873,7 @@ TEST_F(MeasuresMenuTest, TypeFollowsTheExtension)
         {"d", "Histogramme (*.csv)", "d.csv", bins},
         {"e.csv", "Histogramme (*.csv)", "e.csv", bins},
         {"f.csv", "Spectre IAEA (*.spe)", "f.csv", counts},
-        {"G.CSV", "Comptages (*.csv)", "G.CSV", counts},
+        {"G.SPE", "Comptages (*.csv)", "G.SPE", spectrum},
         {"h.txt", "Spectre IAEA (*.spe)", "h.txt", spectrum},
     };
     const QString dir = zt::tempFolder();
@@ -962,6 +965,10 @@ TEST_F(MeasuresMenuTest, ImageIsAPngWithoutText)
     w.showActive();
     const QString dir = zt::tempFolder();
     dialog.answer = dir + "/image";
+    // The picture is the window's when the item was chosen, whatever
+    // happens while the dialog shows.
+    const QImage asked = w.menu->windowPicture();
+    dialog.meanwhile = [&] { w.openPage(false); };
     w.menu->saveImage();
     const QByteArray png = readAll(dir + "/image.png");
     ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
@@ -979,7 +986,7 @@ TEST_F(MeasuresMenuTest, ImageIsAPngWithoutText)
     ASSERT_TRUE(image.loadFromData(png, "PNG"));
     EXPECT_TRUE(image.textKeys().isEmpty());
     EXPECT_EQ(image.size(), w.form.size());
-    EXPECT_TRUE(zt::sameImage(image.convertToFormat(QImage::Format_RGB32), w.menu->windowPicture()));
+    EXPECT_TRUE(zt::sameImage(image.convertToFormat(QImage::Format_RGB32), asked));
     EXPECT_EQ(image.pixelColor(w.at(w.page) + QPoint(100, 100)), QColor(255, 0, 255));
 }
 
