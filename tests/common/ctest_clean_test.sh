@@ -455,10 +455,13 @@ EOF
     }
     ignores_int() { [ "$(handling "$1" 2)" = ignored ]; }
     # The shell, as a terminal starts it: in its own process group (setsid
-    # has run), the way's signal no longer ignored (env has run).
+    # has run), bash (env has run, and set the signals), or the check it
+    # runs alone.
     grouped() {
+        local comm=
         proc_stat "$caller" || return 0
-        [ "${STAT[2]}" = "$caller" ] && [ "$(handling "$caller" "$(kill -l "$signal")")" != ignored ]
+        read -r comm 2>/dev/null <"/proc/$caller/comm"
+        [ "${STAT[2]}" = "$caller" ] && [ "$comm" = bash ]
     }
     # The background check, once it has taken SIGINT back.
     armed() { ! alive "$caller" || ! ignores_int "$(check_pid)"; }
@@ -475,7 +478,9 @@ EOF
             setsid env --default-signal ZELPHIA2_HARM_RUN="$$" bash "$WORK/caller.sh" "$start" \
                 </dev/null >"$WORK/signalled.out" 2>&1 &
             caller=$!
-            await_progress run_pids grouped
+            # (Watched without the checks' shells, which poll: where it never
+            # gets there, the wait ends once the tests sleep.)
+            await_progress not_checks grouped
             case $moment in
             first | armed)
                 # A check that polls a run that never gets there uses fewer
@@ -504,8 +509,7 @@ EOF
                 got=$?
             else
                 got="still running ($await_failure; $took)"
-                kill -KILL -- "-$caller"
-                wait "$caller"
+                { kill -KILL -- "-$caller"; wait "$caller"; } 2>/dev/null
             fi
             started=$(find "$WORK/signalled" -name 'started.*' | wc -l)
             [ "$moment" = first ] && want_started=1 || want_started=$started
