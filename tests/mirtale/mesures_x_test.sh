@@ -25,12 +25,15 @@
 # (the energy draw's spread is 0 on such a file). A run yields only between
 # two series, so a run stopped after k series has counted 9 k pulses over
 # 23956 k tenths of µs, and the summary shows « Impulsions mesurées : »
-# 9 k and « Durée de l'enregistrement : » Fix(23956 k / 10000) ms (the
-# window tests assert that the summary shows the run's counters, and that
-# these add up series by series: tests/mirtale/acquisition_test.cpp). k
-# depends on when the click on " Arrêter " lands: the file must give one
-# k >= 1 for both, its counts plus its overflow 9 k, its time 23956 k
-# tenths of µs.
+# 9 k and « Durée de l'enregistrement : » Fix(23956 k / 10000) ms: the
+# summary prints the run's pulse counter and its time counter in whole ms,
+# and the window tests assert that these counters add up trace by trace
+# (tests/mirtale/acquisition_test.cpp, SummaryFiguresAddUpOverManySeries:
+# the pulses measured whole and the time up to the last such sample, which
+# give 9 and 23956 here, as the summary of a run on this file showed: 13660
+# series, « 122940 » and « 32723 ms »). k depends on when the click on
+# " Arrêter " lands: the file must give one k >= 1 for both, its counts
+# plus its overflow 9 k, its time 23956 k tenths of µs.
 # Each wait lasts as long as the program makes progress (harness.sh:
 # await_progress). Skipped (status 77) where Xvfb, xdotool or xwd is missing
 # (scripts/install-deps.sh installs them).
