@@ -77,8 +77,8 @@ zc::Table tableComptages(const std::vector<Comptage> &journal, const QStringList
 {
     zc::Table t;
     t.notes = notes;
-    t.header = {u"number"_s, u"ht_V"_s,  u"rc_us"_s,  u"threshold_V"_s, u"rate_int_per_s"_s,
-                u"mode"_s,   u"preset"_s, u"counts"_s, u"time_s"_s,      u"end"_s};
+    t.header = {u"numero"_s, u"ht_V"_s,  u"rc_us"_s,  u"seuil_V"_s, u"taux_int_par_s"_s,
+                u"mode"_s,   u"preselection"_s, u"comptage"_s, u"temps_s"_s,      u"fin"_s};
     t.rows.reserve(journal.size());
     for (const Comptage &c : journal) {
         const ReglagesAffiches &r = c.reglages;
@@ -102,7 +102,7 @@ zc::Table tableTension(std::span<const float> tension, const QStringList &notes)
 {
     zc::Table t;
     t.notes = notes;
-    t.header = {u"time_us"_s, u"voltage_V"_s};
+    t.header = {u"temps_us"_s, u"tension_V"_s};
     if (tension.size() > 1)
         t.rows.reserve(tension.size() - 1);
     for (std::size_t us = 1; us < tension.size(); ++us)
@@ -137,9 +137,9 @@ zc::Table tableOscillo(const std::vector<Trace> &traces, bool logique, const QSt
 {
     zc::Table t;
     t.notes = notes;
-    t.header = {u"time_us"_s, u"voltage_V"_s};
+    t.header = {u"temps_us"_s, u"tension_V"_s};
     if (logique)
-        t.header << u"logic_V"_s;
+        t.header << u"logique_V"_s;
     t.rows.reserve(traces.size());
     for (const Trace &tr : traces) {
         std::vector<zc::Cell> ligne{zc::Cell::number(tr.depuis, 0), zc::Cell::number(tr.tension / 100.0, 2)};

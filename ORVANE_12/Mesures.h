@@ -69,11 +69,11 @@ QStringList notesTable(const QString &contenu, const QDateTime &date, const Regl
                        const QStringList &autres = {});
 
 // The log: one row a count, in the order of the counts.
-// number,ht_V,rc_us,threshold_V,rate_int_per_s,mode,preset,counts,time_s,end
+// numero,ht_V,rc_us,seuil_V,taux_int_par_s,mode,preselection,comptage,temps_s,fin
 zc::Table tableComptages(const std::vector<Comptage> &journal, const QStringList &notes);
 
 // The detector screen: one row for each µs the screen draws (1 to
-// tension.size() - 1), its anode voltage in V. time_us,voltage_V
+// tension.size() - 1), its anode voltage in V. temps_us,tension_V
 zc::Table tableTension(std::span<const float> tension, const QStringList &notes);
 
 // One pulse drawn on a scope screen: its start, the time since the
@@ -106,8 +106,8 @@ private:
     std::map<std::int32_t, Trace> traces_;
 };
 
-// The scope screen's pulses: time_us,voltage_V (the preamplifier output,
-// V / 100), and on the discriminator screen logic_V (10 where the logic
+// The scope screen's pulses: temps_us,tension_V (the preamplifier output,
+// V / 100), and on the discriminator screen logique_V (10 where the logic
 // pulse shows, 0 where none).
 zc::Table tableOscillo(const std::vector<Trace> &traces, bool logique, const QStringList &notes);
 

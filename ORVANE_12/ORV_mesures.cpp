@@ -88,7 +88,7 @@ std::optional<zc::Measures> ORV::MESURES_ECRAN() const
             std::span<const float>(TENSION_ANODE_S, orv::DUREE_SERIE + 1),
             orv::notesTable(u"tension aux bornes du détecteur G.M., une ligne par µs de la série"_s,
                             zc::measuresNow(), REGLAGES_AFFICHES(),
-                            {u"Colonnes : time_us = instant dans la série (µs) ; voltage_V = tension sur "
+                            {u"Colonnes : temps_us = instant dans la série (µs) ; tension_V = tension sur "
                              u"l'anode (V)"_s}));
         m.files.push_back(zc::csvFile(u"Tension sur l'anode (*.csv)"_s, u"tension_anode"_s, m.table));
         return m;
@@ -99,10 +99,10 @@ std::optional<zc::Measures> ORV::MESURES_ECRAN() const
         const bool logique = ECRAN_I == 3;
         QStringList autres;
         autres << u"Mesure : "_s + (MEMOIRE_I ? u"en continu avec mémoire"_s : u"sans mémoire"_s);
-        QString colonnes = u"Colonnes : time_us = intervalle de temps avec l'avalanche précédente (µs) ; "
-                           u"voltage_V = amplitude en sortie du préamplificateur (V)"_s;
+        QString colonnes = u"Colonnes : temps_us = intervalle de temps avec l'avalanche précédente (µs) ; "
+                           u"tension_V = amplitude en sortie du préamplificateur (V)"_s;
         if (logique)
-            colonnes += u" ; logic_V = impulsion logique (10 V) ou aucune (0)"_s;
+            colonnes += u" ; logique_V = impulsion logique (10 V) ou aucune (0)"_s;
         autres << colonnes;
         m.table = orv::tableOscillo(
             TRACES.enVue(), logique,
@@ -118,9 +118,9 @@ std::optional<zc::Measures> ORV::MESURES_ECRAN() const
         m.table = orv::tableComptages(
             JOURNAL, orv::notesTable(u"journal des comptages de la session, une ligne par comptage"_s,
                                      zc::measuresNow(), REGLAGES_AFFICHES(),
-                                     {u"Colonnes : rc_us et rate_int_per_s portent l'étiquette de l'écran "
-                                      u"pour une valeur à mesurer ; preset en s (prétemps) ou en impulsions "
-                                      u"(précompte) ; counts = Valeur du comptage ; time_s = Temps du comptage "
+                                     {u"Colonnes : rc_us et taux_int_par_s portent l'étiquette de l'écran "
+                                      u"pour une valeur à mesurer ; preselection en s (prétemps) ou en impulsions "
+                                      u"(précompte) ; comptage = Valeur du comptage ; temps_s = Temps du comptage "
                                       u"(s)"_s}));
         m.files.push_back(zc::csvFile(u"Comptages (*.csv)"_s, u"comptages"_s, m.table));
         return m;

@@ -70,7 +70,7 @@ TEST(TableComptages, OneCountAsTheFileHoldsIt)
                          "# Date : 2026-12-16 09:41:07\r\n"
                          "# R\xc3\xa9glages en vigueur : H.T. = 1000 V ; RC = 500 \xc2\xb5s ; taux des interactions = "
                          "2000 int/s ; seuil du discriminateur = 4.80 V ; seuil d'avalanche = 500 V\r\n"
-                         "number,ht_V,rc_us,threshold_V,rate_int_per_s,mode,preset,counts,time_s,end\r\n"
+                         "numero,ht_V,rc_us,seuil_V,taux_int_par_s,mode,preselection,comptage,temps_s,fin\r\n"
                          "1,1000,500,4.80,2000,pr\xc3\xa9temps,10,17234,10.00,pr\xc3\xa9temps atteint\r\n"));
 }
 
@@ -226,7 +226,7 @@ TEST(TableTension, OneRowForEachMicrosecondDrawn)
     QStringList notes;
     const auto r = enregistrements(zc::csvText(orv::tableTension(v, {u"n"_s})), &notes);
     ASSERT_EQ(r.size(), 12001u);
-    EXPECT_EQ(r[0], (QStringList{u"time_us"_s, u"voltage_V"_s}));
+    EXPECT_EQ(r[0], (QStringList{u"temps_us"_s, u"tension_V"_s}));
     int faux = 0;
     for (int t = 1; t <= 12000; ++t)
         if (r[t] != QStringList{QString::number(t), QString::number((t * 7) % 1001)})
@@ -265,12 +265,12 @@ TEST(TracesOscillo, TheTableOfEachScreen)
     const std::vector<orv::Trace> traces{{12, 630, true}, {388, 512, false}};
     const auto preampli = enregistrements(zc::csvText(orv::tableOscillo(traces, false, {})));
     ASSERT_EQ(preampli.size(), 3u);
-    EXPECT_EQ(preampli[0], (QStringList{u"time_us"_s, u"voltage_V"_s}));
+    EXPECT_EQ(preampli[0], (QStringList{u"temps_us"_s, u"tension_V"_s}));
     EXPECT_EQ(preampli[1], (QStringList{u"12"_s, u"6.30"_s}));
     EXPECT_EQ(preampli[2], (QStringList{u"388"_s, u"5.12"_s}));
     const auto discri = enregistrements(zc::csvText(orv::tableOscillo(traces, true, {})));
     ASSERT_EQ(discri.size(), 3u);
-    EXPECT_EQ(discri[0], (QStringList{u"time_us"_s, u"voltage_V"_s, u"logic_V"_s}));
+    EXPECT_EQ(discri[0], (QStringList{u"temps_us"_s, u"tension_V"_s, u"logique_V"_s}));
     EXPECT_EQ(discri[1], (QStringList{u"12"_s, u"6.30"_s, u"10"_s}));
     EXPECT_EQ(discri[2], (QStringList{u"388"_s, u"5.12"_s, u"0"_s}));
 }

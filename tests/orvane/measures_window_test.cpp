@@ -171,7 +171,7 @@ TEST_F(Mesures, TheLogEqualsTheResultsShownInOrderThroughScreensAndPages)
     const auto lignes = enregistrer(*f, &notes, &nom);
     EXPECT_EQ(nom, u"orvane_comptages_2026-12-16_0941.csv"_s);
     ASSERT_EQ(lignes.size(), montres.size() + 1);
-    EXPECT_EQ(lignes[0].join(u','), u"number,ht_V,rc_us,threshold_V,rate_int_per_s,mode,preset,counts,time_s,end"_s);
+    EXPECT_EQ(lignes[0].join(u','), u"numero,ht_V,rc_us,seuil_V,taux_int_par_s,mode,preselection,comptage,temps_s,fin"_s);
     std::vector<Resultat> lus;
     for (std::size_t i = 1; i < lignes.size(); ++i) {
         ASSERT_EQ(lignes[i].size(), 10) << lignes[i].join(u',').toStdString();
@@ -345,7 +345,7 @@ TEST_F(Mesures, TheDetectorScreenGivesTheVoltageItDraws)
     QStringList notes;
     const auto lignes = enregistrer(*f, &notes);
     ASSERT_EQ(lignes.size(), 12001u);
-    EXPECT_EQ(lignes[0], (QStringList{u"time_us"_s, u"voltage_V"_s}));
+    EXPECT_EQ(lignes[0], (QStringList{u"temps_us"_s, u"tension_V"_s}));
     std::vector<QString> lu, dessine;
     for (int t = 1; t <= 12000; ++t) {
         lu.push_back(lignes[t].join(u','));

@@ -118,12 +118,12 @@ await test -s "$SAVED" || fail "no file written at $SAVED: $await_failure"
 echo "ok: the file is written where typed"
 
 # The reader: the rows after the notes and the header, as
-# "number preset counts time_s end" (CR LF line ends).
+# "numero preselection comptage temps_s fin" (CR LF line ends).
 got=$(awk -F, '{ sub(/\r$/, "") }
     /^#/ { next }
     !header { header = $0; next }
     { print $1, $6, $7, $8, $9, $10 }
-    END { if (header != "number,ht_V,rc_us,threshold_V,rate_int_per_s,mode,preset,counts,time_s,end") print "header:", header }' \
+    END { if (header != "numero,ht_V,rc_us,seuil_V,taux_int_par_s,mode,preselection,comptage,temps_s,fin") print "header:", header }' \
     "$SAVED")
 want="1 prétemps 2 200 2.00 prétemps atteint
 2 prétemps 5 500 5.00 prétemps atteint
