@@ -184,7 +184,8 @@ public:
         png.bits(1, 1);                  // the last block,
         png.bits(1, 2);                  // of fixed codes
         const qsizetype rowBytes = 1 + 3 * qsizetype(w);
-        std::vector<uchar> row(size_t(rowBytes), 0), diff(4 * size_t(w)), zeros(4 * size_t(w), 0);
+        std::vector<uchar> row(size_t(rowBytes) + 2, 0);
+        const std::vector<quint32> zeros(size_t(w), 0);
         for (int y = 0; y < h; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             const QRgb *above = y ? reinterpret_cast<const QRgb *>(image.constScanLine(y - 1)) : nullptr;
@@ -193,26 +194,23 @@ public:
                 png.sameRow(rowBytes);
                 continue;
             }
-            // Each channel's difference (modulo 256), byte by byte, then
-            // written R, G, B.
-            const uchar *now = image.constScanLine(y);
-            const uchar *before = above ? reinterpret_cast<const uchar *>(above) : zeros.data();
-            constexpr quint64 high = 0x8080808080808080ull;
-            size_t i = 0;
-            for (; i + 8 <= diff.size(); i += 8) {
-                quint64 a, b;
-                std::memcpy(&a, now + i, 8);
-                std::memcpy(&b, before + i, 8);
-                const quint64 d = ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
-                std::memcpy(diff.data() + i, &d, 8);
-            }
-            for (; i < diff.size(); ++i)
-                diff[i] = uchar(now[i] - before[i]);
+            // Each channel's difference (modulo 256), four at a time with
+            // no carry from one to the next, then written R, G, B: four
+            // bytes stored, three kept (the row has room past its end).
+            const quint32 *before = above ? above : zeros.data();
             uchar *o = row.data() + 1;
             for (int x = 0; x < w; ++x, o += 3) {
-                o[0] = diff[4 * size_t(x) + 2];
-                o[1] = diff[4 * size_t(x) + 1];
-                o[2] = diff[4 * size_t(x)];
+                // Two pixels like those above (most of a window): six zeros.
+                if (x + 2 <= w && std::memcmp(line + x, before + x, 8) == 0) {
+                    std::memset(o, 0, 8);
+                    ++x;
+                    o += 3;
+                    continue;
+                }
+                const quint32 p = line[x], q = before[x];
+                const quint32 d = ((p | 0x80808080u) - (q & 0x7f7f7f7fu)) ^ ((p ^ ~q) & 0x80808080u);
+                const quint32 rgb = ((d >> 16) & 0xffu) | (d & 0xff00u) | ((d & 0xffu) << 16);
+                std::memcpy(o, &rgb, 4);
             }
             png.compress(row.data(), rowBytes);
         }
@@ -252,21 +250,35 @@ private:
             out_[chunkStart_ - 4 + i] = char(length >> (24 - 8 * i));
         be32(crc(reinterpret_cast<const uchar *>(out_.constData()) + chunkStart_, out_.size() - chunkStart_));
     }
+    // CRC-32 of a chunk, eight bytes a step (slicing by 8).
     static quint32 crc(const uchar *p, qsizetype n)
     {
-        static const auto table = [] {
-            std::array<quint32, 256> t{};
+        static const auto tables = [] {
+            std::array<std::array<quint32, 256>, 8> t{};
             for (quint32 i = 0; i < 256; ++i) {
                 quint32 c = i;
                 for (int k = 0; k < 8; ++k)
                     c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-                t[i] = c;
+                t[0][i] = c;
             }
+            for (quint32 i = 0; i < 256; ++i)
+                for (int k = 1; k < 8; ++k)
+                    t[size_t(k)][i] = (t[size_t(k) - 1][i] >> 8) ^ t[0][t[size_t(k) - 1][i] & 0xff];
             return t;
         }();
         quint32 c = 0xffffffffu;
-        for (qsizetype i = 0; i < n; ++i)
-            c = table[(c ^ p[i]) & 0xff] ^ (c >> 8);
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint32 lo, hi;
+            std::memcpy(&lo, p + i, 4);
+            std::memcpy(&hi, p + i + 4, 4);
+            lo ^= c;
+            c = tables[7][lo & 0xff] ^ tables[6][(lo >> 8) & 0xff] ^ tables[5][(lo >> 16) & 0xff] ^
+                tables[4][lo >> 24] ^ tables[3][hi & 0xff] ^ tables[2][(hi >> 8) & 0xff] ^
+                tables[1][(hi >> 16) & 0xff] ^ tables[0][hi >> 24];
+        }
+        for (; i < n; ++i)
+            c = tables[0][(c ^ p[i]) & 0xff] ^ (c >> 8);
         return c ^ 0xffffffffu;
     }
 
@@ -416,22 +428,25 @@ private:
             literal(p[i++]);
         }
     }
-    // Adler-32 of the bytes, 32 at a time: over a block, a grows by their
-    // sum, b by 32 times a before it plus their sum weighted 32, 31 ... 1.
+    // Adler-32 of the bytes. Eight zeros (most of a window's rows once
+    // filtered) leave a as it is and add 8 a to b.
     void adler(const uchar *p, qsizetype n)
     {
         quint64 a = adlerA_, b = adlerB_;
         while (n > 0) {
             const qsizetype chunk = std::min<qsizetype>(n, 4096);
             qsizetype i = 0;
-            for (; i + 32 <= chunk; i += 32) {
-                quint32 sum = 0, weighted = 0;
-                for (int k = 0; k < 32; ++k) {
-                    sum += p[i + k];
-                    weighted += quint32(32 - k) * p[i + k];
+            for (; i + 8 <= chunk; i += 8) {
+                quint64 word;
+                std::memcpy(&word, p + i, 8);
+                if (word == 0) {
+                    b += 8 * a;
+                    continue;
                 }
-                b += 32 * a + weighted;
-                a += sum;
+                for (int k = 0; k < 8; ++k) {
+                    a += p[i + k];
+                    b += a;
+                }
             }
             for (; i < chunk; ++i) {
                 a += p[i];
