@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDialogButtonBox>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -931,6 +933,19 @@ TEST_F(MeasuresMenuTest, RefusalShownAndNothingLost)
     EXPECT_TRUE(w.form.isVisible());
 }
 
+// Once the event loop runs again (inside the modal window's own loop), waits
+// for a modal window of type T and acts on it.
+template <class T>
+void whenModal(std::function<void(T *)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        (void)QTest::qWaitFor([] { return qobject_cast<T *>(QApplication::activeModalWidget()) != nullptr; },
+                              zt::EVENT_WAIT_MS);
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget()))
+            act(modal);
+    });
+}
+
 // Without a replacement, the refusal is a message box on the window.
 TEST_F(MeasuresMenuTest, RefusalIsAMessageBox)
 {
@@ -941,14 +956,11 @@ TEST_F(MeasuresMenuTest, RefusalIsAMessageBox)
     dialog.answer = home + "/dossier.csv"; // a folder
     QString text, title;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, zt::EVENT_WAIT_MS);
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            text = box->text();
-            title = box->windowTitle();
-            modal = box->parentWidget() == &w.form;
-            box->accept();
-        }
+    whenModal<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        title = box->windowTitle();
+        modal = box->parentWidget() == &w.form;
+        box->accept();
     });
     w.menu->saveMeasures();
     EXPECT_EQ(title, QStringLiteral("Enregistrement impossible"));
@@ -1164,17 +1176,16 @@ TEST_F(MeasuresMenuTest, TheDesktopsDialog)
     QString directory, name, title;
     QStringList filters;
     bool own = false, confirmed = false;
+    QStringList buttons;
     zt::writeFile(home + "/Documents", "essai.spe", "ancien");
-    QTimer::singleShot(0, [&] {
-        (void)QTest::qWaitFor([&] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
-                        zt::EVENT_WAIT_MS);
-        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
+    whenModal<QFileDialog>([&](QFileDialog *d) {
         directory = d->directory().absolutePath();
         title = d->windowTitle();
         filters = d->nameFilters();
         own = d->testOption(QFileDialog::DontUseNativeDialog);
+        if (auto *box = d->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
         auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
         if (edit) {
             name = edit->text();
@@ -1184,16 +1195,12 @@ TEST_F(MeasuresMenuTest, TheDesktopsDialog)
         }
         // The name typed takes the filter's extension before the dialog
         // asks whether to replace the file of that name.
-        QTimer::singleShot(0, [&] {
-            (void)QTest::qWaitFor([&] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
-                                  zt::EVENT_WAIT_MS);
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                confirmed = true;
-                if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-                    yes->click();
-                else
-                    box->accept();
-            }
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            confirmed = true;
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
         });
         QTest::keyClick(edit, Qt::Key_Return);
     });
@@ -1204,6 +1211,10 @@ TEST_F(MeasuresMenuTest, TheDesktopsDialog)
     EXPECT_EQ(name, QStringLiteral("test_comptages_2026-12-16_0941.csv"));
     EXPECT_EQ(filters, (QStringList{"Comptages (*.csv)", "Spectre IAEA (*.spe)"}));
     EXPECT_TRUE(confirmed);
+    // In French where the system has Qt's French words.
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm")) {
+        EXPECT_TRUE(buttons.contains(QStringLiteral("&Enregistrer"))) << buttons.join(u'|').toStdString();
+    }
     EXPECT_EQ(readAll(home + "/Documents/essai.spe"), QByteArray("$SPEC_ID:\r\nTEST\r\n"));
 }
 
