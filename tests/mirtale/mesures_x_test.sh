@@ -40,6 +40,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
+source "$HARNESS_DIR/xlook.sh"
 
 SUITE=${1:?usage: mesures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/MIRTALE_12/MIRTALE_12
@@ -64,19 +65,6 @@ SAVED="$WORK/out/mon spectre.spe"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
 
-screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
-# The pixels of the screen's rectangle from x $1 to $2 and from y $3 to
-# $4, as a sum (32 bits a pixel).
-area() {
-    local file=$WORK/shot header size colours line y
-    xwd -root -silent -display ":$d" >"$file" 2>/dev/null || { echo none; return; }
-    read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 -w100 "$file")"
-    size=${header[0]} line=${header[12]} colours=${header[19]}
-    for ((y = $3; y <= $4; y++)); do
-        tail -c +$((size + colours * 12 + y * line + $1 * 4 + 1)) "$file" | head -c $((($2 - $1 + 1) * 4))
-    done | md5sum | cut -d' ' -f1
-}
-x() { DISPLAY=:$d xdotool "$@"; }
 
 # What the waits watch: the program (not the X server: see harness.sh).
 watched() { echo "${program:-}"; }
@@ -95,14 +83,6 @@ fail() {
     exit 1
 }
 
-changed() { [ "$(screen)" != "$shown" ]; }
-# Two looks at the screen 0.3 s apart agree.
-still() {
-    local a
-    a=$(screen)
-    sleep 0.3
-    [ "$(screen)" = "$a" ]
-}
 # A click at X Y that must change the screen, then the screen settled.
 step() {
     local what=$1

@@ -23,6 +23,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
+source "$HARNESS_DIR/xlook.sh"
 
 SUITE=${1:?usage: measures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/ORVANE_12/ORVANE_12
@@ -43,8 +44,6 @@ SAVED="$WORK/out/mes comptages.csv"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
 
-screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
-x() { DISPLAY=:$d xdotool "$@"; }
 
 # What the waits watch: the program (not the X server: see harness.sh).
 watched() { echo "${program:-}"; }
@@ -62,14 +61,6 @@ fail() {
     exit 1
 }
 
-changed() { [ "$(screen)" != "$shown" ]; }
-# Two looks at the screen 0.3 s apart agree.
-still() {
-    local a
-    a=$(screen)
-    sleep 0.3
-    [ "$(screen)" = "$a" ]
-}
 # A gesture ("move X Y" or "click X Y") that must change the screen, then
 # the screen settled.
 step() {

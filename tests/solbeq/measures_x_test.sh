@@ -21,6 +21,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
+source "$HARNESS_DIR/xlook.sh"
 
 SUITE=${1:?usage: measures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/SOLBEQ_12/SOLBEQ_12
@@ -36,19 +37,6 @@ chmod 700 "$WORK/run"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
 
-screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
-# The pixels of the screen's rectangle from x $1 to $2 and from y $3 to
-# $4, as a sum (32 bits a pixel).
-area() {
-    local file=$WORK/shot header size colours line y
-    xwd -root -silent -display ":$d" >"$file" 2>/dev/null || { echo none; return; }
-    read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 -w100 "$file")"
-    size=${header[0]} line=${header[12]} colours=${header[19]}
-    for ((y = $3; y <= $4; y++)); do
-        tail -c +$((size + colours * 12 + y * line + $1 * 4 + 1)) "$file" | head -c $((($2 - $1 + 1) * 4))
-    done | md5sum | cut -d' ' -f1
-}
-x() { DISPLAY=:$d xdotool "$@"; }
 click() { x mousemove "$1" "$2"; sleep 0.1; x click 1; }
 
 watched() { echo "${pid:-}"; }

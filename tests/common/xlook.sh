@@ -1,0 +1,29 @@
+# What the X tests that click through a program look at on their own X
+# server: the screen's picture as a sum, a rectangle's pixels as a sum,
+# xdotool on that display, and whether the screen changed or settled.
+# Sourced after xserver.sh (start_own_xvfb sets d, the display's number);
+# area() writes its screenshot in $WORK.
+
+# The whole screen's pixels, as a sum.
+screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
+# The pixels of the screen's rectangle from x $1 to $2 and from y $3 to
+# $4, as a sum (32 bits a pixel).
+area() {
+    local file=$WORK/shot header size colours line y
+    xwd -root -silent -display ":$d" >"$file" 2>/dev/null || { echo none; return; }
+    read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 -w100 "$file")"
+    size=${header[0]} line=${header[12]} colours=${header[19]}
+    for ((y = $3; y <= $4; y++)); do
+        tail -c +$((size + colours * 12 + y * line + $1 * 4 + 1)) "$file" | head -c $((($2 - $1 + 1) * 4))
+    done | md5sum | cut -d' ' -f1
+}
+x() { DISPLAY=:$d xdotool "$@"; }
+# The screen differs from the sum kept in $shown.
+changed() { [ "$(screen)" != "$shown" ]; }
+# Two looks at the screen 0.3 s apart agree.
+still() {
+    local a
+    a=$(screen)
+    sleep 0.3
+    [ "$(screen)" = "$a" ]
+}
