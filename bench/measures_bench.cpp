@@ -11,6 +11,8 @@
 //                           « Copier l'image » takes it
 //   Png                     that picture to PNG bytes, as « Enregistrer
 //                           l'image… » writes it
+//   PngQtWriter             the same with the toolkit's PNG writer, which
+//                           picturePng replaces
 //   PngBareCopy             the same picture's pixels copied once (memcpy):
 //                           the least any writer of them costs
 //   PagePdf                 a page of 30 lines to an A4 PDF
@@ -25,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <charconv>
 #include <cstring>
@@ -221,6 +225,24 @@ void Png(benchmark::State &state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(Png)->Unit(benchmark::kMillisecond);
+
+// The toolkit's own PNG writer on the same picture (its default settings):
+// what picturePng replaces.
+void PngQtWriter(benchmark::State &state)
+{
+    const QImage picture = screen().menu->windowPicture();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(picture);
+        bytes = size_t(png.size());
+        benchmark::DoNotOptimize(png.constData());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(PngQtWriter)->Unit(benchmark::kMillisecond);
 
 void PngBareCopy(benchmark::State &state)
 {

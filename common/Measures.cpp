@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,11 +54,27 @@ std::string_view numberText(char (&buf)[400], double v, int decimals)
     return std::string_view(begin, size_t(r.ptr - begin));
 }
 
-// An RFC 4180 field: in double quotes, its quotes doubled, when it holds a
-// comma, a quote or a line end.
-void appendCsvField(QByteArray &out, const QString &text)
+// How a table is written: the CSV file's way or the clipboard's.
+struct Form
+{
+    char separator;       // between fields
+    const char *lineEnd;  // after each line
+    bool csv;             // fields quoted (RFC 4180); else tabs and line ends in a text become spaces
+    std::string point;    // the decimal point, UTF-8
+    std::string minus;    // the minus sign, UTF-8
+    bool plainNumbers() const { return point == "." && minus == "-"; }
+};
+
+// A text field: as RFC 4180 quotes one holding a comma, a quote or a line
+// end (its quotes doubled); on the clipboard, with no tab nor line end.
+void appendText(std::string &out, const QString &text, const Form &form)
 {
     const QByteArray utf8 = text.toUtf8();
+    if (!form.csv) {
+        for (char ch : utf8)
+            out += ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch;
+        return;
+    }
     bool quote = false;
     for (char ch : utf8)
         if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n') {
@@ -65,37 +82,73 @@ void appendCsvField(QByteArray &out, const QString &text)
             break;
         }
     if (!quote) {
-        out.append(utf8);
+        out.append(utf8.constData(), size_t(utf8.size()));
         return;
     }
-    out.append('"');
+    out += '"';
     for (char ch : utf8) {
         if (ch == '"')
-            out.append('"');
-        out.append(ch);
+            out += '"';
+        out += ch;
     }
-    out.append('"');
+    out += '"';
 }
 
-// The note lines: one "# " line for each line of a note.
-template<typename Line>
-void forEachNoteLine(const QStringList &notes, Line &&line)
+void appendNumber(std::string &out, const Cell &c, const Form &form, bool plain)
 {
-    for (const QString &note : notes) {
-        const QStringList parts = note.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-        for (const QString &p : parts)
-            line(p);
+    char buf[400];
+    const std::string_view n = numberText(buf, c.value, c.decimals);
+    if (plain) {
+        out += n;
+        return;
+    }
+    for (char ch : n) {
+        if (ch == '.')
+            out += form.point;
+        else if (ch == '-')
+            out += form.minus;
+        else
+            out += ch;
     }
 }
 
-// A text cell of the clipboard's table: no tab nor line end inside a cell.
-QString clipboardCell(const QString &text)
+// The notes, one "# " line for each line of a note; the header; the rows.
+QByteArray tableText(const Table &t, const Form &form)
 {
-    QString t = text;
-    for (QChar &ch : t)
-        if (ch == u'\t' || ch == u'\n' || ch == u'\r')
-            ch = u' ';
-    return t;
+    std::string out;
+    const size_t columns = std::max<size_t>(size_t(t.header.size()), t.rows.empty() ? 0 : t.rows.front().size());
+    out.reserve(64 * size_t(t.notes.size()) + 16 * size_t(t.header.size()) + (t.rows.size() + 1) * (columns * 10 + 2));
+    const bool plain = form.plainNumbers();
+    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &note : t.notes) {
+        for (const QString &line : note.split(lineEnds)) {
+            out += "# ";
+            if (form.csv)
+                out += line.toStdString();
+            else
+                appendText(out, line, form);
+            out += form.lineEnd;
+        }
+    }
+    for (qsizetype i = 0; i < t.header.size(); ++i) {
+        if (i)
+            out += form.separator;
+        appendText(out, t.header[i], form);
+    }
+    if (!t.header.isEmpty())
+        out += form.lineEnd;
+    for (const auto &row : t.rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i)
+                out += form.separator;
+            if (row[i].isNumber())
+                appendNumber(out, row[i], form, plain);
+            else
+                appendText(out, row[i].text, form);
+        }
+        out += form.lineEnd;
+    }
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 std::function<QDateTime()> &nowSource()
@@ -108,76 +161,13 @@ std::function<QDateTime()> &nowSource()
 
 QByteArray csvText(const Table &t)
 {
-    QByteArray out;
-    const size_t columns = std::max<size_t>(t.header.size(), t.rows.empty() ? 0 : t.rows.front().size());
-    out.reserve(int(64 * t.notes.size() + 16 * t.header.size() + (t.rows.size() + 1) * (columns * 10 + 2)));
-    forEachNoteLine(t.notes, [&](const QString &line) {
-        out.append("# ");
-        out.append(line.toUtf8());
-        out.append("\r\n");
-    });
-    for (qsizetype i = 0; i < t.header.size(); ++i) {
-        if (i)
-            out.append(',');
-        appendCsvField(out, t.header[i]);
-    }
-    if (!t.header.isEmpty())
-        out.append("\r\n");
-    for (const auto &row : t.rows) {
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i)
-                out.append(',');
-            const Cell &c = row[i];
-            if (c.isNumber()) {
-                char buf[400];
-                const std::string_view n = numberText(buf, c.value, c.decimals);
-                out.append(n.data(), qsizetype(n.size()));
-            } else
-                appendCsvField(out, c.text);
-        }
-        out.append("\r\n");
-    }
-    return out;
+    return tableText(t, Form{',', "\r\n", true, ".", "-"});
 }
 
 QString clipboardText(const Table &t, const QLocale &locale)
 {
-    const QString decimalPoint = locale.decimalPoint(), minus = locale.negativeSign();
-    QString out;
-    forEachNoteLine(t.notes, [&](const QString &line) {
-        out += QStringLiteral("# ");
-        out += clipboardCell(line);
-        out += u'\n';
-    });
-    for (qsizetype i = 0; i < t.header.size(); ++i) {
-        if (i)
-            out += u'\t';
-        out += clipboardCell(t.header[i]);
-    }
-    if (!t.header.isEmpty())
-        out += u'\n';
-    for (const auto &row : t.rows) {
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i)
-                out += u'\t';
-            const Cell &c = row[i];
-            if (!c.isNumber()) {
-                out += clipboardCell(c.text);
-                continue;
-            }
-            char buf[400];
-            for (char ch : numberText(buf, c.value, c.decimals)) {
-                if (ch == '.')
-                    out += decimalPoint;
-                else if (ch == '-')
-                    out += minus;
-                else
-                    out += QLatin1Char(ch);
-            }
-        }
-        out += u'\n';
-    }
-    return out;
+    return QString::fromUtf8(
+        tableText(t, Form{'\t', "\n", false, locale.decimalPoint().toStdString(), locale.negativeSign().toStdString()}));
 }
 
 QDateTime measuresNow()

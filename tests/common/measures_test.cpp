@@ -181,6 +181,17 @@ TEST(MeasuresWriters, TableOfCases)
     }
 }
 
+// A locale's own minus sign (Swedish: U+2212) and decimal comma.
+TEST(MeasuresWriters, ClipboardWritesTheLocalesSigns)
+{
+    Table t;
+    t.header = QStringList{"v"};
+    t.rows = {{num(-1.5, 1)}, {num(2.25, 2)}};
+    EXPECT_EQ(zc::clipboardText(t, QLocale(QLocale::Swedish)).toStdString(),
+              QString::fromUtf8("v\n\u22121,5\n2,25\n").toStdString());
+    EXPECT_EQ(zc::csvText(t).toStdString(), "v\r\n-1.5\r\n2.25\r\n");
+}
+
 // The desktop is French (see above): the CSV keeps its point also where the
 // toolkit's default locale and the C library's are French.
 TEST(MeasuresWriters, CsvKeepsItsPointOnAFrenchDesktop)
