@@ -230,8 +230,17 @@ check "a claim of a run that lives, its test killed, is not taken over" "1 (no f
 check "the run lists its claim" "$uid" "$(run_claims "$run_file")"
 kill -KILL "$run"
 wait "$run" 2>/dev/null
+# The run is dead, but another run's start (a check that a test of the same
+# ctest runs) may end it meanwhile: it holds the run's lock while it does,
+# and the claim would then look held by a live run. A look's lock (shared)
+# is held over the take-over: a sweep that holds the run's lock is waited
+# for (it removes the claim with the run's file), and none takes it until
+# the claim is taken over.
+dead_lock=
+{ exec {dead_lock}<"$run_file" && flock -s "$dead_lock"; } 2>/dev/null
 claim_uids 1 "$$ $(started $$)" "$WORK/made" >"$WORK/claim.5"
 check "once its run has ended, the claim is taken over" "0 $uid" "$? ${UIDS[*]:-none}$(sed 's/^/: /' "$WORK/claim.5")"
+[ -z "$dead_lock" ] || exec {dead_lock}<&-
 release
 await_progress nothing idle
 
