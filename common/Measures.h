@@ -50,8 +50,10 @@ QByteArray csvText(const Table &t);
 
 // The clipboard's form: the same lines tab-separated, LF-ended, the notes
 // first ("# ..." in the first cell), the numbers as `locale` writes them
-// (a decimal comma on a French desktop), without group separators, so that
-// a paste into a spreadsheet gives numbers.
+// (its decimal point and minus sign: "4,80" on a French desktop; the same
+// digits as the CSV's), without group separators, so that a paste into a
+// spreadsheet gives numbers; a tab or line end inside a text becomes a
+// space.
 QString clipboardText(const Table &t, const QLocale &locale);
 
 // The date and time written in files and suggested names: the desktop's
@@ -60,7 +62,8 @@ QDateTime measuresNow();
 void setMeasuresNow(std::function<QDateTime()> source); // empty: the real clock
 
 // Writes `data` at `path` whole or not at all: into a temporary file in the
-// same folder, then renamed over the name. Returns "" once written; else a
+// same folder (hidden: ".NAME.XXXX.tmp"), flushed to the disk, then renamed
+// over the name; a link is followed, an existing file's permissions kept. Returns "" once written; else a
 // sentence in French naming the reason ("Le disque est plein.", "Vous
 // n'avez pas le droit d'écrire dans ce dossier.", "Le dossier n'existe
 // plus.", "Ce nom est celui d'un dossier." ...), and nothing at `path` has
