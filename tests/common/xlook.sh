@@ -2,7 +2,8 @@
 # server: the screen's picture as a sum, a rectangle's pixels as a sum,
 # xdotool on that display, and whether the screen changed or settled.
 # Sourced after xserver.sh (start_own_xvfb sets d, the display's number);
-# area() writes its screenshot in $WORK.
+# area() writes its screenshot in $WORK; await() waits on the process
+# whose id is in $program.
 
 # The whole screen's pixels, as a sum.
 screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
@@ -26,4 +27,16 @@ still() {
     a=$(screen)
     sleep 0.3
     [ "$(screen)" = "$a" ]
+}
+# Waits by progress (harness.sh) until "$@" holds, watching the program
+# (not the X server); a stall prints the program's threads.
+watched() { echo "${program:-}"; }
+stalls=0
+await() {
+    await_progress watched "$@" && return 0
+    stalls=$((stalls + 1))
+    describe_stall "$program" "$WORK/stall.$stalls"
+    echo "--- the program stalled, waiting for: $*"
+    cat "$WORK/stall.$stalls"
+    return 1
 }

@@ -44,18 +44,6 @@ SAVED="$WORK/out/mes comptages.csv"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
 
-
-# What the waits watch: the program (not the X server: see harness.sh).
-watched() { echo "${program:-}"; }
-stalls=0
-await() {
-    await_progress watched "$@" && return 0
-    stalls=$((stalls + 1))
-    describe_stall "$program" "$WORK/stall.$stalls"
-    echo "--- the program stalled, waiting for: $*"
-    cat "$WORK/stall.$stalls"
-    return 1
-}
 fail() {
     echo "FAILED: $*"
     exit 1
