@@ -71,33 +71,14 @@ fail() {
     exit 1
 }
 
-# A click at X Y that must change the screen, then the screen settled.
-step() {
-    local what=$1
-    shown=$(screen)
-    x mousemove "$2" "$3"
-    sleep 0.1
-    x click 1
-    await changed || fail "$what: nothing changed on screen, $await_failure"
-    await still || fail "$what: the screen did not settle, $await_failure"
-    echo "ok: $what"
-}
 
-empty=$(screen)
-shown=$empty
-(cd "$WORK/here" && exec env DISPLAY=":$d" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb \
-    LANG=fr_FR.UTF-8 LC_ALL= ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-    "$PROGRAM" >"$WORK/program.log" 2>&1) &
-program=$!
-await changed || fail "no window: $await_failure"
-await still || fail "the window did not settle: $await_failure"
-echo "ok: the window is up"
+start_program
 
-step "PREAMPLI." 254 64
-step "AMPLI." 408 64
-step "P.Z. et GAIN" 394 64
-step "A.D.C." 547 64
-step "SPECTROMETRIE" 559 64
+step "PREAMPLI." click 254 64
+step "AMPLI." click 408 64
+step "P.Z. et GAIN" click 394 64
+step "A.D.C." click 547 64
+step "SPECTROMETRIE" click 559 64
 
 # " Enregistrer ": the command row goes, " Arrêter " comes under its place;
 # the run has converted a series once a bar stands on the baseline (the
@@ -196,7 +177,7 @@ check "the time is « Durée de l'enregistrement » shown ($((k * TIME_A_SERIES 
 check "\$SPEC_REM's pulses are the same" "$counted" "$pulses"
 
 # « Quitter », and « Quitter » again on the confirmation: the end, status 0.
-step "« Quitter » asks to confirm" 962 26
+step "« Quitter » asks to confirm" click 962 26
 x mousemove 960 28
 sleep 0.1
 x click 1

@@ -49,30 +49,8 @@ fail() {
     exit 1
 }
 
-# A gesture ("move X Y" or "click X Y") that must change the screen, then
-# the screen settled.
-step() {
-    local what=$1
-    shift
-    shown=$(screen)
-    case $1 in
-    move) x mousemove "$2" "$3" ;;
-    click) x mousemove "$2" "$3" click 1 ;;
-    esac
-    await changed || fail "$what: nothing changed on screen, $await_failure"
-    await still || fail "$what: the screen did not settle, $await_failure"
-    echo "ok: $what"
-}
 
-empty=$(screen)
-shown=$empty
-(cd "$WORK/here" && exec env DISPLAY=":$d" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb \
-    LANG=fr_FR.UTF-8 LC_ALL= ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-    "$PROGRAM" >"$WORK/program.log" 2>&1) &
-program=$!
-await changed || fail "no window: $await_failure"
-await still || fail "the window did not settle: $await_failure"
-echo "ok: the window is up"
+start_program
 
 step "PREAMPLIFICATEUR" click 321 64
 step "DISCRIMINATEUR" click 480 64
