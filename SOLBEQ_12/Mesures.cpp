@@ -42,19 +42,6 @@ QString texteLisible(const QString &ecran)
     return t;
 }
 
-zc::Cell celluleLisible(const QString &ecran)
-{
-    const QString t = texteLisible(ecran);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return zc::Cell::label(t);
-    if (t.contains(QLatin1Char('E'), Qt::CaseInsensitive))
-        return zc::Cell::number(v, 6);
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    return zc::Cell::number(v, point < 0 ? 0 : static_cast<int>(t.size() - point - 1));
-}
-
 zc::Table tableComptages(const std::vector<LigneComptage> &lignes, const QStringList &notes)
 {
     zc::Table t;

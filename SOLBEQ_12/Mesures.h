@@ -38,8 +38,6 @@ QString etiquetteTaux(std::int16_t activ);  // "int/s 1", "int/s 2"
 // A number as the screen prints it (FORMAT_NOMBRE), written for a reader:
 // without the leading blank, with a 0 before a bare point (" .25" -> "0.25").
 QString texteLisible(const QString &ecran);
-// The value and the count of decimals of such a text, as a table's cell.
-zc::Cell celluleLisible(const QString &ecran);
 
 // The log: one row a count, in the order they were made. `notes` come first
 // (the program, the date, the settings in force).
