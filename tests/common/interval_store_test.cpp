@@ -143,8 +143,9 @@ TEST_F(IntervalStoreTest, IsInLargePagesAsFarAs15SixteenthsOfTheItems)
             } else {
                 EXPECT_GE(b, asked) << "small pages from " << (b - at) / 1024 << " kB into the store, not "
                                     << (asked - at) / 1024;
-                if (mode != "always")
+                if (mode != "always") {
                     EXPECT_EQ(m.largeKb, 0) << "large pages not asked for";
+                }
             }
         }
         EXPECT_GE(covered, end) << "the store's end not mapped";

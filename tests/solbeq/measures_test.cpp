@@ -129,8 +129,9 @@ TEST(HistogramTable, TheScreensNumbersAndTheirColumn)
         for (std::size_t k = 0; k < 82; ++k) {
             effectifs += t.rows[k][1].value;
             attendus += t.rows[k][2].value;
-            if (k < 81)
+            if (k < 81) {
                 EXPECT_EQ(texte(t.rows[k][0]), QString::number(k));
+            }
         }
         EXPECT_EQ(texte(t.rows[81][0]), QStringLiteral(">80"));
         EXPECT_EQ(t.rows[81][1].value, static_cast<double>(c.deborde));

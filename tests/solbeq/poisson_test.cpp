@@ -117,8 +117,9 @@ TEST(Poisson, ChiSquareByHand)
         EXPECT_EQ(k.classes, c.classes);
         EXPECT_EQ(k.ecartees, c.ecartees);
         EXPECT_EQ(k.ddl, c.ddl);
-        if (c.calcule)
+        if (c.calcule) {
             EXPECT_NEAR(k.valeur, c.khi2, 1e-12);
+        }
     }
 }
 
