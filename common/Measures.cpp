@@ -55,7 +55,7 @@ std::string_view numberText(char (&buf)[400], double v, int decimals)
 }
 
 // How a table is written: the CSV file's way or the clipboard's.
-struct Form
+struct TableForm
 {
     char separator;       // between fields
     const char *lineEnd;  // after each line
@@ -67,7 +67,7 @@ struct Form
 
 // A text field: as RFC 4180 quotes one holding a comma, a quote or a line
 // end (its quotes doubled); on the clipboard, with no tab nor line end.
-void appendText(std::string &out, const QString &text, const Form &form)
+void appendText(std::string &out, const QString &text, const TableForm &form)
 {
     const QByteArray utf8 = text.toUtf8();
     if (!form.csv) {
@@ -94,7 +94,7 @@ void appendText(std::string &out, const QString &text, const Form &form)
     out += '"';
 }
 
-void appendNumber(std::string &out, const Cell &c, const Form &form, bool plain)
+void appendNumber(std::string &out, const Cell &c, const TableForm &form, bool plain)
 {
     char buf[400];
     const std::string_view n = numberText(buf, c.value, c.decimals);
@@ -113,7 +113,7 @@ void appendNumber(std::string &out, const Cell &c, const Form &form, bool plain)
 }
 
 // The notes, one "# " line for each line of a note; the header; the rows.
-QByteArray tableText(const Table &t, const Form &form)
+QByteArray tableText(const Table &t, const TableForm &form)
 {
     std::string out;
     const size_t columns = std::max<size_t>(size_t(t.header.size()), t.rows.empty() ? 0 : t.rows.front().size());
@@ -161,13 +161,13 @@ std::function<QDateTime()> &nowSource()
 
 QByteArray csvText(const Table &t)
 {
-    return tableText(t, Form{',', "\r\n", true, ".", "-"});
+    return tableText(t, TableForm{',', "\r\n", true, ".", "-"});
 }
 
 QString clipboardText(const Table &t, const QLocale &locale)
 {
     return QString::fromUtf8(
-        tableText(t, Form{'\t', "\n", false, locale.decimalPoint().toStdString(), locale.negativeSign().toStdString()}));
+        tableText(t, TableForm{'\t', "\n", false, locale.decimalPoint().toStdString(), locale.negativeSign().toStdString()}));
 }
 
 QDateTime measuresNow()
@@ -245,14 +245,15 @@ QString writeWhole(const QString &path, const QByteArray &data)
     if (exists && S_ISDIR(existing.st_mode))
         return refusalReason(EISDIR);
 
-    // The temporary file: hidden, beside the name, made by this write alone.
-    const QFileInfo targetInfo(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
-    const QByteArray base = QFile::encodeName(targetInfo.fileName());
+    // The temporary file: hidden, beside the name, made by this write alone;
+    // its name of a fixed length, so that any name the folder takes (up to
+    // 255 bytes) can be written.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        temp = folder + "/.zelphia2-" + QByteArray(16 - random.size(), '0') + random + ".tmp";
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return refusalReason(errno);

@@ -62,9 +62,10 @@ QDateTime measuresNow();
 void setMeasuresNow(std::function<QDateTime()> source); // empty: the real clock
 
 // Writes `data` at `path` whole or not at all: into a temporary file in the
-// same folder (hidden: ".NAME.XXXX.tmp"), flushed to the disk, then renamed
-// over the name; a link is followed, an existing file's permissions kept. Returns "" once written; else a
-// sentence in French naming the reason ("Le disque est plein.", "Vous
+// same folder (hidden, its name of a fixed length whatever the file's:
+// ".zelphia2-XXXXXXXXXXXXXXXX.tmp"), flushed to the disk, then renamed over
+// the name; a link is followed, an existing file's permissions kept.
+// Returns "" once written; else a sentence in French naming the reason ("Le disque est plein.", "Vous
 // n'avez pas le droit d'écrire dans ce dossier.", "Le dossier n'existe
 // plus.", "Ce nom est celui d'un dossier." ...), and nothing at `path` has
 // changed (an existing file of that name stays as it was).

@@ -236,6 +236,19 @@ TEST(WriteWhole, WritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_EQ(readAll(target), QByteArray("new"));
 }
 
+// The longest names a folder takes (255 bytes, here 254 and 255 with
+// two-byte letters): written, and nothing else left beside them.
+TEST(WriteWhole, TakesTheLongestNames)
+{
+    for (const QString &name : {QString(251, u'n') + ".csv", QString(124, u'é') + "n.csv"}) {
+        SCOPED_TRACE(name.toUtf8().size());
+        const QString dir = zt::tempFolder();
+        EXPECT_EQ(zc::writeWhole(dir + "/" + name, "a\r\n"), QString());
+        EXPECT_EQ(readAll(dir + "/" + name), QByteArray("a\r\n"));
+        EXPECT_EQ(entries(dir), QStringList{name});
+    }
+}
+
 // A refusal: its sentence, the existing file byte for byte, no temporary
 // file left.
 struct Refusal
