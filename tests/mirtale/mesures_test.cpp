@@ -3,7 +3,8 @@
 // file read back by the tests' own reader; nothing to save before a pulse;
 // the menu greyed while a run goes and on the red panel; Ctrl+C in a box of
 // the calibration panel kept by the box, and the window's again once the
-// panel is left; the unknown sources kept unknown.
+// panel is left; a right press on « Quitter » that only opens the menu; the
+// unknown sources kept unknown.
 #include "LecteurSpe.h"
 #include "MeasuresMenu.h"
 #include "MirtaleFixture.h"
@@ -350,6 +351,25 @@ TEST_F(Mesures, CtrlCCopiesThePictureAfterUsingTheCalibration)
     ASSERT_EQ(f->ETALONNAGE_I, 1);
     EXPECT_TRUE(ctrlCCopieLImage()) << "after « UTILISER l'étalonnage »";
     ASSERT_NO_FATAL_FAILURE(changerDEcranEtCopier());
+}
+
+// A right press on « Quitter » opens the menu and ends nothing: no quit
+// confirmation, no end of the program asked, the window still there.
+TEST_F(Mesures, ARightPressOnQuitOpensTheMenuAndEndsNothing)
+{
+    allerSpectrometrie();
+    ASSERT_TRUE(visible(f->FIN));
+    QTest::mousePress(f->FIN, Qt::RightButton);
+    QMenu *m = f->MENU_MESURES->menu();
+    ASSERT_NE(m, nullptr) << "no menu";
+    EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, zt::EVENT_WAIT_MS));
+    QTest::mouseRelease(f->FIN, Qt::RightButton);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_FALSE(visible(f->DISK_0)) << "the quit confirmation";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ECRAN_I, 6);
+    m->close();
 }
 
 // An unknown source: neither its nuclide nor its energy in any file or copy.
