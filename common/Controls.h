@@ -310,6 +310,10 @@ private:
 
 // A one-line text box whose key-press handler may refuse a character by
 // setting it to 0 (or replace it by another), with click and mouse events.
+// The copy key (Ctrl+C, Ctrl+Insert) copies the text selected, as in every
+// text field, without going through the handler. Hidden (itself or a panel
+// it lies on), the box lets go of the keyboard: the window's keys are the
+// window's again; greyed, the toolkit takes the keyboard from it likewise.
 class TextBox : public QLineEdit, public TwipGeometry, public FontProps
 {
 public:
@@ -331,6 +335,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;

@@ -5,6 +5,7 @@
 #include "Fonts.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 
 namespace zc {
@@ -42,7 +43,9 @@ void TextBox::setForeColor(const QColor &c)
 
 void TextBox::keyPressEvent(QKeyEvent *e)
 {
-    if (onKeyPress) {
+    // The copy key types nothing: the selection is copied, whatever the
+    // handler lets through.
+    if (onKeyPress && !e->matches(QKeySequence::Copy)) {
         int key = 0;
         const QString t = e->text();
         if (!t.isEmpty())
@@ -64,6 +67,17 @@ void TextBox::keyPressEvent(QKeyEvent *e)
         }
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::hideEvent(QHideEvent *e)
+{
+    QLineEdit::hideEvent(e);
+    // The box, or a panel it lies on, hidden in its window: the toolkit
+    // leaves the keyboard on the box when no other control can take it, and
+    // the box would take the window's keys and what is typed. The window
+    // hidden or minimised whole keeps it, for when it comes back.
+    if (!isVisibleTo(window()) && window()->focusWidget() == this)
+        clearFocus();
 }
 
 void TextBox::setBorder(bool single)

@@ -2,7 +2,9 @@
 // its keys, as a user does: a spectrum recorded, then saved with Ctrl+S, its
 // file read back by the tests' own reader; nothing to save before a pulse;
 // the menu greyed while a run goes and on the red panel; Ctrl+C in a box of
-// the calibration panel kept by the box; the unknown sources kept unknown.
+// the calibration panel kept by the box, and the window's again once the
+// panel is left; a right press on « Quitter » that only opens the menu; the
+// unknown sources kept unknown.
 #include "LecteurSpe.h"
 #include "MeasuresMenu.h"
 #include "MirtaleFixture.h"
@@ -78,6 +80,51 @@ protected:
         if (!fichier.open(QIODevice::ReadOnly))
             return {};
         return fichier.readAll();
+    }
+
+    // Keys as the keyboard gives them to the window: the toolkit hands each
+    // to the control that has the keyboard, unless the window's own keys
+    // take it. Ctrl+C comes with the control character a keyboard gives.
+    void taper(const QString &chiffres)
+    {
+        for (QChar c : chiffres)
+            QTest::sendKeyEvent(QTest::Click, f->windowHandle(), Qt::Key(Qt::Key_0 + c.digitValue()), QString(c),
+                                Qt::NoModifier);
+    }
+    void ctrlC()
+    {
+        QTest::sendKeyEvent(QTest::Click, f->windowHandle(), Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
+    }
+    // Ctrl+C over a clipboard holding text: whether the window's picture
+    // took its place.
+    bool ctrlCCopieLImage()
+    {
+        QGuiApplication::clipboard()->setText(u"avant"_s);
+        ctrlC();
+        const QMimeData *donnees = QGuiApplication::clipboard()->mimeData();
+        return donnees && donnees->hasImage() && !donnees->hasText();
+    }
+    // The calibration panel opened from the spectrometry screen, a channel
+    // typed into its box.
+    void ouvrirEtalonnageEtTaper(const QString &canal)
+    {
+        cliquer(f->ETALON_Label);
+        ASSERT_TRUE(visible(f->ETALONNAGE_0));
+        cliquer(f->ETALON_02); // « Canal étalon »
+        ASSERT_TRUE(QTest::qWaitFor([this] { return f->ETALON_CANAL_1->hasFocus(); }, zt::EVENT_WAIT_MS));
+        taper(canal);
+        ASSERT_EQ(f->ETALON_CANAL_1->Text(), canal);
+    }
+    // To « A.D.C. », another screen, and back to the spectrometry, by the
+    // command row: Ctrl+C copies the picture on both.
+    void changerDEcranEtCopier()
+    {
+        cliquer(f->CAD_Label);
+        ASSERT_EQ(f->ECRAN_I, 5);
+        EXPECT_TRUE(ctrlCCopieLImage()) << "on the A.D.C. screen";
+        cliquer(f->SPECTRO_Label);
+        ASSERT_EQ(f->ECRAN_I, 6);
+        EXPECT_TRUE(ctrlCCopieLImage()) << "back on the spectrometry screen";
     }
 
     // The menu as a right press on the title opens it; its items by text.
@@ -240,30 +287,89 @@ TEST_F(Mesures, MenuGreyedOnTheErrorPanel)
 }
 
 // Ctrl+C in the calibration panel's channel and energy boxes stays the
-// box's: the window's « Copier l'image » does not take it.
+// box's: with text selected it copies that text, as every text field does;
+// without, it copies nothing. Never the window's picture.
 TEST_F(Mesures, CtrlCInACalibrationBoxStaysTheBoxs)
 {
     allerSpectrometrie();
     mirtest::enregistrerPassages(*f, 2);
-    f->ETALON_Label_Click();
-    ASSERT_TRUE(visible(f->ETALONNAGE_0));
+    ASSERT_NO_FATAL_FAILURE(ouvrirEtalonnageEtTaper(u"1234"_s));
+    cliquer(f->ETALON_04); // « Energie étalon »
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f->ETALON_ENERGIE_E->hasFocus(); }, zt::EVENT_WAIT_MS));
+    taper(u"5678"_s);
+    ASSERT_EQ(f->ETALON_ENERGIE_E->Text(), u"5678"_s);
     for (zc::TextBox *boite : {f->ETALON_CANAL_1, f->ETALON_ENERGIE_E}) {
-        boite->setEnabled(true);
-        boite->setVisible(true);
-        boite->setText(u"1234"_s);
-        boite->setFocus();
-        boite->selectAll();
+        const QString texte = boite->text();
+        zt::click(boite);
         ASSERT_TRUE(QTest::qWaitFor([boite] { return boite->hasFocus(); }, zt::EVENT_WAIT_MS));
+        boite->deselect();
         QGuiApplication::clipboard()->setText(u"avant"_s);
-        QTest::keyClick(boite, Qt::Key_C, Qt::ControlModifier);
+        ctrlC();
         const QMimeData *donnees = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(donnees, nullptr);
-        // The box's own filter takes only what a number is typed with: the
-        // key copies the text or does nothing, never the window's picture.
         EXPECT_FALSE(donnees->hasImage());
-        EXPECT_TRUE(donnees->text() == u"avant"_s || donnees->text() == u"1234"_s) << donnees->text().toStdString();
-        EXPECT_EQ(boite->text(), u"1234"_s);
+        EXPECT_EQ(donnees->text().toStdString(), "avant");
+
+        boite->selectAll();
+        ctrlC();
+        donnees = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(donnees, nullptr);
+        EXPECT_FALSE(donnees->hasImage());
+        EXPECT_EQ(donnees->text().toStdString(), texte.toStdString());
+        EXPECT_EQ(boite->text().toStdString(), texte.toStdString());
     }
+}
+
+// Left by « SORTIR sans étalonnage », the panel's boxes hidden with it keep
+// no key of the window's: Ctrl+C copies the picture, as before the panel,
+// and still after a change of screen.
+TEST_F(Mesures, CtrlCCopiesThePictureAfterLeavingWithoutCalibration)
+{
+    allerSpectrometrie();
+    mirtest::enregistrerPassages(*f, 2);
+    ASSERT_TRUE(ctrlCCopieLImage()) << "before the panel";
+    ASSERT_NO_FATAL_FAILURE(ouvrirEtalonnageEtTaper(u"12"_s));
+    cliquer(f->ETALON_SORTIR);
+    ASSERT_FALSE(visible(f->ETALONNAGE_0));
+    EXPECT_TRUE(ctrlCCopieLImage()) << "after « SORTIR sans étalonnage »";
+    ASSERT_NO_FATAL_FAILURE(changerDEcranEtCopier());
+}
+
+// The same once the calibration is put in use by « UTILISER l'étalonnage ».
+TEST_F(Mesures, CtrlCCopiesThePictureAfterUsingTheCalibration)
+{
+    allerSpectrometrie();
+    mirtest::enregistrerPassages(*f, 2);
+    ASSERT_NO_FATAL_FAILURE(ouvrirEtalonnageEtTaper(u"2000"_s));
+    cliquer(f->ETALON_04); // « Energie étalon »
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f->ETALON_ENERGIE_E->hasFocus(); }, zt::EVENT_WAIT_MS));
+    taper(u"5000"_s);
+    cliquer(f->ETALON_VALIDER);
+    ASSERT_EQ(f->ETALON_INDICE->count(), 1);
+    cliquer(f->ETALON_UTIL);
+    ASSERT_FALSE(visible(f->ETALONNAGE_0));
+    ASSERT_EQ(f->ETALONNAGE_I, 1);
+    EXPECT_TRUE(ctrlCCopieLImage()) << "after « UTILISER l'étalonnage »";
+    ASSERT_NO_FATAL_FAILURE(changerDEcranEtCopier());
+}
+
+// A right press on « Quitter » opens the menu and ends nothing: no quit
+// confirmation, no end of the program asked, the window still there.
+TEST_F(Mesures, ARightPressOnQuitOpensTheMenuAndEndsNothing)
+{
+    allerSpectrometrie();
+    ASSERT_TRUE(visible(f->FIN));
+    QTest::mousePress(f->FIN, Qt::RightButton);
+    QMenu *m = f->MENU_MESURES->menu();
+    ASSERT_NE(m, nullptr) << "no menu";
+    EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, zt::EVENT_WAIT_MS));
+    QTest::mouseRelease(f->FIN, Qt::RightButton);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_FALSE(visible(f->DISK_0)) << "the quit confirmation";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ECRAN_I, 6);
+    m->close();
 }
 
 // An unknown source: neither its nuclide nor its energy in any file or copy.

@@ -2,7 +2,8 @@
 // equals the results the screen printed, in order, through screen changes
 // and pages; a count stopped by « Arrêter » is a row, marked; the exercise
 // values never leave as numbers; the detector's voltage and the scope's
-// pulses as drawn; the menu of the title bar greyed during a run.
+// pulses as drawn; the menu of the title bar greyed during a run; a right
+// press on « Quitter » that opens the menu and ends nothing.
 #include "OrvaneFixture.h"
 
 #include "MeasuresMenu.h"
@@ -335,6 +336,28 @@ TEST_F(Mesures, TheMenuIsGreyedDuringACount)
     });
     f->PRE_COMPTE_List->clickRow(4);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"avant"_s);
+}
+
+// A right press on « Quitter » opens the menu and ends nothing: no end of
+// the program asked, the data file still open, the window still shown.
+TEST_F(Mesures, ARightPressOnQuitOpensTheMenuAndEndsNothing)
+{
+    placerExponentiel(2000, 5);
+    auto f = lancer();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), zt::EVENT_WAIT_MS));
+    ASSERT_TRUE(zt::visible(f->FIN));
+    ASSERT_TRUE(f->FICHIER.isOpen());
+    QTest::mousePress(f->FIN, Qt::RightButton);
+    QMenu *menu = f->MENU_MESURES->menu();
+    ASSERT_NE(menu, nullptr) << "no menu";
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, zt::EVENT_WAIT_MS));
+    QTest::mouseRelease(f->FIN, Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_TRUE(f->FICHIER.isOpen());
+    EXPECT_TRUE(f->isVisible());
+    menu->close();
 }
 
 TEST_F(Mesures, TheDetectorScreenGivesTheVoltageItDraws)

@@ -3,7 +3,8 @@
 // count, the column that sums to « Nombre de comptages » with its overflow
 // row), then the window as a user drives it: the log survives screens and
 // durations, the menu of the title bar and its « Loi de Poisson » tick, the
-// items greyed during a run, and a file saved and read back.
+// items greyed during a run, a file saved and read back, and a right press
+// on « Quitter » that opens the menu and ends nothing.
 #include "SolbeqFixture.h"
 
 #include "Measures.h"
@@ -490,6 +491,24 @@ TEST_F(Measures, EveryItemIsGreyedDuringTheHistogramRun)
     EXPECT_FALSE(items);
     EXPECT_TRUE(p.MENU_MESURES->measuresOn());
     EXPECT_TRUE(p.MENU_MESURES->poissonOn());
+}
+
+// A right press on « Quitter » opens the menu and ends nothing: no end of
+// the program asked, the window still shown.
+TEST_F(Measures, ARightPressOnQuitOpensTheMenuAndEndsNothing)
+{
+    PELDRIN &p = demarrer();
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p, zt::EVENT_WAIT_MS));
+    ASSERT_TRUE(zt::visible(p.FIN));
+    QTest::mousePress(p.FIN, Qt::RightButton);
+    QMenu *m = p.MENU_MESURES->menu();
+    ASSERT_NE(m, nullptr) << "no menu";
+    EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, zt::EVENT_WAIT_MS));
+    QTest::mouseRelease(p.FIN, Qt::RightButton);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(zt::endRequests(), 0);
+    EXPECT_TRUE(p.isVisible());
 }
 
 } // namespace
