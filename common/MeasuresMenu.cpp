@@ -70,7 +70,6 @@ struct Session
     MeasuresMenu::SaveDialog dialog;
     std::function<void(QWidget *, const QString &)> refusalShown;
     QString lastRefusal;
-    QString dialogTitle; // of the desktop's dialog, for the save under way
 };
 
 Session &session()
@@ -90,8 +89,8 @@ QString filterExtension(const QString &filter)
 // The desktop's save dialog: Qt's own, the same on every desktop and under
 // a bare X server. A name typed without an extension takes the chosen
 // filter's before the dialog asks whether to replace a file.
-QString desktopSaveDialog(QWidget *parent, const QString &startPath, const QStringList &filters,
-                          QString *chosenFilter)
+QString desktopSaveDialog(QWidget *parent, const QString &title, const QString &startPath,
+                          const QStringList &filters, QString *chosenFilter)
 {
     // Its words in French while it shows, where the system has Qt's French
     // translation (nothing is kept once it closes).
@@ -109,7 +108,7 @@ QString desktopSaveDialog(QWidget *parent, const QString &startPath, const QStri
                 QCoreApplication::removeTranslator(t);
         }
     } untranslate{translated ? &french : nullptr};
-    QFileDialog dialog(parent, session().dialogTitle);
+    QFileDialog dialog(parent, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -681,8 +680,7 @@ void MeasuresMenu::saveImage()
     // kept as its PNG (half a megabyte for a window of 1920 x 1080) rather
     // than its pixels (eight) while the dialog shows.
     png.bytes = [file = picturePng(windowPicture())] { return file; };
-    session().dialogTitle = QStringLiteral("Enregistrer l'image");
-    save(png.stem, {png});
+    save(QStringLiteral("Enregistrer l'image"), png.stem, {png});
 }
 
 void MeasuresMenu::copyMeasures()
@@ -702,8 +700,7 @@ void MeasuresMenu::saveMeasures()
     const auto m = offer_.measures();
     if (!m || m->files.empty())
         return;
-    session().dialogTitle = QStringLiteral("Enregistrer les mesures");
-    save(m->files.front().stem, m->files);
+    save(QStringLiteral("Enregistrer les mesures"), m->files.front().stem, m->files);
 }
 
 void MeasuresMenu::printPage()
@@ -717,15 +714,14 @@ void MeasuresMenu::printPage()
     pdf.stem = QStringLiteral("page");
     const QString title = window_->windowTitle();
     pdf.bytes = [page, title] { return pagePdf(page, title); };
-    session().dialogTitle = QStringLiteral("Imprimer la page");
-    save(pdf.stem, {pdf});
+    save(QStringLiteral("Imprimer la page"), pdf.stem, {pdf});
 }
 
-QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<MeasuresFile> &files)
+void MeasuresMenu::save(const QString &title, const QString &suggestedStem, const std::vector<MeasuresFile> &files)
 {
     static bool saving = false; // one save dialog at a time
     if (files.empty() || saving)
-        return QString();
+        return;
     saving = true;
     struct Done
     {
@@ -742,9 +738,9 @@ QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<Measu
     QString chosenFilter;
     const SaveDialog &dialog = session().dialog;
     QString path = dialog ? dialog(window_, startPath, filters, &chosenFilter)
-                          : desktopSaveDialog(window_, startPath, filters, &chosenFilter);
+                          : desktopSaveDialog(window_, title, startPath, filters, &chosenFilter);
     if (path.isEmpty())
-        return QString();
+        return;
 
     // The type: that of the extension typed (among two of one extension,
     // the filter chosen's); a name without one takes the filter chosen's.
@@ -783,10 +779,9 @@ QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<Measu
             session().refusalShown(window_, text);
         else
             showRefusalBox(window_, text);
-        return QString();
+        return;
     }
     session().lastFolder = QFileInfo(path).absolutePath();
-    return path;
 }
 
 } // namespace zc

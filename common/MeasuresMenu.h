@@ -128,7 +128,9 @@ protected:
 private:
     void buildMenu();
     void refreshItems();
-    QString save(const QString &suggestedStem, const std::vector<MeasuresFile> &files);
+    // The save dialog (`title` on it, where it is the desktop's), then the
+    // file written, or its refusal shown.
+    void save(const QString &title, const QString &suggestedStem, const std::vector<MeasuresFile> &files);
 
     Form *window_;
     std::vector<QWidget *> band_;
