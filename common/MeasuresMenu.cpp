@@ -28,6 +28,9 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <poll.h>
+#include <unistd.h>
+
 namespace zc {
 
 MeasuresFile csvFile(const QString &filter, const QString &stem, const Table &table)
@@ -127,6 +130,21 @@ QString desktopSaveDialog(QWidget *parent, const QString &title, const QString &
     if (chosenFilter)
         *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().front();
+}
+
+// A refusal also on the standard error, on one line, as a user who
+// started the program from a terminal reads it. Written only where the
+// standard error takes it at once: a pipe nobody reads, a terminal held
+// with Ctrl+S, does not hold the window up (a pipe with room takes a line
+// of up to PIPE_BUF bytes whole, and a file's name and a reason are far
+// shorter).
+void tellStandardError(const QString &text)
+{
+    const QByteArray line = QString(text).replace(u'\n', u' ').toLocal8Bit() + '\n';
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&out, 1, 0) == 1 && (out.revents & POLLOUT)) {
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.constData(), size_t(line.size()));
+    }
 }
 
 void showRefusalBox(QWidget *parent, const QString &text)
@@ -775,6 +793,7 @@ void MeasuresMenu::save(const QString &title, const QString &suggestedStem, cons
         const QString text = QStringLiteral("Le fichier « %1 » n'a pas été enregistré.\n%2")
                                  .arg(QFileInfo(path).fileName(), refusal);
         session().lastRefusal = text;
+        tellStandardError(text);
         if (session().refusalShown)
             session().refusalShown(window_, text);
         else
