@@ -28,6 +28,9 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <poll.h>
+#include <unistd.h>
+
 namespace zc {
 
 MeasuresFile csvFile(const QString &filter, const QString &stem, const Table &table)
@@ -70,7 +73,6 @@ struct Session
     MeasuresMenu::SaveDialog dialog;
     std::function<void(QWidget *, const QString &)> refusalShown;
     QString lastRefusal;
-    QString dialogTitle; // of the desktop's dialog, for the save under way
 };
 
 Session &session()
@@ -90,8 +92,8 @@ QString filterExtension(const QString &filter)
 // The desktop's save dialog: Qt's own, the same on every desktop and under
 // a bare X server. A name typed without an extension takes the chosen
 // filter's before the dialog asks whether to replace a file.
-QString desktopSaveDialog(QWidget *parent, const QString &startPath, const QStringList &filters,
-                          QString *chosenFilter)
+QString desktopSaveDialog(QWidget *parent, const QString &title, const QString &startPath,
+                          const QStringList &filters, QString *chosenFilter)
 {
     // Its words in French while it shows, where the system has Qt's French
     // translation (nothing is kept once it closes).
@@ -109,7 +111,7 @@ QString desktopSaveDialog(QWidget *parent, const QString &startPath, const QStri
                 QCoreApplication::removeTranslator(t);
         }
     } untranslate{translated ? &french : nullptr};
-    QFileDialog dialog(parent, session().dialogTitle);
+    QFileDialog dialog(parent, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -128,6 +130,21 @@ QString desktopSaveDialog(QWidget *parent, const QString &startPath, const QStri
     if (chosenFilter)
         *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().front();
+}
+
+// A refusal also on the standard error, on one line, as a user who
+// started the program from a terminal reads it. Written only where the
+// standard error takes it at once: a pipe nobody reads, a terminal held
+// with Ctrl+S, does not hold the window up (a pipe with room takes a line
+// of up to PIPE_BUF bytes whole, and a file's name and a reason are far
+// shorter).
+void tellStandardError(const QString &text)
+{
+    const QByteArray line = QString(text).replace(u'\n', u' ').toLocal8Bit() + '\n';
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&out, 1, 0) == 1 && (out.revents & POLLOUT)) {
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.constData(), size_t(line.size()));
+    }
 }
 
 void showRefusalBox(QWidget *parent, const QString &text)
@@ -681,8 +698,7 @@ void MeasuresMenu::saveImage()
     // kept as its PNG (half a megabyte for a window of 1920 x 1080) rather
     // than its pixels (eight) while the dialog shows.
     png.bytes = [file = picturePng(windowPicture())] { return file; };
-    session().dialogTitle = QStringLiteral("Enregistrer l'image");
-    save(png.stem, {png});
+    save(QStringLiteral("Enregistrer l'image"), png.stem, {png});
 }
 
 void MeasuresMenu::copyMeasures()
@@ -702,8 +718,7 @@ void MeasuresMenu::saveMeasures()
     const auto m = offer_.measures();
     if (!m || m->files.empty())
         return;
-    session().dialogTitle = QStringLiteral("Enregistrer les mesures");
-    save(m->files.front().stem, m->files);
+    save(QStringLiteral("Enregistrer les mesures"), m->files.front().stem, m->files);
 }
 
 void MeasuresMenu::printPage()
@@ -717,15 +732,14 @@ void MeasuresMenu::printPage()
     pdf.stem = QStringLiteral("page");
     const QString title = window_->windowTitle();
     pdf.bytes = [page, title] { return pagePdf(page, title); };
-    session().dialogTitle = QStringLiteral("Imprimer la page");
-    save(pdf.stem, {pdf});
+    save(QStringLiteral("Imprimer la page"), pdf.stem, {pdf});
 }
 
-QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<MeasuresFile> &files)
+void MeasuresMenu::save(const QString &title, const QString &suggestedStem, const std::vector<MeasuresFile> &files)
 {
     static bool saving = false; // one save dialog at a time
     if (files.empty() || saving)
-        return QString();
+        return;
     saving = true;
     struct Done
     {
@@ -742,9 +756,9 @@ QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<Measu
     QString chosenFilter;
     const SaveDialog &dialog = session().dialog;
     QString path = dialog ? dialog(window_, startPath, filters, &chosenFilter)
-                          : desktopSaveDialog(window_, startPath, filters, &chosenFilter);
+                          : desktopSaveDialog(window_, title, startPath, filters, &chosenFilter);
     if (path.isEmpty())
-        return QString();
+        return;
 
     // The type: that of the extension typed (among two of one extension,
     // the filter chosen's); a name without one takes the filter chosen's.
@@ -779,14 +793,14 @@ QString MeasuresMenu::save(const QString &suggestedStem, const std::vector<Measu
         const QString text = QStringLiteral("Le fichier « %1 » n'a pas été enregistré.\n%2")
                                  .arg(QFileInfo(path).fileName(), refusal);
         session().lastRefusal = text;
+        tellStandardError(text);
         if (session().refusalShown)
             session().refusalShown(window_, text);
         else
             showRefusalBox(window_, text);
-        return QString();
+        return;
     }
     session().lastFolder = QFileInfo(path).absolutePath();
-    return path;
 }
 
 } // namespace zc

@@ -115,7 +115,8 @@ public:
                                              const QStringList &filters, QString *chosenFilter)>;
     static void setSaveDialog(SaveDialog dialog); // empty: the desktop's own
     // The message shown when a write is refused ("" for none shown yet this
-    // session), and a replacement for tests (empty: a message box).
+    // session), and a replacement for tests (empty: a message box). The
+    // message is also written on the standard error, on one line.
     static QString lastRefusal();
     static void setRefusalShown(std::function<void(QWidget *parent, const QString &text)> show);
     // Forgets what the session remembers (the last folder used, the last
@@ -128,7 +129,9 @@ protected:
 private:
     void buildMenu();
     void refreshItems();
-    QString save(const QString &suggestedStem, const std::vector<MeasuresFile> &files);
+    // The save dialog (`title` on it, where it is the desktop's), then the
+    // file written, or its refusal shown.
+    void save(const QString &title, const QString &suggestedStem, const std::vector<MeasuresFile> &files);
 
     Form *window_;
     std::vector<QWidget *> band_;

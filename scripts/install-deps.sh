@@ -4,9 +4,10 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # xvfb, xdotool and x11-apps (xwd): the test of the programs under thread
-# limits on an X server (tests/common/thread_limits_test.sh).
+# limits on an X server (tests/common/thread_limits_test.sh); xclip: the X
+# tests of saving read the save dialog's field back (tests/common/xlook.sh).
 PKGS=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libbenchmark-dev fonts-liberation2
-      xvfb xdotool x11-apps)
+      xvfb xdotool x11-apps xclip)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -40,6 +40,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -565,6 +567,85 @@ TEST_F(MeasuresMenuTest, TypeFollowsTheExtension)
         expected << c.written;
     expected.sort();
     EXPECT_EQ(entries(dir), expected);
+}
+
+// What the program writes on its standard error while `act` runs, the
+// standard error being the write end of the pipe `fds` meanwhile (read
+// here once it is closed).
+std::string standardErrorOf(int fds[2], const std::function<void()> &act)
+{
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[1]);
+    act();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fds[0]);
+    return text;
+}
+
+std::string standardErrorOf(const std::function<void()> &act)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::string("<no pipe: ") + std::strerror(errno) + ">";
+    return standardErrorOf(fds, act);
+}
+
+// A refused write is also told on the standard error, on one line, as a
+// user who started the program from a terminal reads it; a write that
+// succeeds tells nothing there.
+TEST_F(MeasuresMenuTest, RefusalOnTheStandardError)
+{
+    DialogStub dialog;
+    RefusalStub refusals;
+    TestWindow w;
+    w.showActive();
+    const QString dir = zt::tempFolder();
+    QDir(dir).mkdir("dossier.csv");
+    dialog.answer = dir + "/dossier.csv";
+    EXPECT_EQ(standardErrorOf([&] { w.menu->saveMeasures(); }),
+              "Le fichier « dossier.csv » n'a pas été enregistré. Ce nom est celui d'un dossier.\n");
+    EXPECT_EQ(refusals.shown.size(), 1);
+    dialog.answer = dir + "/bon.csv";
+    EXPECT_EQ(standardErrorOf([&] { w.menu->saveMeasures(); }), "");
+    EXPECT_EQ(readAll(dir + "/bon.csv"), zc::csvText(w.table));
+}
+
+// A standard error that takes nothing (a full pipe nobody reads) does not
+// hold the window up: the refusal is shown all the same.
+TEST_F(MeasuresMenuTest, RefusalShownWhenTheStandardErrorIsFull)
+{
+    DialogStub dialog;
+    RefusalStub refusals;
+    TestWindow w;
+    w.showActive();
+    const QString dir = zt::tempFolder();
+    QDir(dir).mkdir("dossier.csv");
+    dialog.answer = dir + "/dossier.csv";
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0) << std::strerror(errno);
+    const std::string filler(4096, 'x');
+    size_t filled = 0;
+    for (ssize_t n; (n = ::write(fds[1], filler.data(), filler.size())) > 0;)
+        filled += size_t(n);
+    // Full, and blocking again as a terminal's or a launcher's pipe is.
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(::fcntl(fds[1], F_SETFL, 0), 0);
+    const std::string told = standardErrorOf(fds, [&] { w.menu->saveMeasures(); });
+    EXPECT_EQ(refusals.shown.size(), 1);
+    EXPECT_EQ(told.size(), filled);
 }
 
 // A refused write: a French message naming the reason, the program goes on,

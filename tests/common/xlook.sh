@@ -3,8 +3,8 @@
 # xdotool on that display, and whether the screen changed or settled.
 # Sourced after xserver.sh (start_own_xvfb sets d, the display's number);
 # area() writes its screenshot in $WORK; await() waits on the process
-# whose id is in $program; step() and start_program() call the script's
-# own fail().
+# whose id is in $program, whose output start_program() keeps in
+# $WORK/program.log; fail() ends the test, that output shown.
 
 # The whole screen's pixels, as a sum.
 screen() { xwd -root -silent -display ":$d" 2>/dev/null | md5sum | cut -d' ' -f1; }
@@ -20,6 +20,7 @@ area() {
     done | md5sum | cut -d' ' -f1
 }
 x() { DISPLAY=:$d xdotool "$@"; }
+clipboard_tool() { DISPLAY=:$d xclip -selection clipboard "$@"; }
 # The screen differs from the sum kept in $shown.
 changed() { [ "$(screen)" != "$shown" ]; }
 # Two looks at the screen 0.3 s apart agree.
@@ -71,4 +72,83 @@ start_program() {
     await changed || fail "no window: $await_failure"
     await still || fail "the window did not settle: $await_failure"
     echo "ok: the window is up"
+}
+
+# The program's output (its standard error: a refused save is told there).
+program_output() {
+    [ -s "$WORK/program.log" ] || return 0
+    echo "--- the program's output:"
+    cat "$WORK/program.log"
+}
+fail() {
+    echo "FAILED: $*"
+    program_output
+    exit 1
+}
+
+# Whether a read of the X clipboard has ended, its text then in $clip: read
+# by xclip in the background, one read at a time, so that a wait on it
+# watches the program (the clipboard's owner) rather than hangs in a read.
+clipboard() {
+    if [ -z "${reader:-}" ]; then
+        clipboard_tool -o >"$WORK/clip" 2>/dev/null &
+        reader=$!
+    fi
+    ! kill -0 "$reader" 2>/dev/null || return 1
+    reader=
+    clip=$(<"$WORK/clip")
+}
+clipboard_holds() { clipboard && [ "$clip" = "$1" ]; }
+holder_gone() { ! kill -0 "$holder" 2>/dev/null; }
+
+# The text of the field that has the keyboard, in $field: selected whole
+# and copied (Ctrl+A, Ctrl+C), then read from the clipboard. A marker held
+# by xclip has the clipboard first: that xclip ends once the program takes
+# the clipboard, so the copy is seen to be done before it is read.
+field_text() {
+    local marker="marker $RANDOM$RANDOM"
+    printf %s "$marker" | clipboard_tool -i -quiet >/dev/null 2>&1 &
+    holder=$!
+    await clipboard_holds "$marker" || fail "the clipboard did not take the marker: $await_failure"
+    x key --clearmodifiers ctrl+a ctrl+c
+    await holder_gone || fail "Ctrl+A, Ctrl+C copied nothing from the dialog: $await_failure"
+    await clipboard || fail "the clipboard could not be read: $await_failure"
+    field=$clip
+}
+
+# The save dialog titled $dialog_title shows and holds the X input focus
+# (keys typed before it does go to the window under it); its window in
+# $dialog.
+dialog_title="Enregistrer les mesures"
+dialog_focused() {
+    dialog=$(x search --onlyvisible --name "^$dialog_title\$" 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] && [ "$(x getwindowfocus -f 2>/dev/null)" = "$dialog" ]
+}
+dialog_gone() { ! x search --onlyvisible --name "^$dialog_title\$" >/dev/null 2>&1; }
+saved_or_refused() { [ -s "$1" ] || grep -q "n'a pas été enregistré" "$WORK/program.log"; }
+
+# Saves as a user does: Ctrl+S; in the save dialog, once it holds the
+# keyboard, Ctrl+A and the path $1 typed over the suggested name, until
+# the field reads back as that path (a key lost or doubled on a loaded
+# machine, typed again; three tries); Return; the dialog gone, the file
+# written there.
+save_typed() {
+    local path=$1 try
+    x key --clearmodifiers ctrl+s
+    await dialog_focused || fail "Ctrl+S opened no save dialog holding the keyboard: $await_failure"
+    echo "ok: Ctrl+S opens the save dialog"
+    for try in 1 2 3; do
+        x key --clearmodifiers ctrl+a
+        x type --delay 20 "$path"
+        field_text
+        [ "$field" = "$path" ] && break
+        echo "the field holds « $field », not the path typed: typed again"
+    done
+    [ "$field" = "$path" ] || fail "the save dialog's field never held the path typed"
+    echo "ok: the field holds the path typed"
+    x key --clearmodifiers Return
+    await dialog_gone || fail "Return did not close the save dialog: $await_failure"
+    await saved_or_refused "$path" || fail "nothing written at $path: $await_failure"
+    [ -s "$path" ] || fail "the save was refused, nothing written at $path"
+    echo "ok: the file is written where typed"
 }

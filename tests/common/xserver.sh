@@ -38,14 +38,17 @@ xvfb_settled() {
 # Starts Xvfb of 1024 x 768 on a display of its own choice, its number
 # written to the file $1; sets d (the display's number) and xvfb (its
 # process). No reset when its last client leaves: a program connecting then
-# would be refused. Fails where no server came up (three tries), a try
-# ending where Xvfb ends or stalls (harness.sh: await_progress).
+# would be refused. No auto-repeat (-r): a key that xdotool holds down past
+# the repeat delay, on a loaded machine, would otherwise be typed twice or
+# more (a path typed in a save dialog came out as « hhisto.csv »). Fails
+# where no server came up (three tries), a try ending where Xvfb ends or
+# stalls (harness.sh: await_progress).
 start_own_xvfb() {
     xvfb_file=$1
     local try
     for try in 1 2 3; do
         : >"$xvfb_file"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -ac -br -noreset \
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -ac -br -noreset -r \
             3>"$xvfb_file" >/dev/null 2>&1 &
         xvfb=$!
         d=

@@ -9,7 +9,8 @@
 # screen (PREAMPLI., AMPLI., P.Z. et GAIN, A.D.C., SPECTROMETRIE), a
 # recording started with " Enregistrer " and stopped with " Arrêter " once
 # its first bar is drawn; then Ctrl+S, and in Qt's save dialog Ctrl+A, a
-# path ending in .spe in the test's folder, Return. The file is read back
+# path ending in .spe in the test's folder read back from the field, Return
+# (xlook.sh: save_typed). The file is read back
 # by awk (nothing shared with the program's writer): its blocks and their
 # form, $DATA from channel 0 with 4096 count lines, and its counts and time
 # against the summary shown. « Quitter », twice (MIRTALE asks to confirm),
@@ -35,8 +36,8 @@
 # " Arrêter " lands: the file must give one k >= 1 for both, its counts
 # plus its overflow 9 k, its time 23956 k tenths of µs.
 # Each wait lasts as long as the program makes progress (harness.sh:
-# await_progress). Skipped (status 77) where Xvfb, xdotool or xwd is missing
-# (scripts/install-deps.sh installs them).
+# await_progress). Skipped (status 77) where Xvfb, xdotool, xwd or xclip is
+# missing (scripts/install-deps.sh installs them).
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
@@ -45,7 +46,7 @@ source "$HARNESS_DIR/xlook.sh"
 SUITE=${1:?usage: mesures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/MIRTALE_12/MIRTALE_12
 
-for tool in Xvfb xdotool xwd md5sum od awk; do
+for tool in Xvfb xdotool xwd xclip md5sum od awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$PROGRAM" ] || { echo "FAILED: $PROGRAM is not built"; exit 1; }
@@ -64,13 +65,6 @@ for _ in $(seq 3000); do echo 250; done >"$WORK/here/MIRTALE_12.IVD"
 SAVED="$WORK/out/mon spectre.spe"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
-
-fail() {
-    echo "FAILED: $*"
-    [ -s "$WORK/program.log" ] && { echo "--- its output:"; cat "$WORK/program.log"; }
-    exit 1
-}
-
 
 start_program
 
@@ -105,18 +99,7 @@ echo "ok: \" Arrêter \" ends the recording"
 
 # Ctrl+S: the save dialog, with its suggested name; the path typed over it.
 x mousemove 400 400
-sleep 0.1
-x key --clearmodifiers ctrl+s
-dialog() { x search --name "Enregistrer les mesures" >/dev/null 2>&1; }
-await dialog || fail "Ctrl+S opened no save dialog: $await_failure"
-await still || fail "the save dialog did not settle: $await_failure"
-echo "ok: Ctrl+S opens the save dialog"
-x key --clearmodifiers ctrl+a
-x type --delay 20 "$SAVED"
-sleep 0.3
-x key --clearmodifiers Return
-await test -s "$SAVED" || fail "no file written at $SAVED: $await_failure"
-echo "ok: the file is written where typed"
+save_typed "$SAVED"
 
 # The reader: the blocks in order, the form of each, the counts of $DATA.
 # Prints "blocks", then "first last lines sum overflow pulses live real"
@@ -190,6 +173,7 @@ xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test di
 if [ $failed -ne 0 ]; then
     echo "--- the file's head:"
     head -n 14 "$SAVED"
+    program_output
     exit 1
 fi
 echo "PASSED"

@@ -12,14 +12,15 @@
 # a preset count of N pulses takes N / 100 s. With the mouse: the counting
 # screen (PREAMPLIFICATEUR, DISCRIMINATEUR, COMPTAGE), two pre-time counts
 # (2 s, 5 s) and a pre-count (2500); then Ctrl+S, and in Qt's save dialog
-# Ctrl+A, a path in the test's folder, Return. The file is read back by
+# Ctrl+A, a path in the test's folder read back from the field, Return
+# (xlook.sh: save_typed). The file is read back by
 # awk (nothing shared with the program's writer): its rows must be the
 # three counts in order, with the values the screen printed; then
 # « Quitter » ends the program with status 0. The program runs under a
 # French locale: the file keeps its decimal points.
 # Each wait lasts as long as the program makes progress (harness.sh:
-# await_progress). Skipped (status 77) where Xvfb, xdotool or xwd is missing
-# (scripts/install-deps.sh installs them).
+# await_progress). Skipped (status 77) where Xvfb, xdotool, xwd or xclip is
+# missing (scripts/install-deps.sh installs them).
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
@@ -28,7 +29,7 @@ source "$HARNESS_DIR/xlook.sh"
 SUITE=${1:?usage: measures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/ORVANE_12/ORVANE_12
 
-for tool in Xvfb xdotool xwd md5sum awk; do
+for tool in Xvfb xdotool xwd xclip md5sum awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$PROGRAM" ] || { echo "FAILED: $PROGRAM is not built"; exit 1; }
@@ -44,12 +45,6 @@ SAVED="$WORK/out/mes comptages.csv"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
 
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-
-
 start_program
 
 step "PREAMPLIFICATEUR" click 321 64
@@ -63,16 +58,7 @@ step "Précompte shows its list" move 262 127
 step "a count of 2500 pulses" click 256 169
 
 # Ctrl+S: the save dialog, with its suggested name; the path typed over it.
-x key ctrl+s
-dialog() { x search --name "Enregistrer les mesures" >/dev/null 2>&1; }
-await dialog || fail "Ctrl+S opened no save dialog: $await_failure"
-await still || fail "the save dialog did not settle: $await_failure"
-echo "ok: Ctrl+S opens the save dialog"
-x key ctrl+a
-x type --delay 20 "$SAVED"
-x key Return
-await test -s "$SAVED" || fail "no file written at $SAVED: $await_failure"
-echo "ok: the file is written where typed"
+save_typed "$SAVED"
 
 # The reader: the rows after the notes and the header, as
 # "numero preselection comptage temps_s fin" (CR LF line ends).
@@ -100,5 +86,5 @@ wait "$program"
 check "« Quitter » ends the program with status 0" 0 $?
 
 xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test did"
-[ $failed -eq 0 ] || { echo "--- the file:"; cat "$SAVED"; exit 1; }
+[ $failed -eq 0 ] || { echo "--- the file:"; cat "$SAVED"; program_output; exit 1; }
 echo "PASSED"
