@@ -16,11 +16,12 @@
 # processes that carry it. What the run makes is named first in its record
 # (its file in the folder of claims, or its folder in /tmp), which its
 # keeper, started before anything else is made, ends once the check has
-# ended, however; the next run from the namespaces the record names ends a
-# record whose check and keeper were both killed (claims.sh: run_begin). A
-# signal ends the run at once and this script by the same signal. With --as
-# USER (root only), ctest runs as that user, the folders above the build
-# that USER cannot pass opened in the namespace.
+# ended, however; the next run from the namespaces the record names, or
+# from another mount namespace of its control group namespace, ends a record
+# whose check and keeper were both killed (claims.sh: run_begin, run_ours).
+# A signal ends the run at once and this script by the same signal. With
+# --as USER (root only), ctest runs as that user, the folders above the
+# build that USER cannot pass opened in the namespace.
 #
 # Its status: ctest's where the tests failed, otherwise 3 where the machine
 # was not left as it was found, otherwise 0; 4 where the run as USER was
@@ -496,13 +497,15 @@ else
     while read -r key value; do
         [ "$key" = CapEff: ] && ((((0x$value >> 21) & 1) == 0)) && refused="no CAP_SYS_ADMIN"
     done </proc/$$/status
-    run_begin || { echo "ctest-clean: no file of the run's could be made in $CLAIMS"; exit 2; }
+    run_begin || { echo "ctest-clean: $CLAIMS_FAILURE"; exit 2; }
     start_keeper "$RUN_FILE"
 fi
 if [ -z "$refused" ]; then
     if [ -n "$CGROUP_ROOT" ]; then
         GROUP=$CGROUP_ROOT/$PREFIX.${RUN_FILE##*.}
         echo "group $GROUP" >>"$RUN_FILE" && mkdir -- "$GROUP" 2>/dev/null || GROUP=
+    else
+        echo "ctest-clean: no control group is judged: no hierarchy of $CGROUP_CONTROLLER at /sys/fs/cgroup/$CGROUP_CONTROLLER, nor of version 2 at /sys/fs/cgroup"
     fi
     # A SIGKILL of this script ends unshare, whose end ends the namespace.
     # The set-up's errors, and unshare's or setpriv's, go to a pipe of the

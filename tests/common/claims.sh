@@ -22,7 +22,9 @@
 # (harness.sh: "claim" lines of $WORK/made); a run ends what is left of its
 # own, its keeper does where the run was killed (keeper.sh --run), and the
 # next run does where both were (run_begin), from the namespaces the run's
-# file names (where its paths mean what they meant to the run). A claim whose test and run have
+# file names (where its paths mean what they meant to the run), or from
+# another mount namespace of its control group namespace where no process
+# sees its folders in /tmp any more (run_ours). A claim whose test and run have
 # both ended without removing it is taken over by the next test that wants
 # its id: the processes left running as that id in this namespace and its X
 # server are ended (claims_test.sh pins this take-over). Two tests side by
@@ -31,8 +33,8 @@
 # when its holder ends, however), held for a moment only; the last claim or
 # run out removes the folder of claims, under that lock too.
 CLAIMS=/run/zelphia2-test-uids
-CLAIM_FIRST=${CLAIM_FIRST:-60100}
-CLAIM_COUNT=${CLAIM_COUNT:-500}
+CLAIM_FIRST=60100
+CLAIM_COUNT=500
 
 # The processes of user id $1 in this namespace.
 processes_of() { find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -uid "$1" -printf '%f\n' 2>/dev/null; }
@@ -81,17 +83,27 @@ end_orphans() {
 # folder is removed only under its lock, by the last claim or run out
 # (unlock_claims, tidy_claims): one that goes before it is opened, or while
 # its lock is awaited, is made and locked anew, for as long as it can be
-# made. Every holder keeps the lock for a moment only. The lock is awaited
-# in a child (it locks the descriptor this shell shares), so that a
-# signal's trap runs meanwhile.
+# made. Any other failure (no descriptor left, no right to read it, its
+# lock refused) fails at once, CLAIMS_FAILURE saying which. Every holder
+# keeps the lock for a moment only. The lock is awaited in a child (it
+# locks the descriptor this shell shares), so that a signal's trap runs
+# meanwhile.
 lock_claims() {
+    local probe
     while :; do
+        CLAIMS_FAILURE="the folder of claims $CLAIMS could not be made"
         [ -d "$CLAIMS" ] || mkdir -p "$CLAIMS" 2>/dev/null || [ -d "$CLAIMS" ] || return 1
         if ! { exec {claims_lock}<"$CLAIMS"; } 2>/dev/null; then
-            # Gone again, or not to be read (then no lock at all).
+            # Gone meanwhile where a descriptor can be had and it is gone or
+            # can be read.
+            CLAIMS_FAILURE="the folder of claims $CLAIMS could not be opened: no file descriptor left"
+            { exec {probe}</; } 2>/dev/null || return 1
+            exec {probe}<&-
+            CLAIMS_FAILURE="the folder of claims $CLAIMS could not be opened: no right to read it"
             [ ! -e "$CLAIMS" ] || [ -r "$CLAIMS" ] || return 1
             continue
         fi
+        CLAIMS_FAILURE="the folder of claims $CLAIMS could not be locked"
         flock "$claims_lock" &
         wait $! || { exec {claims_lock}<&-; return 1; }
         [ "/proc/$BASHPID/fd/$claims_lock" -ef "$CLAIMS" ] && return 0
@@ -179,7 +191,7 @@ claim_uids() {
                 unlock_claims
             fi
         elif ! getent passwd "$uid" >/dev/null && ! busy "$uid"; then
-            lock_claims || { echo "the folder of claims $CLAIMS cannot be locked"; return 1; }
+            lock_claims || { echo "$CLAIMS_FAILURE"; return 1; }
             mkdir "$CLAIMS/$uid" 2>/dev/null && own_claim "$uid" "$owner" "$run" "$made"
             unlock_claims
         fi
@@ -204,11 +216,9 @@ release_claims() {
 # mount and control group, with the start of the first process of the
 # process namespace its /proc shows: "mnt:[N] cgroup:[N] START". The
 # system gives the number of a namespace that has ended to a new one: the
-# start tells them apart. Read once (a shell's namespaces do not change:
-# unshare starts, or becomes, another process).
+# start tells them apart.
 namespaces() {
     local ns start=
-    [ -z "${NAMESPACES:-}" ] || return 0
     ns=$(readlink /proc/self/ns/mnt /proc/self/ns/cgroup)
     ! proc_stat 1 || start=${STAT[19]}
     NAMESPACES="${ns//$'\n'/ } $start"
@@ -222,13 +232,41 @@ run_space() {
         case $line in "space "*) SPACE=${line#space } ;; esac
     done 2>/dev/null <"$1"
 }
+# Whether this shell may end the run whose file is $1, which names the
+# namespaces SPACE (run_space): where it names none; or where it names this
+# shell's control group namespace and view of processes (which shows every
+# process that could see its paths), each of its groups is in a control
+# group hierarchy that this shell sees, and each of its folders in /tmp is
+# seen by this shell, or it names this shell's mount namespace, or else no
+# process sees the folder any more: ENDED is then set (it went with the
+# mount namespace of a check run in one of its own, a CI job's, that has
+# ended; which namespace has its number says nothing: the system gives it
+# to a new one).
+run_ours() {
+    local line path
+    ENDED=
+    run_space "$1"
+    [ -n "$SPACE" ] || return 0
+    namespaces
+    [ "${SPACE#* }" = "${NAMESPACES#* }" ] || return 1
+    while read -r line; do
+        path=${line#* }
+        case $line in
+        "group "*) [ -f "${path%/*}/cgroup.procs" ] || return 1 ;;
+        "folder "*)
+            [ -e "$path" ] || [ "$SPACE" = "$NAMESPACES" ] && continue
+            ! compgen -G "/proc/[0-9]*/root$path" >/dev/null || return 1
+            ENDED=yes ;;
+        esac
+    done 2>/dev/null <"$1"
+}
 
 # Begins a run of the tests: its file in the folder of claims, RUN_FILE
 # ($CLAIMS/run.N, made anew), whose lock it holds on the descriptor run_lock
 # for its life. The file is made and locked under the lock of the folder of
 # claims, under which the runs that have ended without ending what they made
 # (their check and its keeper killed) are looked for: their files' locks
-# are free. Those of this run's namespaces are then ended (run_end), each
+# are free. Those this run may end (run_ours) are then ended (run_end), each
 # under its file's lock, and said, one line each; the others are left to a
 # run of theirs (or to the end of the run that made their namespaces).
 # The file's first line names the namespaces its paths are valid in
@@ -239,17 +277,16 @@ run_space() {
 # CGROUP"), which the tests' runs of the check may name as theirs.
 run_begin() {
     local _ file fd dead=() made=
-    namespaces
     lock_claims || return 1
     for file in "$CLAIMS"/run.*; do
         [ -f "$file" ] && { exec {fd}<"$file"; } 2>/dev/null || continue
-        run_space "$file"
-        if { [ -z "$SPACE" ] || [ "$SPACE" = "$NAMESPACES" ]; } && flock -n "$fd"; then
+        if flock -n "$fd" && run_ours "$file"; then
             dead+=("$fd:$file")
         else
             exec {fd}<&-
         fi
     done
+    namespaces
     for _ in 1 2 3 4 5 6 7 8; do
         RUN_FILE=$CLAIMS/run.$SRANDOM
         # Made only where no file has the name (noclobber).
@@ -260,7 +297,7 @@ run_begin() {
     done
     if [ -z "$made" ] || ! exec {run_lock}<"$RUN_FILE" || ! flock -n "$run_lock"; then
         [ -z "$made" ] || rm -f -- "$RUN_FILE"
-        RUN_FILE= made=
+        RUN_FILE= made= CLAIMS_FAILURE="no file of the run's could be made in $CLAIMS"
     fi
     unlock_claims
     for file in "${dead[@]}"; do
@@ -290,7 +327,7 @@ run_claims() {
 }
 
 # How long the end of a run tries to remove its control group.
-RUN_GROUP_SECONDS=${RUN_GROUP_SECONDS:-60}
+RUN_GROUP_SECONDS=60
 
 # Ends the run whose file is $1, its lock held (by the caller, or by
 # nothing, the run having ended), "dead" ($2) where it is another run's:
@@ -304,16 +341,17 @@ RUN_GROUP_SECONDS=${RUN_GROUP_SECONDS:-60}
 # of the folder of claims, which another run may hold meanwhile).
 # A file is removed only once what it names is gone: its paths are seen as
 # they are only from the namespaces it names, and from another it is left
-# to a run there (status 1, nothing said); a group that could not be
-# removed stays named in it, for the next run to try again, and is said.
-# A dead run's end says in one line what it removed.
+# to a run there (status 1, nothing said), but from one of the same
+# control group namespace where no other process sees its folders in /tmp
+# that this shell does not see (run_ours: they went with the mount
+# namespace, and are dropped from it); a group that could not be removed
+# stays named in it, for the next run to try again, and is said. A dead
+# run's end says in one line what it removed and dropped.
 run_end() {
-    local file=$1 dead=${2:-} line space path kept=() inner=() removed=() failed=()
+    local file=$1 dead=${2:-} line space path kept=() inner=() removed=() failed=() dropped=()
     [ -f "$file" ] || return 0
-    run_space "$file"
+    run_ours "$file" || return 1
     space=$SPACE
-    namespaces
-    [ -z "$space" ] || [ "$space" = "$NAMESPACES" ] || return 1
     while read -r line; do
         path=${line#* }
         case $line in
@@ -323,7 +361,7 @@ run_end() {
             else kept+=("$line") failed+=("control group $path (still there after $RUN_GROUP_SECONDS s)")
             fi ;;
         "folder "*)
-            if [ ! -e "$path" ]; then :
+            if [ ! -e "$path" ]; then [ -z "$ENDED" ] || dropped+=("folder $path")
             elif run_folder_end "$path"; then removed+=("folder $path")
             else kept+=("$line") failed+=("folder $path")
             fi ;;
@@ -346,6 +384,7 @@ run_end() {
         removed+=("its file")
     fi
     [ -n "$dead" ] && [ ${#removed[@]} -gt 0 ] && line=" removed $(join_list "${removed[@]}")" || line=
+    [ ${#dropped[@]} -eq 0 ] || line+="${line:+;} dropped from its file, seen by no process any more: $(join_list "${dropped[@]}")"
     [ ${#failed[@]} -eq 0 ] || line+="${line:+;} could not remove $(join_list "${failed[@]}"), named in its file for the next run"
     [ -z "$line" ] || echo "ctest-clean: ${dead:+dead }run $file:$line"
     [ ${#kept[@]} -eq 0 ]

@@ -37,7 +37,21 @@
 #  10. a dead run's group that cannot be removed (a mount on it) stays
 #      named in its file, said; the next run removes it once it can;
 #  11. a dead run's end ends the dead runs of checks its tests ran in its
-#      namespaces (their file names them), which no run sees as its own.
+#      namespaces (their file names them), which no run sees as its own;
+#  12. a dead run of a mount namespace of its own (a private /tmp) is left
+#      while a process of that namespace sees its folder there, and by a
+#      run that does not see the hierarchy of its group; once no process
+#      sees the folder, a run of the same control group namespace removes
+#      its group and file, drops the folder (gone with the namespace), and
+#      says so in one line;
+#  13. claims.sh and keeper.sh take nothing of their own from the
+#      environment (NAMESPACES, never, CLAIM_FIRST, CLAIM_COUNT,
+#      RUN_GROUP_SECONDS exported): a run's file names its true namespaces.
+# And the check (scripts/ctest-clean.sh) on an empty build there:
+#  14. with no file descriptor left (ulimit -n 10), it ends at once, status
+#      2, saying so in one line;
+#  15. with no control group hierarchy (a tmpfs over /sys/fs/cgroup), it
+#      says in one line that it judges no control group, and where.
 # Needs root, to run a process as that id; skipped otherwise. The cases
 # from another namespace need unshare, and are left out where it is refused.
 #
@@ -293,14 +307,13 @@ fi
 # 7. A test that cannot run claims nothing: thread_limits_test.sh, as root
 # with a private TMPDIR (mode 0700, which the user ids it would run its
 # programs as cannot pass), skips at once, before it claims an id or starts
-# an X server. It may claim here the test's id alone (CLAIM_FIRST and
-# CLAIM_COUNT from the environment), in a run of the case's own: the file
-# $WORK/limits.run, where each claim lists its id (ZELPHIA2_CLAIM_RUN). Its
-# X tools and the programs of its suite are stand-ins that note their start
-# in $WORK/limits.started and fail. All it could make is in $WORK (its work
-# folder in the private TMPDIR) or is the claim of the id, which this
-# test's end removes whoever made it; it ends by itself, its keeper
-# reclaiming what it left where it was killed.
+# an X server. Its claims would be made in a run of the case's own: the
+# file $WORK/limits.run, where each claim lists its id (ZELPHIA2_CLAIM_RUN).
+# Its X tools and the programs of its suite are stand-ins that note their
+# start in $WORK/limits.started and fail. All it could make is in $WORK
+# (its work folder in the private TMPDIR) or is a claim of its own, which
+# its end removes; it ends by itself, its keeper reclaiming what it left
+# where it was killed.
 await_progress nothing claim_free || check "the taker's claim let go" free "held ($await_failure)"
 drop_claims test any "$uid"
 mkdir -p "$WORK/limits/bin" "$WORK/limits/tmp"
@@ -312,7 +325,7 @@ for stand_in in bin/Xvfb bin/xdotool bin/xwd SUITE/ZELPHIA2/ZELPHIA2 SUITE/ZELPH
     chmod 755 "$WORK/limits/$stand_in"
 done
 : >"$WORK/limits.run"
-PATH=$WORK/limits/bin:$PATH TMPDIR=$WORK/limits/tmp ZELPHIA2_CLAIM_RUN=$WORK/limits.run CLAIM_FIRST=$uid CLAIM_COUNT=1 \
+PATH=$WORK/limits/bin:$PATH TMPDIR=$WORK/limits/tmp ZELPHIA2_CLAIM_RUN=$WORK/limits.run \
     bash "$HARNESS_DIR/thread_limits_test.sh" "$WORK/limits/SUITE" 1 >"$WORK/limits.out" 2>&1 &
 limits=$!
 watched_limits() { tree_of "$limits"; }
@@ -341,7 +354,7 @@ check "it claims no user id before it skips" none "$(limits_claims)"
 check "it starts no X server, X tool or program before it skips" none \
     "$([ -e "$WORK/limits.started" ] && tr '\n' ' ' <"$WORK/limits.started" || echo none)"
 
-# 8 to 11 run in a mount namespace of their own whose /run is an empty
+# 8 to 15 run in a mount namespace of their own whose /run is an empty
 # tmpfs: their folder of claims is theirs alone. Runs the case script $1
 # there, its output in $WORK/$1.out and its errors in $WORK/$1.err, and
 # waits for it while it and what it started make progress; sets status,
@@ -425,27 +438,42 @@ EOF
     # 11. A dead run whose namespaces ("inside") hold the file of a dead
     # run of a check its tests ran: the run that ends it ends that one too
     # (not seen, nor ended, from the namespaces of its own), and says so.
+    # 12. A dead run made in a mount namespace of its own, whose /tmp is its
+    # own (a runner's job), naming a folder there and a control group: left
+    # while a process of that namespace sees the folder, and by a run that
+    # sees another hierarchy (a tmpfs) where its group is; once no process
+    # sees the folder, ended from the case's namespace, which has the same
+    # control group namespace: the group and the file removed, the folder
+    # dropped from the file, said in one line.
+    # 13. The functions of claims.sh and keeper.sh with NAMESPACES, never,
+    # CLAIM_FIRST, CLAIM_COUNT and RUN_GROUP_SECONDS exported: a run's file
+    # names the true namespaces, the range and the time are the sources',
+    # and pause reads nothing of standard input.
     cgroup_hierarchy
-    folder=/tmp/zelphia2-ctest-clean.claims-$$
+    folder=/tmp/zelphia2-ctest-clean.claims-$$ ended_folder=/tmp/zelphia2-ctest-clean.ended-$$
     echo "folder $folder" >>"$WORK/made"
-    group= stuck=
+    group= stuck= ended_group=
     if [ -n "$CGROUP_ROOT" ]; then
         group=$CGROUP_ROOT/zelphia2-ctest-clean.claims-$$ stuck=$CGROUP_ROOT/zelphia2-ctest-clean.stuck-$$
-        printf 'group %s\n' "$group" "$stuck" >>"$WORK/made"
+        ended_group=$CGROUP_ROOT/zelphia2-ctest-clean.ended-$$
+        printf 'group %s\n' "$group" "$stuck" "$ended_group" >>"$WORK/made"
     else
         echo "not checked: a dead run's control group, kept or removed (no control group hierarchy here)"
     fi
     cat >"$WORK/sweeps.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
-folder=$folder group=$group stuck=$stuck
+folder=$folder group=$group stuck=$stuck ended_group=$ended_group
 # A dead run: a run begun, its file naming the lines \$@, in a process
 # that then ends; its file.
 dead_run() {
     bash -c 'source "\$1/keeper.sh"; run_begin >/dev/null || exit 1; shift; printf "%s\n" "\$@" >>"\$RUN_FILE"; echo "\$RUN_FILE"' \\
         dead_run "$HARNESS_DIR" "\$@"
 }
-# A run's begin and end, which ends the dead runs first; what it says.
-sweep() { bash -c 'source "\$1/keeper.sh"; run_begin && run_end "\$RUN_FILE"' sweep "$HARNESS_DIR"; }
+# A run's begin and end, which ends the dead runs first, trying to remove
+# a group for \$1 (60) seconds; what it says.
+sweep() {
+    bash -c 'source "\$1/keeper.sh"; RUN_GROUP_SECONDS=\$2; run_begin && run_end "\$RUN_FILE"' sweep "$HARNESS_DIR" "\${1:-60}"
+}
 # "there " or "gone " for each path \$@ but the empty ones.
 there() {
     local path
@@ -467,7 +495,7 @@ if [ -n "\$stuck" ]; then
     mkdir "\$stuck" && mount -t tmpfs tmpfs "\$stuck" || exit 1
     file=\$(dead_run "group \$stuck")
     echo "dead10: \$file"
-    said=\$(RUN_GROUP_SECONDS=1 sweep)
+    said=\$(sweep 1)
     echo "kept: \$(there "\$file")\$(grep -cxF "group \$stuck" "\$file") said: \$said"
     umount "\$stuck"
     said=\$(sweep)
@@ -480,6 +508,38 @@ outer=\$(dead_run "inside mnt:[1] cgroup:[1]")
 echo "dead11: \$inner \$outer"
 said=\$(sweep)
 echo "inner: \$(there "\$inner" "\$outer")said: \$said"
+# 12. (The namespace's process holds the run's file open, not its lock.)
+[ -z "\$ended_group" ] || mkdir "\$ended_group" || exit 1
+unshare --mount --propagation private bash -c 'source "\$1/keeper.sh" && mount -t tmpfs tmpfs /tmp && mkdir "\$2" &&
+    run_begin >/dev/null && shift 2 && printf "%s\n" "\$@" >>"\$RUN_FILE" && echo "\$RUN_FILE" &&
+    exec {run_lock}<&- && exec sleep 1000 >/dev/null' ended "$HARNESS_DIR" "$ended_folder" \
+    \${ended_group:+"group \$ended_group"} "folder $ended_folder" </dev/null >"$WORK/ended.file" 2>&1 &
+holder=\$!
+until [ -s "$WORK/ended.file" ] || ! alive "\$holder"; do pause 0.1; done
+read -r file <"$WORK/ended.file" || exit 1
+echo "dead12: \$file"
+said=\$(sweep)
+echo "held: \$(there "\$file" "\$ended_group")lines said: \$(grep -c . <<<"\$said")"
+kill -KILL "\$holder"
+wait "\$holder" 2>/dev/null
+if [ -n "\$ended_group" ]; then
+    said=\$(unshare --mount --propagation private bash -c 'source "\$1/keeper.sh" && mount -t tmpfs tmpfs "\$2" &&
+        run_begin && run_end "\$RUN_FILE"' hidden "$HARNESS_DIR" "$CGROUP_ROOT")
+    echo "hidden: \$? \$(there "\$file" "\$ended_group")lines said: \$(grep -c . <<<"\$said")"
+fi
+said=\$(sweep)
+echo "ended: \$(there "\$file" "\$ended_group")said: \$said"
+# 13.
+namespaces
+echo "want: space \$NAMESPACES"
+echo line | NAMESPACES='mnt:[1] cgroup:[1] 1' never=0 CLAIM_FIRST=1 CLAIM_COUNT=0 RUN_GROUP_SECONDS=0 bash -c '
+    source "\$1/keeper.sh"
+    run_begin >/dev/null || exit 1
+    read -r space <"\$RUN_FILE"
+    run_end "\$RUN_FILE"
+    pause 0.1
+    read -r line
+    echo "env: \$space; ids from \$CLAIM_FIRST, \$CLAIM_COUNT; groups \$RUN_GROUP_SECONDS s; standard input: \$line"' env "$HARNESS_DIR"
 EOF
     own_run_case sweeps.sh
     read -r _ file <<<"$(case_said sweeps.sh dead9)"
@@ -501,8 +561,46 @@ EOF
     check "a dead run's end ends the dead runs of its namespaces, and says so" \
         "inner: gone gone said: ctest-clean: dead run $outer: removed the file of the run $inner, in its namespaces, its file" \
         "$(case_said sweeps.sh inner)"
+    read -r _ file <<<"$(case_said sweeps.sh dead12)"
+    check "a dead run of a mount namespace of its own, whose folder a process sees: its file${ended_group:+ and group} left, nothing said" \
+        "held: there ${ended_group:+there }lines said: 0" "$(case_said sweeps.sh held)"
+    if [ -n "$ended_group" ]; then
+        check "once no process sees it, seen by a run with another hierarchy where its group is: left, nothing said" \
+            "hidden: 0 there there lines said: 0" "$(case_said sweeps.sh hidden)"
+    fi
+    check "then ended from the same control group namespace: its group and file removed, its folder dropped, said in one line" \
+        "ended: gone ${ended_group:+gone }said: ctest-clean: dead run $file: removed ${ended_group:+control group $ended_group, }its file; dropped from its file, seen by no process any more: folder $ended_folder" \
+        "$(case_said sweeps.sh ended)"
+    read -r _ want <<<"$(case_said sweeps.sh want)"
+    check "claims.sh and keeper.sh, their variables exported: the run's namespaces, the range of ids, the time for a group, standard input" \
+        "env: $want; ids from 60100, 500; groups 60 s; standard input: line" "$(case_said sweeps.sh env)"
     check "the cases of dead runs: no raw line" 0 "$(grep -c . "$WORK/sweeps.sh.err")"
     [ -s "$WORK/sweeps.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/sweeps.sh.err"
+    # 14 and 15. The check on an empty build, with the controller it takes
+    # where none is named: with ulimit -n 10; then with a tmpfs over
+    # /sys/fs/cgroup (in the case's mount namespace).
+    if command -v ctest >/dev/null; then
+        mkdir "$WORK/empty" && : >"$WORK/empty/CTestTestfile.cmake"
+        cat >"$WORK/checks.sh" <<EOF
+clean() { env -u ZELPHIA2_CGROUP_CONTROLLER bash "$HARNESS_DIR/../../scripts/ctest-clean.sh" "$WORK/empty"; }
+(ulimit -n 10 && clean) >"$WORK/nofd.out" 2>&1
+echo "nofd: \$? \$(grep -c . "$WORK/nofd.out") \$(head -n1 "$WORK/nofd.out")"
+mount -t tmpfs tmpfs /sys/fs/cgroup || exit 1
+clean >"$WORK/nohier.out" 2>&1
+echo "nohier: \$? \$(grep -c 'no control group' "$WORK/nohier.out") \$(grep -m1 'no control group' "$WORK/nohier.out")"
+EOF
+        own_run_case checks.sh
+        check "the check with no file descriptor left: its status, lines, what it says" \
+            "nofd: 2 1 ctest-clean: the folder of claims $CLAIMS could not be opened: no file descriptor left" \
+            "$(case_said checks.sh nofd)"
+        check "the check with no control group hierarchy: its status, what it says" \
+            "nohier: 0 1 ctest-clean: no control group is judged: no hierarchy of pids at /sys/fs/cgroup/pids, nor of version 2 at /sys/fs/cgroup" \
+            "$(case_said checks.sh nohier)"
+        check "the cases of the check: no raw line" 0 "$(grep -c . "$WORK/checks.sh.err")"
+        [ -s "$WORK/checks.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/checks.sh.err"
+    else
+        echo "not checked: the check with no file descriptor left or no hierarchy (ctest is missing)"
+    fi
 else
     echo "not checked: runs side by side and dead runs, in a /run of their own (unshare is refused here)"
 fi

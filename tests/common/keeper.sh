@@ -53,10 +53,15 @@ alive() {
 }
 
 # A wait of $1 seconds without a process of its own: read's time limit on a
-# pipe that nothing writes (opened on first use).
+# pipe that nothing writes (opened on first use: none yet, whatever the
+# environment holds); sleep's where no descriptor is left for it.
+unset -v never
 pause() {
-    [ -n "${never:-}" ] || exec {never}<> <(:)
-    read -r -t "$1" -u "$never" _
+    if [ -n "${never:-}" ] || { exec {never}<> <(:); } 2>/dev/null; then
+        read -r -t "$1" -u "$never" _
+    else
+        sleep "$1"
+    fi
 }
 
 # The processes whose environment holds the entry $1 ("NAME=VALUE", the
