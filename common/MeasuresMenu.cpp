@@ -22,6 +22,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -111,6 +112,19 @@ QString desktopSaveDialog(QWidget *parent, const QString &title, const QString &
                 QCoreApplication::removeTranslator(t);
         }
     } untranslate{translated ? &french : nullptr};
+    // The toolkit keeps the pixmaps that icons draw in a cache of the whole
+    // program, each under a name that holds its icon's own number. Each
+    // dialog makes its icons anew (its buttons', its list's, its header's),
+    // and no later dialog asks for the pixmaps they drew: kept, they would
+    // stay up to the cache's limit (10 240 kB), some 20 kB a save. The
+    // cache is off while the dialog lives; what it held is drawn again
+    // when asked for.
+    struct NoPixmapCache
+    {
+        int limit = QPixmapCache::cacheLimit();
+        NoPixmapCache() { QPixmapCache::setCacheLimit(0); }
+        ~NoPixmapCache() { QPixmapCache::setCacheLimit(limit); }
+    } noPixmapCache;
     QFileDialog dialog(parent, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
