@@ -167,16 +167,27 @@ not_checks() {
 }
 # Runs bash with the arguments $@ in a mount namespace of its own whose /run
 # is an empty tmpfs: a check run there has a folder of claims of the case's
-# alone, and the machine's is left alone.
+# alone, and the machine's is left alone. In a session of its own: where
+# the system shares the processor among sessions first (autogroup), the
+# case and its checks get a session's share, not a part of the share of
+# the session that runs this test (ctest's, with the other tests of a
+# ctest -j8 and all they start, or a shell's busy loops: at load 85, beside
+# 50 loops in this test's session, a case's own looks in /proc took 20 s).
+# The calling shell becomes the case's (exec): call it as a background
+# job, whose $! is then the case's shell, or in a pipeline.
 in_own_run() {
-    unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
+    exec setsid --wait unshare --mount --propagation private \
+        bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
 }
 # Runs the case script $1 so (in_own_run), its output in the file $2, and
-# waits for it while it and the checks it runs make progress: a check or a
-# keeper that only polls, or the case polling for them, uses fewer than 50
-# ticks in 30 s. Sets status to the case's, or to "still running (WHY)",
-# the case and its checks then killed.
+# waits for it while it, the checks it runs and the keepers it names in
+# $WORK/case.watch (a keeper's environment is its own: the checks' mark is
+# not in it) make progress: a check or a keeper that only polls, or the
+# case polling for them, uses fewer than 50 ticks in 30 s. Sets status to
+# the case's, or to "still running (WHY)", the case, its checks and those
+# keepers then killed.
 await_case() {
+    rm -f "$WORK/case.watch"
     in_own_run "$1" >"$2" 2>&1 &
     case_pid=$!
     if PROGRESS_TICKS=50 await_progress case_pids case_over; then
@@ -184,11 +195,11 @@ await_case() {
         status=$?
     else
         status="still running ($await_failure)"
-        kill -KILL $(harm_pids) "$case_pid" 2>/dev/null
+        kill -KILL $(case_pids) 2>/dev/null
         wait "$case_pid" 2>/dev/null
     fi
 }
-case_pids() { harm_pids; echo "$case_pid"; }
+case_pids() { harm_pids; echo "$case_pid"; cat "$WORK/case.watch" 2>/dev/null; }
 case_over() { ! alive "$case_pid"; }
 # The keeper of the check $1, by its command line: bash keeper.sh --run
 # $1 ... (read here, by no process that could match it itself).
@@ -386,6 +397,7 @@ ZELPHIA2_HARM_RUN=$$ setpriv --bounding-set=-sys_admin bash "$CLEAN" "$WORK/noca
 check=\$!
 until [ -e "$WORK/nocap/began" ] || ! alive "\$check"; do pause 0.1; done
 keeper=\$(keeper_of "\$check")
+echo "\$keeper" >"$WORK/case.watch"
 own=\$(sed -n 's/^folder //p' "$CLAIMS"/run.* 2>/dev/null)
 [ -z "\$own" ] || echo "folder \$own" >>"$WORK/made"
 touch "$WORK/nocap/go"
@@ -541,9 +553,10 @@ until [ -e "$WORK/signalled/started.1" ] || ! alive "\$check"; do pause 0.1; don
 made=\$(remains "\$check")
 # Its group, removed at the test's end where the keeper failed to.
 echo "\$made" | sed -n 's|^/sys/fs/cgroup/|group &|p' >>"$WORK/made"
+keeper=\$(keeper_of "\$check")
+echo "\$keeper" >"$WORK/case.watch"
 kill -KILL "\$check"
 wait "\$check" 2>/dev/null
-keeper=\$(keeper_of "\$check")
 while [ -n "\$(still_there \$made)" ] && alive "\$keeper"; do pause 0.1; done
 left=\$(still_there \$made)
 echo "\$(echo "\$made" | grep -c .) \${left:-none}" >"$WORK/killed_alone.result"
