@@ -61,7 +61,9 @@
 # no raw line, and a group left, one left in the test's own group (the leaf
 # of the run's processes) or a process left is named. Its root is locked
 # for these cases (another run of this test finds it held), and its offer
-# is as found once they end.
+# is as found once they end. Only the groups of its checks (their records
+# name them) and its harms' are judged and removed there: another run's
+# group beside them, a process in it, stays as it was.
 # As root with --as nobody: a build under a folder closed to nobody (a
 # tmpfs of mode 700 on /mnt, in a mount namespace of the case's own) is run
 # (the check opens the way in its namespace); a build nobody cannot read is
@@ -165,16 +167,27 @@ not_checks() {
 }
 # Runs bash with the arguments $@ in a mount namespace of its own whose /run
 # is an empty tmpfs: a check run there has a folder of claims of the case's
-# alone, and the machine's is left alone.
+# alone, and the machine's is left alone. In a session of its own: where
+# the system shares the processor among sessions first (autogroup), the
+# case and its checks get a session's share, not a part of the share of
+# the session that runs this test (ctest's, with the other tests of a
+# ctest -j8 and all they start, or a shell's busy loops: at load 85, beside
+# 50 loops in this test's session, a case's own looks in /proc took 20 s).
+# The calling shell becomes the case's (exec): call it as a background
+# job, whose $! is then the case's shell, or in a pipeline.
 in_own_run() {
-    unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
+    exec setsid --wait unshare --mount --propagation private \
+        bash -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec bash "$@"' own_run "$@"
 }
 # Runs the case script $1 so (in_own_run), its output in the file $2, and
-# waits for it while it and the checks it runs make progress: a check or a
-# keeper that only polls, or the case polling for them, uses fewer than 50
-# ticks in 30 s. Sets status to the case's, or to "still running (WHY)",
-# the case and its checks then killed.
+# waits for it while it, the checks it runs and the keepers it names in
+# $WORK/case.watch (a keeper's environment is its own: the checks' mark is
+# not in it) make progress: a check or a keeper that only polls, or the
+# case polling for them, uses fewer than 50 ticks in 30 s. Sets status to
+# the case's, or to "still running (WHY)", the case, its checks and those
+# keepers then killed.
 await_case() {
+    rm -f "$WORK/case.watch"
     in_own_run "$1" >"$2" 2>&1 &
     case_pid=$!
     if PROGRESS_TICKS=50 await_progress case_pids case_over; then
@@ -182,11 +195,11 @@ await_case() {
         status=$?
     else
         status="still running ($await_failure)"
-        kill -KILL $(harm_pids) "$case_pid" 2>/dev/null
+        kill -KILL $(case_pids) 2>/dev/null
         wait "$case_pid" 2>/dev/null
     fi
 }
-case_pids() { harm_pids; echo "$case_pid"; }
+case_pids() { harm_pids; echo "$case_pid"; cat "$WORK/case.watch" 2>/dev/null; }
 case_over() { ! alive "$case_pid"; }
 # The keeper of the check $1, by its command line: bash keeper.sh --run
 # $1 ... (read here, by no process that could match it itself).
@@ -384,6 +397,7 @@ ZELPHIA2_HARM_RUN=$$ setpriv --bounding-set=-sys_admin bash "$CLEAN" "$WORK/noca
 check=\$!
 until [ -e "$WORK/nocap/began" ] || ! alive "\$check"; do pause 0.1; done
 keeper=\$(keeper_of "\$check")
+echo "\$keeper" >"$WORK/case.watch"
 own=\$(sed -n 's/^folder //p' "$CLAIMS"/run.* 2>/dev/null)
 [ -z "\$own" ] || echo "folder \$own" >>"$WORK/made"
 touch "$WORK/nocap/go"
@@ -539,9 +553,10 @@ until [ -e "$WORK/signalled/started.1" ] || ! alive "\$check"; do pause 0.1; don
 made=\$(remains "\$check")
 # Its group, removed at the test's end where the keeper failed to.
 echo "\$made" | sed -n 's|^/sys/fs/cgroup/|group &|p' >>"$WORK/made"
+keeper=\$(keeper_of "\$check")
+echo "\$keeper" >"$WORK/case.watch"
 kill -KILL "\$check"
 wait "\$check" 2>/dev/null
-keeper=\$(keeper_of "\$check")
 while [ -n "\$(still_there \$made)" ] && alive "\$keeper"; do pause 0.1; done
 left=\$(still_there \$made)
 echo "\$(echo "\$made" | grep -c .) \${left:-none}" >"$WORK/killed_alone.result"
@@ -627,7 +642,10 @@ fi
 # the same rules). Without the controller, a group left is named; with it,
 # offered by the root for the cases' time, a clean build passes in a
 # namespace whose groups have the controller, a group and a process left
-# are named, and no line but the check's and ctest's comes out.
+# are named, and no line but the check's and ctest's comes out. The test
+# judges and removes there only its checks' groups, which their records
+# name, and its harms': another run's group beside, with a process in it,
+# stays as it is.
 V2_ROOT=$(awk '$3 == "cgroup2" { print $2; exit }' /proc/self/mounts)
 V2_CONTROLLER=
 if [ $ROOT = yes ] && [ -n "$V2_ROOT" ] && [ "$CGROUP_ROOT" != /sys/fs/cgroup ]; then
@@ -638,18 +656,39 @@ elif [ $ROOT = yes ] && [ "$CGROUP_ROOT" != /sys/fs/cgroup ]; then
     echo "not checked: a version 2 hierarchy (none mounted here)"
 fi
 if [ -n "$V2_CONTROLLER" ]; then
+    # The group a harm here makes: a name of this test's own, which a
+    # check that ran without its namespace would leave at the root.
+    V2_HARM=zelphia2-harm.$$
+    # A fake build there, folder $WORK/$1, whose test harm1 prints the
+    # groups that its run's record (ZELPHIA2_CLAIM_RUN) names, "record:
+    # group PATH", into ctest's log, and whose tests harm2... run the bash
+    # lines $2...
+    v2_build() {
+        local name=$1
+        shift
+        fake_build "$WORK/$name" 'sed -n "s/^group /record: &/p" "$ZELPHIA2_CLAIM_RUN"' "$@"
+    }
     # Runs the check on the fake build $WORK/$1 there (its wait WAIT);
-    # sets status, its output in $WORK/$1.out.
+    # sets status, its output in $WORK/$1.out. The groups its record named
+    # are added to V2_GROUPS, as the machine's root shows them, and to
+    # made, so that this test's end removes them where they are left.
+    V2_GROUPS=() v2_runs=0
     v2_check() {
+        local group
         ZELPHIA2_CLEAN_WAIT_SECONDS=${WAIT:-20} ZELPHIA2_CGROUP_CONTROLLER=$V2_CONTROLLER \
             unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=755 tmpfs /run &&
                 mount -t cgroup2 cgroup2 /sys/fs/cgroup && exec bash "$@"' v2 "$CLEAN" "$WORK/$1" \
             </dev/null >"$WORK/$1.out" 2>&1 {v2_lock}<&-
         status=$?
+        v2_runs=$((v2_runs + 1))
+        for group in $(sed -n 's|^record: group /sys/fs/cgroup/\([^/]*\)$|\1|p' \
+            "$WORK/$1/Testing/Temporary/LastTest.log" 2>/dev/null); do
+            V2_GROUPS+=("$V2_ROOT/$group")
+            echo "group $V2_ROOT/$group" >>"$WORK/made"
+        done
     }
     # The root's offer is the machine's: made, and taken back, by one run
-    # of this test at a time (the lock of the hierarchy's root), whose
-    # checks' groups are then the only ones there.
+    # of this test at a time (the lock of the hierarchy's root).
     exec {v2_lock}<"$V2_ROOT"
     if ! flock -w 600 "$v2_lock"; then
         check "version 2: the hierarchy's root, locked by this test alone" locked "still locked by another after 600 s"
@@ -658,9 +697,19 @@ if [ -n "$V2_CONTROLLER" ]; then
         # a look of its own at it finds it held.
         check "version 2: the hierarchy's root locked for this test's cases" held \
             "$( (exec {probe}<"$V2_ROOT" && flock -n "$probe" && echo "free to another") || echo held)"
-        fake_build "$WORK/v2_bare" 'mkdir /sys/fs/cgroup/zelphia2-harm'
+        # Another run's group beside this test's checks (a check of another
+        # test command, run in a version 2 view): a group of a check's name
+        # at the root, a process in it, which this test must neither judge
+        # nor remove. Its own stand-in, named in made before it is made and
+        # its process carrying the test's token, ends with the test however.
+        beside_group=$V2_ROOT/zelphia2-ctest-clean.beside-$$
+        beside_mark=ZELPHIA2_BESIDE=$$.$(suffix) beside_pid=
+        echo "group $beside_group" >>"$WORK/made"
+        mkdir "$beside_group" && beside_pid=$(env "$beside_mark" sleep 1000 </dev/null >/dev/null 2>&1 & echo $!) &&
+            echo "$beside_pid" >"$beside_group/cgroup.procs"
+        v2_build v2_bare "mkdir /sys/fs/cgroup/$V2_HARM"
         v2_check v2_bare
-        check_harm v2_bare "version 2, no controller: a control group left" "control group left: /sys/fs/cgroup/zelphia2-harm"
+        check_harm v2_bare "version 2, no controller: a control group left" "control group left: /sys/fs/cgroup/$V2_HARM"
         own_offer=
         read -r line <"$V2_ROOT/cgroup.subtree_control"
         found_offer=$line
@@ -668,31 +717,37 @@ if [ -n "$V2_CONTROLLER" ]; then
             echo "offered $V2_ROOT $V2_CONTROLLER" >>"$WORK/made"
             echo "+$V2_CONTROLLER" >"$V2_ROOT/cgroup.subtree_control" && own_offer=yes
         fi
-        fake_build "$WORK/v2_clean" "mkdir /sys/fs/cgroup/zelphia2-work || exit 1
+        v2_build v2_clean "mkdir /sys/fs/cgroup/zelphia2-work || exit 1
 ls /sys/fs/cgroup/zelphia2-work | grep -q '^$V2_CONTROLLER\\.'; given=\$?
 rmdir /sys/fs/cgroup/zelphia2-work; exit \$given"
         v2_check v2_clean
         check_clean v2_clean "version 2, the $V2_CONTROLLER controller: no harm, the controller given to the tests' groups"
         check "version 2: in a namespace, no line but the check's and ctest's" "0 0" \
             "$(grep -c "no namespace" "$WORK/v2_clean.out") $(grep -cEi 'line [0-9]+:|error|unshare|setpriv|cgroup' "$WORK/v2_clean.out")"
-        fake_build "$WORK/v2_group" 'mkdir /sys/fs/cgroup/zelphia2-harm'
+        v2_build v2_group "mkdir /sys/fs/cgroup/$V2_HARM"
         v2_check v2_group
-        check_harm v2_group "version 2, the $V2_CONTROLLER controller: a control group left" "control group left: /sys/fs/cgroup/zelphia2-harm"
+        check_harm v2_group "version 2, the $V2_CONTROLLER controller: a control group left" "control group left: /sys/fs/cgroup/$V2_HARM"
         # One made in the test's own group: the leaf that holds the run's
         # processes, which is judged too.
-        fake_build "$WORK/v2_inner" 'mkdir "/sys/fs/cgroup$(sed -n "s/^0:://p" /proc/self/cgroup)/zelphia2-harm"'
+        v2_build v2_inner 'mkdir "/sys/fs/cgroup$(sed -n "s/^0:://p" /proc/self/cgroup)/'"$V2_HARM\""
         v2_check v2_inner
         check_harm v2_inner "version 2, the $V2_CONTROLLER controller: a control group left in the test's own" \
-            "control group left: /sys/fs/cgroup/zelphia2-run/zelphia2-harm"
-        fake_build "$WORK/v2_process" "$STANDIN"
+            "control group left: /sys/fs/cgroup/zelphia2-run/$V2_HARM"
+        v2_build v2_process "$STANDIN"
         WAIT=2 v2_check v2_process
         end_processes "$STANDIN_MARK"
         check_harm v2_process "version 2, the $V2_CONTROLLER controller: a process left" "process left running: "
-        # The checks' groups, and the harms' where a check ran without its
-        # namespace.
-        left=$(find "$V2_ROOT" -maxdepth 1 \( -name 'zelphia2-ctest-clean.*' -o -name zelphia2-harm \))
+        # The checks' groups, which their records named, and the harms'
+        # where a check ran without its namespace: none other.
+        check "version 2: each check's group named by its record" "$v2_runs" "${#V2_GROUPS[@]}"
+        left=$(still_there "${V2_GROUPS[@]}" "$V2_ROOT/$V2_HARM")
         check "version 2: no group of the checks' or their tests' left" none "${left:-none}"
         for group in $left; do remove_group "$group"; done
+        check "version 2: another run's group beside, and its process, left as they were" "there running" \
+            "$([ -d "$beside_group" ] && echo there || echo gone) $(alive "$beside_pid" && grep -qxF "$beside_pid" \
+                "$beside_group/cgroup.procs" 2>/dev/null && echo running || echo ended)"
+        end_processes "$beside_mark"
+        remove_group "$beside_group"
         if [ -n "$own_offer" ] && echo "-$V2_CONTROLLER" >"$V2_ROOT/cgroup.subtree_control"; then
             grep -vxF "offered $V2_ROOT $V2_CONTROLLER" "$WORK/made" >"$WORK/made.new"
             mv "$WORK/made.new" "$WORK/made"
