@@ -19,6 +19,16 @@
 //   Repaint                 the reference: the same window repainted whole
 //
 //   build/bench/bench_measures
+//
+// Medians of 7 repetitions on 8 cores, load average 20 to 38 (a -j8 build
+// beside), 2026-12-16 (spread, as the coefficient of variation): CsvLog
+// 4.8 ms (25 %) against CsvBare 5.2 ms (21 %); ClipboardLog 4.9 ms;
+// CsvSpectrum 0.67 ms; WindowPicture 12.9 ms (15 %); Png 4.9 ms (12 %)
+// against PngQtWriter 72 ms (20 %) and PngBareCopy 0.66 ms; PagePdf 3.9 ms
+// (24 %); Repaint 7.8 ms (19 %). A saved picture (the window grabbed, then
+// its PNG) is 17.8 ms, 2.3 repaints; a page's PDF 0.5 of one. At load 38 to
+// 87 just before: Repaint 9.8 ms, WindowPicture 15.0, Png 5.5, PagePdf 4.4
+// (a picture 2.1 repaints, a PDF 0.45).
 #include "Bref.h"
 #include "Controls.h"
 #include "Form.h"

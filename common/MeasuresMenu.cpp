@@ -190,10 +190,10 @@ QString startFolder()
 // the pixel before (distance 3): a row like the one above, a band of one
 // colour, cost a few bits for 258 bytes; other bytes are written as they
 // are (8 or 9 bits). RGB, 8 bits a channel; no text, no other chunk.
-// bench_measures (Png, PngQtWriter, Repaint), medians of 7 at load 6 on 8
-// cores: a 1920 x 1080 window in 12.1 ms (spread 19 %, 479 kB), against
-// 138 ms (8 %, 263 kB) for the toolkit's writer and 22.5 ms (17 %) for a
-// repaint of that window.
+// bench_measures (Png, PngQtWriter, Repaint), medians of 7 at load 20 to
+// 38 on 8 cores (2026-12-16): a 1920 x 1080 window in 4.9 ms (spread 12 %,
+// 479 kB), against 72 ms (20 %, 263 kB) for the toolkit's writer and 7.8 ms
+// (19 %) for a repaint of that window.
 class PngWriter
 {
 public:
