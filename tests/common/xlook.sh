@@ -152,3 +152,15 @@ save_typed() {
     [ -s "$path" ] || fail "the save was refused, nothing written at $path"
     echo "ok: the file is written where typed"
 }
+
+# A click at X $1, Y $2 that ends the program ($3 says what was clicked):
+# waits for its end, which must come with status 0.
+click_to_end() {
+    x mousemove "$1" "$2"
+    sleep 0.1
+    x click 1
+    gone() { ! kill -0 "$program" 2>/dev/null; }
+    await gone || fail "$3 did not end the program: $await_failure"
+    wait "$program"
+    check "$3 ends the program with status 0" 0 $?
+}

@@ -161,13 +161,7 @@ check "\$SPEC_REM's pulses are the same" "$counted" "$pulses"
 
 # « Quitter », and « Quitter » again on the confirmation: the end, status 0.
 step "« Quitter » asks to confirm" click 962 26
-x mousemove 960 28
-sleep 0.1
-x click 1
-gone() { ! kill -0 "$program" 2>/dev/null; }
-await gone || fail "« Quitter » on the confirmation did not end the program: $await_failure"
-wait "$program"
-check "« Quitter » ends the program with status 0" 0 $?
+click_to_end 960 28 "« Quitter » on the confirmation"
 
 xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test did"
 if [ $failed -ne 0 ]; then

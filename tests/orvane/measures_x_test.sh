@@ -79,11 +79,7 @@ check "the notes come first: program, date, settings" 3 "$(printf '%s\n' "$notes
     grep -c -E '^# ORVANE_12 : journal|^# Date : [0-9]{4}-[0-9]{2}-[0-9]{2} |^# Réglages en vigueur : H\.T\. = 1000 V ; RC = 500 µs ;')"
 
 # « Quitter » ends it, with status 0.
-x mousemove 967 26 click 1
-gone() { ! kill -0 "$program" 2>/dev/null; }
-await gone || fail "« Quitter » did not end the program: $await_failure"
-wait "$program"
-check "« Quitter » ends the program with status 0" 0 $?
+click_to_end 967 26 "« Quitter »"
 
 xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test did"
 [ $failed -eq 0 ] || { echo "--- the file:"; cat "$SAVED"; program_output; exit 1; }

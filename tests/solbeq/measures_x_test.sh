@@ -84,13 +84,7 @@ check "the last row, the counts past channel 80" ">80" "$last"
 check "the count column sums to « Nombre de comptages » shown" "$shown" "$sum"
 
 # « Quitter » ends it, with status 0.
-x mousemove 970 26
-sleep 0.1
-x click 1
-gone() { ! kill -0 "$program" 2>/dev/null; }
-await gone || fail "« Quitter » did not end SOLBEQ_12: $await_failure"
-wait "$program"
-check "« Quitter » ends SOLBEQ_12 with status 0" 0 $?
+click_to_end 970 26 "« Quitter »"
 
 xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test did"
 [ $failed -eq 0 ] || { program_output; exit 1; }
