@@ -362,9 +362,10 @@ void expectPictureGivesItsMemoryBack(zc::Image *image, const std::function<void(
 }
 
 namespace {
-// The warnings the toolkit writes while a test step runs, counted.
+// The warnings the toolkit writes while a test step runs, counted (not
+// under AddressSanitizer, where the step is skipped).
 int warningsSeen = 0;
-void countWarning(QtMsgType, const QMessageLogContext &, const QString &) { ++warningsSeen; }
+[[maybe_unused]] void countWarning(QtMsgType, const QMessageLogContext &, const QString &) { ++warningsSeen; }
 } // namespace
 
 void expectPictureWithoutMemorySaysSo(zc::Image *image, const std::function<void()> &open,

@@ -140,8 +140,9 @@ TEST(Saisie, PairNumbersReadBackExactly)
         EXPECT_EQ(lireNombre(t), c.v) << c.texte;
         // Where the general writing of numbers needs no exponent, the text
         // is the same as it writes.
-        if (std::fabs(c.v) >= 1e-4 && std::fabs(c.v) < 1e15)
+        if (std::fabs(c.v) >= 1e-4 && std::fabs(c.v) < 1e15) {
             EXPECT_EQ(t, zc::FORMAT_NOMBRE_D(c.v)) << c.v;
+        }
     }
     // A positive value a box can take is copied back without its blank as
     // a text the box admits, and reads the same.
