@@ -171,8 +171,10 @@ not_checks() {
 # the system shares the processor among sessions first (autogroup), the
 # case and its checks get a session's share, not a part of the share of
 # the session that runs this test (ctest's, with the other tests of a
-# ctest -j8 and all they start, or a shell's busy loops: at load 85, beside
-# 50 loops in this test's session, a case's own looks in /proc took 20 s).
+# ctest -j8 and all they start, or a shell's busy loops: at load 81 to
+# 101, with 50 loops in this test's session and 30 in sessions of their
+# own, a case's own looks in /proc took 15 to 21 s, and its processes
+# used fewer than 50 ticks in 30 s).
 # The calling shell becomes the case's (exec): call it as a background
 # job, whose $! is then the case's shell, or in a pipeline.
 in_own_run() {
