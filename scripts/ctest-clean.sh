@@ -10,7 +10,9 @@
 # its own: /tmp and /dev/shm empty, the control group hierarchy of the
 # controller ZELPHIA2_CGROUP_CONTROLLER (pids) a group of the run's; a
 # controller that the machine does not offer is refused, in one line, status
-# 2, before anything is run or made. The sources the build names (its
+# 2, before anything is run or made, as are a ZELPHIA2_CLEAN_WAIT_SECONDS
+# that is no number of seconds and a /proc that is not the view of the
+# check's own processes. The sources the build names (its
 # CMakeCache.txt) stay in sight there, as the check's own do. Where
 # the namespace cannot be made, it says why, and judges only TMPDIR and the
 # processes that carry it. What the run makes is named first in its record
@@ -28,11 +30,19 @@
 # left out, 2 where the run could not be set up.
 set -uo pipefail
 CDPATH=
-# A shell without job control starts its background commands with SIGINT
-# ignored, which a script cannot trap: run anew with it as at a terminal.
+# The check knows its processes by /proc: in a process namespace whose
+# /proc is another's (unshare --pid without --mount-proc), /proc/$$ is
+# another process, and what it would judge is not its run's. Refused before
+# anything is run or made. A shell without job control starts its
+# background commands with SIGINT ignored, which a script cannot trap: run
+# anew with it as at a terminal.
 case ${1:-} in
 --inside*) ;;
 *)
+    [ /proc/self -ef "/proc/$$" ] || {
+        echo "ctest-clean: /proc is not the view of this run's processes (/proc/self is not process $$): a process namespace needs a /proc of its own (unshare --mount-proc)" >&2
+        exit 2
+    }
     while read -r key value; do
         [ "$key" = SigIgn: ] && (((0x$value >> 1) & 1)) && exec env --default-signal=INT bash "${BASH_SOURCE[0]}" "$@"
     done </proc/$$/status
@@ -135,7 +145,14 @@ while IFS= read -r line; do
 done 2>/dev/null <"$BUILD/CMakeCache.txt"
 # The paths the run needs in sight, as reached and with no symbolic link.
 SIGHT=("$SOURCES" "$BUILD" "$BUILT_FROM" "$SOURCES_LOGICAL" "$BUILD_LOGICAL" "$BUILT_FROM_LOGICAL")
+# How long the run's processes are waited for after ctest: a whole number of
+# seconds, 20 where unset or empty.
 WAIT_SECONDS=${ZELPHIA2_CLEAN_WAIT_SECONDS:-20}
+[[ $WAIT_SECONDS =~ ^[0-9]{1,6}$ ]] || {
+    echo "ctest-clean: ZELPHIA2_CLEAN_WAIT_SECONDS=$WAIT_SECONDS is not a number of seconds (1 to 6 digits; empty for 20)" >&2
+    exit 2
+}
+WAIT_SECONDS=$((10#$WAIT_SECONDS))
 PREFIX=zelphia2-ctest-clean
 # The ids of the user --as names, read once.
 AS_UID= AS_GID=

@@ -24,7 +24,8 @@
 # next run does where both were (run_begin), from the namespaces the run's
 # file names (where its paths mean what they meant to the run), or from
 # another mount namespace of its control group namespace where no process
-# sees its folders in /tmp any more (run_ours). A claim whose test and run have
+# sees its folders in /tmp any more, or once the process namespace it names
+# has ended (run_ours). A claim whose test and run have
 # both ended without removing it is taken over by the next test that wants
 # its id: the processes left running as that id in this namespace and its X
 # server are ended (claims_test.sh pins this take-over). Two tests side by
@@ -213,15 +214,21 @@ release_claims() {
 }
 
 # Sets NAMESPACES to the namespaces whose view this shell's paths are of,
-# mount and control group, with the start of the first process of the
-# process namespace its /proc shows: "mnt:[N] cgroup:[N] START". The
-# system gives the number of a namespace that has ended to a new one: the
-# start tells them apart.
+# mount and control group, and its process namespace, with the start of the
+# first process of the process namespace its /proc shows: "mnt:[N]
+# cgroup:[N] pid:[N] START". The system gives the number of a namespace
+# that has ended to a new one: the start tells them apart.
 namespaces() {
     local ns start=
-    ns=$(readlink /proc/self/ns/mnt /proc/self/ns/cgroup)
+    ns=$(readlink /proc/self/ns/mnt /proc/self/ns/cgroup /proc/self/ns/pid)
     ! proc_stat 1 || start=${STAT[19]}
     NAMESPACES="${ns//$'\n'/ } $start"
+}
+# Whether a process that this shell sees is in the process namespace $1
+# ("pid:[N]").
+pid_space_shown() {
+    find /proc -mindepth 3 -maxdepth 3 -path '/proc/[0-9]*/ns/pid' -lname "pid:?${1//[!0-9]/}?" -print -quit \
+        2>/dev/null | grep -q .
 }
 # Sets SPACE to the namespaces that the run's file $1 names as its own;
 # empty where it names none.
@@ -234,28 +241,37 @@ run_space() {
 }
 # Whether this shell may end the run whose file is $1, which names the
 # namespaces SPACE (run_space): where it names none; or where it names this
-# shell's control group namespace and view of processes (which shows every
-# process that could see its paths), each of its groups is in a control
-# group hierarchy that this shell sees, and each of its folders in /tmp is
-# seen by this shell, or it names this shell's mount namespace, or else no
-# process sees the folder any more: ENDED is then set (it went with the
-# mount namespace of a check run in one of its own, a CI job's, that has
-# ended; which namespace has its number says nothing: the system gives it
-# to a new one).
+# shell's control group namespace, and either this shell's view of
+# processes (which shows every process that could see its paths) or a
+# process namespace that no process this shell sees is in any more (the
+# run's, a sandbox's, has ended: its view is gone with it); and each of its
+# groups is in a control group hierarchy that this shell sees, and each of
+# its folders in /tmp is seen by this shell, or it names this shell's mount
+# namespace, or else, in this shell's view of processes, no process sees
+# the folder any more: ENDED is then set (it went with the mount namespace
+# of a check run in one of its own, a CI job's, that has ended; which
+# namespace has its number says nothing: the system gives it to a new one).
+# From an ended view, who saw a folder that this shell does not see cannot
+# be told: such a run is left.
 run_ours() {
-    local line path
+    local line path space cgroup pid view=same
     ENDED=
     run_space "$1"
     [ -n "$SPACE" ] || return 0
     namespaces
-    [ "${SPACE#* }" = "${NAMESPACES#* }" ] || return 1
+    if [ "${SPACE#* }" != "${NAMESPACES#* }" ]; then
+        read -r _ cgroup pid _ <<<"$SPACE"
+        read -r _ space _ <<<"$NAMESPACES"
+        [ "$cgroup" = "$space" ] && [[ $pid =~ ^pid:\[[0-9]+\]$ ]] && ! pid_space_shown "$pid" || return 1
+        view=ended
+    fi
     while read -r line; do
         path=${line#* }
         case $line in
         "group "*) [ -f "${path%/*}/cgroup.procs" ] || return 1 ;;
         "folder "*)
             [ -e "$path" ] || [ "$SPACE" = "$NAMESPACES" ] && continue
-            ! compgen -G "/proc/[0-9]*/root$path" >/dev/null || return 1
+            [ $view = same ] && ! compgen -G "/proc/[0-9]*/root$path" >/dev/null || return 1
             ENDED=yes ;;
         esac
     done 2>/dev/null <"$1"
@@ -270,7 +286,7 @@ run_ours() {
 # under its file's lock, and said, one line each; the others are left to a
 # run of theirs (or to the end of the run that made their namespaces).
 # The file's first line names the namespaces its paths are valid in
-# ("space MNT CGROUP"); the run's tests name the file in their claims
+# ("space MNT CGROUP PID START", namespaces); the run's tests name the file in their claims
 # (ZELPHIA2_CLAIM_RUN) and list there the ids they claimed; the run names
 # there, before it makes them, its control group ("group PATH"), its
 # folder in /tmp ("folder PATH") and the namespaces it makes ("inside MNT
