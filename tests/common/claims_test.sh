@@ -51,7 +51,17 @@
 #  14. with no file descriptor left (ulimit -n 10), it ends at once, status
 #      2, saying so in one line;
 #  15. with no control group hierarchy (a tmpfs over /sys/fs/cgroup), it
-#      says in one line that it judges no control group, and where.
+#      says in one line that it judges no control group, and where;
+#  16. in a process namespace that kept another's /proc, it ends at once,
+#      status 2, saying so in one line, having made nothing;
+#  17. a dead run of a process namespace that has ended is ended by a run
+#      of the same control group namespace, its group and claims too, said
+#      in one line, but one that named a folder in /tmp; a dead run whose
+#      process namespace lives, and a live run of another, are left;
+#  18. a ZELPHIA2_CLEAN_WAIT_SECONDS that is no number of seconds (abc, -1,
+#      1e3, "5 s") is refused in one line, status 2, before any test runs.
+#  19. pause, with one file descriptor left (too few for its pipe), waits
+#      its time all the same.
 # Needs root, to run a process as that id; skipped otherwise. The cases
 # from another namespace need unshare, and are left out where it is refused.
 #
@@ -601,9 +611,135 @@ EOF
     else
         echo "not checked: the check with no file descriptor left or no hierarchy (ctest is missing)"
     fi
+    # 16. The check in a process namespace that kept the /proc of another
+    # (unshare --pid without --mount-proc): refused in one line, status 2,
+    # nothing made. 17. A dead run of a process namespace that has ended,
+    # its file naming a control group and a claim: ended from the same
+    # control group namespace, said in one line; a dead run whose process
+    # namespace a process still lives in, and a live run of another process
+    # namespace, are left; the first is ended once its namespace has ended.
+    # 18. A ZELPHIA2_CLEAN_WAIT_SECONDS that is no number of seconds:
+    # refused in one line naming it, status 2, no test run; empty, the
+    # default.
+    if command -v ctest >/dev/null && unshare --pid --fork --mount-proc true 2>/dev/null; then
+        mkdir -p "$WORK/empty" && : >"$WORK/empty/CTestTestfile.cmake"
+        pid_group= pid_live_group=
+        if [ -n "$CGROUP_ROOT" ]; then
+            pid_group=$CGROUP_ROOT/zelphia2-ctest-clean.pidns-$$ pid_live_group=$CGROUP_ROOT/zelphia2-ctest-clean.pidlive-$$
+            printf 'group %s\n' "$pid_group" "$pid_live_group" >>"$WORK/made"
+        fi
+        clean='clean() { env -u ZELPHIA2_CGROUP_CONTROLLER -u ZELPHIA2_CLEAN_WAIT_SECONDS "$@" bash "'$HARNESS_DIR'/../../scripts/ctest-clean.sh" "'$WORK'/empty"; }'
+        # 16. It needs a few hundredths of a second of processor: a check
+        # that spins there goes red once it has used 10 s.
+        cat >"$WORK/pidns.sh" <<EOF
+$clean
+unshare --pid --fork bash -c "\$(declare -f clean); clean" >"$WORK/pidns.out" 2>&1
+echo "pidns: \$? \$(grep -c . "$WORK/pidns.out") \$([ -e "$CLAIMS" ] && echo made || echo none) \$(sed -n '1s/process [0-9]*)/process N)/p' "$WORK/pidns.out")"
+EOF
+        WORK_SECONDS=10 own_run_case pidns.sh
+        check "the check in a process namespace on another's /proc: status, lines, the folder of claims, what it says" \
+            "pidns: 2 1 none ctest-clean: /proc is not the view of this run's processes (/proc/self is not process N): a process namespace needs a /proc of its own (unshare --mount-proc)" \
+            "$(case_said pidns.sh pidns)"
+        check "the case of the check on another's /proc: no raw line" 0 "$(grep -c . "$WORK/pidns.sh.err")"
+        [ -s "$WORK/pidns.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/pidns.sh.err"
+        cat >"$WORK/spaces.sh" <<EOF
+source "$HARNESS_DIR/keeper.sh"
+$clean
+# 17. A run's file as run_begin makes it (its namespaces), made in a
+# process namespace of its own, naming the lines \$2...: with \$1 "ends",
+# its last process then ends, the namespace with it; with "lives", a
+# process stays in it; with "runs", the run goes on (its lock held). Prints
+# the run's file. (No run_begin there: from a view that does not hold the
+# others' namespaces, it would end their dead runs.)
+pid_run() {
+    exec unshare --pid --fork --kill-child --mount-proc bash -c 'source "\$1/keeper.sh" && namespaces || exit 1
+        file=\$CLAIMS/run.\$SRANDOM how=\$2; shift 2
+        mkdir -p "\$CLAIMS" && printf "%s\n" "space \$NAMESPACES" "\$@" >"\$file" && echo "\$file" || exit 1
+        case \$how in ends) exit 0 ;; runs) exec {lock}<"\$file" && flock -n "\$lock" || exit 1 ;; esac
+        exec sleep 1000 >/dev/null' pid_run "$HARNESS_DIR" "\$@" </dev/null
+}
+# A run's begin and end, which ends the dead runs first; what it says.
+sweep() { bash -c 'source "\$1/keeper.sh"; run_begin && run_end "\$RUN_FILE"' sweep "$HARNESS_DIR"; }
+there() {
+    local path
+    for path; do [ -z "\$path" ] || { [ -e "\$path" ] && echo -n "there " || echo -n "gone "; }; done
+}
+group=$pid_group live_group=$pid_live_group
+[ -z "\$group" ] || mkdir "\$group" || exit 1
+[ -z "\$live_group" ] || mkdir "\$live_group" || exit 1
+pid_run lives \${live_group:+"group \$live_group"} >"$WORK/lives.file" &
+lives=\$!
+pid_run runs >"$WORK/runs.file" &
+runs=\$!
+until [ -s "$WORK/lives.file" ] && [ -s "$WORK/runs.file" ] || ! alive "\$lives" || ! alive "\$runs"; do pause 0.1; done
+read -r lives_file <"$WORK/lives.file" && read -r runs_file <"$WORK/runs.file" || exit 1
+read -r _ _ _ lives_space _ <"\$lives_file"
+dead=\$(pid_run ends \${group:+"group \$group"} $uid)
+mkdir -p "$CLAIMS/$uid" && echo "1 1 \$dead" >"$CLAIMS/$uid/owner" || exit 1
+with_folder=\$(pid_run ends "folder /tmp/zelphia2-ctest-clean.pidns-$$")
+echo "dead17: \$dead \$lives_file"
+said=\$(sweep)
+echo "pid ended: \$(there "\$dead" "\$group" "$CLAIMS/$uid")said: \$said"
+echo "pid folder: \$(there "\$with_folder")"
+echo "pid lives: \$(there "\$lives_file" "\$live_group" "\$runs_file")"
+# (Its first process killed, the namespace ends once the system has
+# ended the rest.)
+{ kill -KILL "\$lives"; wait "\$lives"; } 2>/dev/null
+while pid_space_shown "\$lives_space"; do pause 0.1; done
+said=\$(sweep)
+echo "pid then: \$(there "\$lives_file" "\$live_group" "\$runs_file")said: \$said"
+{ kill -KILL "\$runs"; wait "\$runs"; } 2>/dev/null
+sweep >/dev/null
+# 18.
+for value in abc -1 1e3 "5 s"; do
+    clean ZELPHIA2_CLEAN_WAIT_SECONDS="\$value" >"$WORK/wait.out" 2>&1
+    echo "wait \$value: \$? \$(grep -c . "$WORK/wait.out") \$(grep -c "ZELPHIA2_CLEAN_WAIT_SECONDS=\$value is not" "$WORK/wait.out") \$(grep -c 'Test project' "$WORK/wait.out")"
+done
+clean ZELPHIA2_CLEAN_WAIT_SECONDS= >"$WORK/wait.out" 2>&1
+echo "wait empty: \$? \$(grep -c 'left the machine as they found it' "$WORK/wait.out")"
+EOF
+        own_run_case spaces.sh
+        read -r _ dead lives_file <<<"$(case_said spaces.sh dead17)"
+        check "a dead run of an ended process namespace: its file, group and claim gone, said in one line" \
+            "pid ended: gone ${pid_group:+gone }gone said: ctest-clean: dead run $dead: removed ${pid_group:+control group $pid_group, }claims of user ids $uid, its file" \
+            "$(case_said spaces.sh "pid ended")"
+        check "a dead run of an ended process namespace that named a folder in /tmp: left" \
+            "pid folder: there " "$(case_said spaces.sh "pid folder")"
+        check "a dead run whose process namespace lives, and a live run of another: left" \
+            "pid lives: there ${pid_live_group:+there }there " "$(case_said spaces.sh "pid lives")"
+        check "once that namespace has ended, that dead run is ended, said; the live run is left" \
+            "pid then: gone ${pid_live_group:+gone }there said: ctest-clean: dead run $lives_file: removed ${pid_live_group:+control group $pid_live_group, }its file" \
+            "$(case_said spaces.sh "pid then")"
+        for value in abc -1 1e3 "5 s"; do
+            check "ZELPHIA2_CLEAN_WAIT_SECONDS=$value: status, lines, one naming it, tests run" \
+                "wait $value: 2 1 1 0" "$(case_said spaces.sh "wait $value")"
+        done
+        check "ZELPHIA2_CLEAN_WAIT_SECONDS empty: the default, the run judged clean" "wait empty: 0 1" \
+            "$(case_said spaces.sh "wait empty")"
+        check "the cases of process namespaces and waits: no raw line" 0 "$(grep -c . "$WORK/spaces.sh.err")"
+        [ -s "$WORK/spaces.sh.err" ] && sed -n '1,3s/^/    /p' "$WORK/spaces.sh.err"
+    else
+        echo "not checked: the check in process namespaces, and its wait (ctest is missing, or unshare --pid refused)"
+    fi
 else
     echo "not checked: runs side by side and dead runs, in a /run of their own (unshare is refused here)"
 fi
+
+# 19. pause with one file descriptor left, too few for its pipe: it waits
+# its time all the same (sleep), rather than coming back at once, which
+# would make every loop that paces itself on it spin.
+took=$(
+    exec 3<&- 2>/dev/null
+    [ -z "${never:-}" ] || exec {never}<&-
+    unset -v never
+    ulimit -n 4
+    start=${EPOCHREALTIME//[!0-9]/}
+    pause 0.5
+    echo "$(((${EPOCHREALTIME//[!0-9]/} - start) / 100000)) ${never:-no pipe}"
+)
+read -r tenths pipe <<<"$took"
+check "pause 0.5 with one file descriptor left: at least 0.5 s, with no pipe of its own" "yes no pipe" \
+    "$([ "${tenths:-0}" -ge 5 ] && echo yes || echo "no (${tenths:-?} tenths)") $pipe"
 
 [ $failed -eq 0 ] && echo PASSED && exit 0
 exit 1
