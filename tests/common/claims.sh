@@ -243,16 +243,18 @@ run_space() {
 # namespaces SPACE (run_space): where it names none; or where it names this
 # shell's control group namespace, and either this shell's view of
 # processes (which shows every process that could see its paths) or a
-# process namespace that no process this shell sees is in any more (the
-# run's, a sandbox's, has ended: its view is gone with it); and each of its
-# groups is in a control group hierarchy that this shell sees, and each of
-# its folders in /tmp is seen by this shell, or it names this shell's mount
-# namespace, or else, in this shell's view of processes, no process sees
-# the folder any more: ENDED is then set (it went with the mount namespace
-# of a check run in one of its own, a CI job's, that has ended; which
-# namespace has its number says nothing: the system gives it to a new one).
-# From an ended view, who saw a folder that this shell does not see cannot
-# be told: such a run is left.
+# process namespace that no process this shell sees is in any more (a
+# sandbox's that has ended), and no folder; and each of its groups is in a
+# control group hierarchy that this shell sees, and each of its folders in
+# /tmp is seen by this shell, or it names this shell's mount namespace, or
+# else no process sees the folder any more: ENDED is then set (it went with
+# the mount namespace of a check run in one of its own, a CI job's, that
+# has ended; which namespace has its number says nothing: the system gives
+# it to a new one). A view that does not hold that process namespace (a
+# sibling sandbox's) sees none of its processes either, and may end such a
+# run while its namespace lives: that is sound for a run that made a
+# namespace of its own, whose processes ended with its check, not for one
+# that named a folder in /tmp, whose tests ran beside it: that one is left.
 run_ours() {
     local line path space cgroup pid view=same
     ENDED=
@@ -270,8 +272,9 @@ run_ours() {
         case $line in
         "group "*) [ -f "${path%/*}/cgroup.procs" ] || return 1 ;;
         "folder "*)
+            [ $view = same ] || return 1
             [ -e "$path" ] || [ "$SPACE" = "$NAMESPACES" ] && continue
-            [ $view = same ] && ! compgen -G "/proc/[0-9]*/root$path" >/dev/null || return 1
+            ! compgen -G "/proc/[0-9]*/root$path" >/dev/null || return 1
             ENDED=yes ;;
         esac
     done 2>/dev/null <"$1"

@@ -673,7 +673,7 @@ pid_run runs >"$WORK/runs.file" &
 runs=\$!
 until [ -s "$WORK/lives.file" ] && [ -s "$WORK/runs.file" ] || ! alive "\$lives" || ! alive "\$runs"; do pause 0.1; done
 read -r lives_file <"$WORK/lives.file" && read -r runs_file <"$WORK/runs.file" || exit 1
-read -r _ _ _ lives_space _ <"\$lives_file"
+read -r lives_init _ </proc/\$lives/task/\$lives/children
 dead=\$(pid_run ends \${group:+"group \$group"} $uid)
 mkdir -p "$CLAIMS/$uid" && echo "1 1 \$dead" >"$CLAIMS/$uid/owner" || exit 1
 with_folder=\$(pid_run ends "folder /tmp/zelphia2-ctest-clean.pidns-$$")
@@ -682,10 +682,11 @@ said=\$(sweep)
 echo "pid ended: \$(there "\$dead" "\$group" "$CLAIMS/$uid")said: \$said"
 echo "pid folder: \$(there "\$with_folder")"
 echo "pid lives: \$(there "\$lives_file" "\$live_group" "\$runs_file")"
-# (Its first process killed, the namespace ends once the system has
-# ended the rest.)
+# (unshare killed, the system kills its child, the namespace's first
+# process, whose end ends the namespace; until it is reaped, it still shows
+# the namespace.)
 { kill -KILL "\$lives"; wait "\$lives"; } 2>/dev/null
-while pid_space_shown "\$lives_space"; do pause 0.1; done
+while [ -e "/proc/\$lives_init" ]; do pause 0.1; done
 said=\$(sweep)
 echo "pid then: \$(there "\$lives_file" "\$live_group" "\$runs_file")said: \$said"
 { kill -KILL "\$runs"; wait "\$runs"; } 2>/dev/null
