@@ -242,8 +242,9 @@ unset ZELPHIA2_CLAIM_RUN
 kill_owner
 check "a claim of a run that lives, its test killed, is not taken over" "1 (no free user id)" "$(taken 5)"
 check "the run lists its claim" "$uid" "$(run_claims "$run_file")"
-kill -KILL "$run"
-wait "$run" 2>/dev/null
+# (The shell's word on the job killed, which may come before the wait, as
+# the next line is read, to no output.)
+{ kill -KILL "$run"; wait "$run"; } 2>/dev/null
 # The run is dead, but another run's start (a check that a test of the same
 # ctest runs) may end it meanwhile: it holds the run's lock while it does,
 # and the claim would then look held by a live run. A look's lock (shared)
@@ -520,8 +521,9 @@ read -r file <"$WORK/ended.file" || exit 1
 echo "dead12: \$file"
 said=\$(sweep)
 echo "held: \$(there "\$file" "\$ended_group")lines said: \$(grep -c . <<<"\$said")"
-kill -KILL "\$holder"
-wait "\$holder" 2>/dev/null
+# (The shell's word on the job killed, which may come before the wait, as
+# the next line is read, to no output.)
+{ kill -KILL "\$holder"; wait "\$holder"; } 2>/dev/null
 if [ -n "\$ended_group" ]; then
     said=\$(unshare --mount --propagation private bash -c 'source "\$1/keeper.sh" && mount -t tmpfs tmpfs "\$2" &&
         run_begin && run_end "\$RUN_FILE"' hidden "$HARNESS_DIR" "$CGROUP_ROOT")
