@@ -386,10 +386,14 @@ if unshare --mount --propagation private true 2>/dev/null; then
     cat >"$WORK/race.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
 taker() { while [ ! -e "$WORK/race.stop" ]; do lock_claims && unlock_claims; done; }
+# A run's end removes its file: each stops at the first whose file stays,
+# which fails the case at once, rather than go on with every begin after it
+# looking at each file left, more each time (minutes on a loaded machine).
 runs() {
     local n failures=0
     for ((n = 0; n < 50; n++)); do
         if run_begin >/dev/null; then run_end "\$RUN_FILE"; exec {run_lock}<&-; else failures=\$((failures + 1)); fi
+        [ ! -e "\$RUN_FILE" ] || break
     done
     echo "\$failures"
 }
