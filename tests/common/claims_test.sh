@@ -595,7 +595,12 @@ mount -t tmpfs tmpfs /sys/fs/cgroup || exit 1
 clean >"$WORK/nohier.out" 2>&1
 echo "nohier: \$? \$(grep -c 'no control group' "$WORK/nohier.out") \$(grep -m1 'no control group' "$WORK/nohier.out")"
 EOF
-        own_run_case checks.sh
+        # The two checks on an empty build used 1.6 s of processor or less
+        # between them, alone or beside 16 busy loops (0.6 s or less as the
+        # wait sees it, missing what ends between its looks): a check that
+        # retries a refusal for ever fails the wait once it has used 10 s,
+        # not the 120 s of other waits, which take long on a loaded machine.
+        WORK_SECONDS=10 own_run_case checks.sh
         check "the check with no file descriptor left: its status, lines, what it says" \
             "nofd: 2 1 ctest-clean: the folder of claims $CLAIMS could not be opened: no file descriptor left" \
             "$(case_said checks.sh nofd)"
