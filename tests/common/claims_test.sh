@@ -26,7 +26,7 @@
 # And the runs of the tests (run_begin, run_end), in a /run of their own:
 #   8. two runs that begin and end 50 times each, beside two takers of the
 #      lock of the folder of claims that take it and let it go (removing
-#      the folder) as fast as they can: none fails, no raw line, and the
+#      the folder) every 10 ms: none fails, no raw line, and the
 #      folder is gone after; the end of the last run out, while another
 #      holds that lock, leaves the folder (the one locked) to the holder,
 #      which removes it as it lets the lock go;
@@ -252,8 +252,9 @@ unset ZELPHIA2_CLAIM_RUN
 kill_owner
 check "a claim of a run that lives, its test killed, is not taken over" "1 (no free user id)" "$(taken 5)"
 check "the run lists its claim" "$uid" "$(run_claims "$run_file")"
-kill -KILL "$run"
-wait "$run" 2>/dev/null
+# (The shell's word on the job killed, which may come before the wait, as
+# the next line is read, to no output.)
+{ kill -KILL "$run"; wait "$run"; } 2>/dev/null
 # The run is dead, but another run's start (a check that a test of the same
 # ctest runs) may end it meanwhile: it holds the run's lock while it does,
 # and the claim would then look held by a live run. A look's lock (shared)
@@ -389,16 +390,25 @@ case_said() { grep -m1 "^$2: " "$WORK/$1.out" || echo "$2: none (status $status)
 
 if unshare --mount --propagation private true 2>/dev/null; then
     # 8. Runs that begin and end side by side, beside takers of the lock
-    # of the folder of claims that take it and let it go as fast as they
-    # can (the folder made, and removed where empty, each time): no run
-    # fails to begin, no raw line comes out, and the folder is gone after.
+    # of the folder of claims that take it and let it go every 10 ms (the
+    # folder made, and removed where empty, each time): no run fails to
+    # begin, no raw line comes out, and the folder is gone after. Takers
+    # going as fast as they could kept the lock from the runs (2000 retries
+    # of theirs) for 56 to 130 s on an idle machine, the race using 46 to
+    # over 120 s of processor as the wait sees it: at times more than the
+    # wait allows. Every 10 ms, the runs still retry 150 to 300 times, and
+    # the race uses 18 to 20 s, idle or beside 16 busy loops.
     cat >"$WORK/race.sh" <<EOF
 source "$HARNESS_DIR/keeper.sh"
-taker() { while [ ! -e "$WORK/race.stop" ]; do lock_claims && unlock_claims; done; }
+taker() { while [ ! -e "$WORK/race.stop" ]; do lock_claims && unlock_claims; pause 0.01; done; }
+# A run's end removes its file: each stops at the first whose file stays,
+# which fails the case at once, rather than go on with every begin after it
+# looking at each file left, more each time (minutes on a loaded machine).
 runs() {
     local n failures=0
     for ((n = 0; n < 50; n++)); do
         if run_begin >/dev/null; then run_end "\$RUN_FILE"; exec {run_lock}<&-; else failures=\$((failures + 1)); fi
+        [ ! -e "\$RUN_FILE" ] || break
     done
     echo "\$failures"
 }
@@ -530,8 +540,9 @@ read -r file <"$WORK/ended.file" || exit 1
 echo "dead12: \$file"
 said=\$(sweep)
 echo "held: \$(there "\$file" "\$ended_group")lines said: \$(grep -c . <<<"\$said")"
-kill -KILL "\$holder"
-wait "\$holder" 2>/dev/null
+# (The shell's word on the job killed, which may come before the wait, as
+# the next line is read, to no output.)
+{ kill -KILL "\$holder"; wait "\$holder"; } 2>/dev/null
 if [ -n "\$ended_group" ]; then
     said=\$(unshare --mount --propagation private bash -c 'source "\$1/keeper.sh" && mount -t tmpfs tmpfs "\$2" &&
         run_begin && run_end "\$RUN_FILE"' hidden "$HARNESS_DIR" "$CGROUP_ROOT")
@@ -599,7 +610,12 @@ mount -t tmpfs tmpfs /sys/fs/cgroup || exit 1
 clean >"$WORK/nohier.out" 2>&1
 echo "nohier: \$? \$(grep -c 'no control group' "$WORK/nohier.out") \$(grep -m1 'no control group' "$WORK/nohier.out")"
 EOF
-        own_run_case checks.sh
+        # The two checks on an empty build used 1.6 s of processor or less
+        # between them, alone or beside 16 busy loops (0.6 s or less as the
+        # wait sees it, missing what ends between its looks): a check that
+        # retries a refusal for ever fails the wait once it has used 10 s,
+        # not the 120 s of other waits, which take long on a loaded machine.
+        WORK_SECONDS=10 own_run_case checks.sh
         check "the check with no file descriptor left: its status, lines, what it says" \
             "nofd: 2 1 ctest-clean: the folder of claims $CLAIMS could not be opened: no file descriptor left" \
             "$(case_said checks.sh nofd)"

@@ -351,8 +351,7 @@ status=\$?
 own=\$(sed -n 's|^  claim left: $CLAIMS/||p' "$WORK/claim.out")
 there() { [ -n "\$1" ] && [ -e "$CLAIMS/\$1" ] && echo there || echo gone; }
 echo "\$status \$(there "\$own") \$(there "\$(cat "$WORK/other.uid" 2>/dev/null)")"
-kill -KILL "\$other"
-wait "\$other" 2>/dev/null
+{ kill -KILL "\$other"; wait "\$other"; } 2>/dev/null
 EOF
     got=$(in_own_run "$WORK/claims_case.sh" | tail -n1)
     status=${got%% *}
@@ -505,8 +504,7 @@ EOF
                 [ $moment = first ] && until=first_started || until=armed
                 if ! PROGRESS_TICKS=50 await_progress run_pids $until; then
                     check "$what, $moment" "$moment" "not ($await_failure)"
-                    kill -KILL -- "-$caller"
-                    wait "$caller"
+                    { kill -KILL -- "-$caller"; wait "$caller"; } 2>/dev/null
                     continue
                 fi ;;
             *) sleep "$moment" ;;
@@ -557,13 +555,11 @@ made=\$(remains "\$check")
 echo "\$made" | sed -n 's|^/sys/fs/cgroup/|group &|p' >>"$WORK/made"
 keeper=\$(keeper_of "\$check")
 echo "\$keeper" >"$WORK/case.watch"
-kill -KILL "\$check"
-wait "\$check" 2>/dev/null
+{ kill -KILL "\$check"; wait "\$check"; } 2>/dev/null
 while [ -n "\$(still_there \$made)" ] && alive "\$keeper"; do pause 0.1; done
 left=\$(still_there \$made)
 echo "\$(echo "\$made" | grep -c .) \${left:-none}" >"$WORK/killed_alone.result"
 EOF
-    # (Its shell's word on the job killed goes to its output, not its result.)
     await_case "$WORK/killed_alone.sh" "$WORK/killed_alone.out"
     case $status in
     still*) got=$status ;;
@@ -617,8 +613,7 @@ done
 ) &
 dead=\$!
 until [ -s "$WORK/dead.uid" ] || ! alive "\$dead"; do pause 0.1; done
-kill -KILL "\$dead"
-wait "\$dead" 2>/dev/null
+{ kill -KILL "\$dead"; wait "\$dead"; } 2>/dev/null
 uid=\$(cat "$WORK/dead.uid" 2>/dev/null)
 [ -z "\$uid" ] || while claim_held "$CLAIMS/\$uid"; do pause 0.1; done
 echo "dead claim: \${uid:-none}"
