@@ -139,7 +139,16 @@ QString desktopSaveDialog(QWidget *parent, const QString &title, const QString &
     const QFileInfo start(startPath);
     dialog.setDirectory(start.absolutePath());
     dialog.selectFile(start.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int closed = dialog.exec();
+    // The keyboard back to the window, however the dialog closed. Where the
+    // name was a file's, Qt's question « Voulez-vous l'écraser ? » and the
+    // dialog under it close one just after the other: a window manager that
+    // gives the keyboard, once the question has gone, to the window used
+    // before it may pick the dialog, gone meanwhile, and leave the keyboard
+    // to no window until the user clicks one (openbox does, « Oui » answered
+    // by Alt+O). Where the desktop gave it back already, this changes nothing.
+    parent->activateWindow();
+    if (closed != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     if (chosenFilter)
         *chosenFilter = dialog.selectedNameFilter();

@@ -5,9 +5,12 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # xvfb, xdotool and x11-apps (xwd): the test of the programs under thread
 # limits on an X server (tests/common/thread_limits_test.sh); xclip: the X
-# tests of saving read the save dialog's field back (tests/common/xlook.sh).
+# tests of saving read the save dialog's field back (tests/common/xlook.sh);
+# openbox: a window manager, under which MIRTALE_12's X test of saving
+# checks that the window has the keyboard back once the save dialog closes
+# (tests/mirtale/mesures_x_test.sh).
 PKGS=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libbenchmark-dev fonts-liberation2
-      xvfb xdotool x11-apps xclip)
+      xvfb xdotool x11-apps xclip openbox)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -86,34 +86,48 @@ fail() {
     exit 1
 }
 
-# Whether a read of the X clipboard has ended, its text then in $clip: read
-# by xclip in the background, one read at a time, so that a wait on it
-# watches the program (the clipboard's owner) rather than hangs in a read.
+# Whether a read of the X clipboard (as the type $1, text where none) has
+# ended, what it gave then in $WORK/clip: read by xclip in the background,
+# one read at a time, so that a wait on it watches the program (the
+# clipboard's owner) rather than hangs in a read.
 clipboard() {
     if [ -z "${reader:-}" ]; then
-        clipboard_tool -o >"$WORK/clip" 2>/dev/null &
+        clipboard_tool ${1:+-t "$1"} -o >"$WORK/clip" 2>/dev/null &
         reader=$!
     fi
     ! kill -0 "$reader" 2>/dev/null || return 1
     reader=
-    clip=$(<"$WORK/clip")
 }
-clipboard_holds() { clipboard && [ "$clip" = "$1" ]; }
+clipboard_holds() { clipboard && [ "$(<"$WORK/clip")" = "$1" ]; }
 holder_gone() { ! kill -0 "$holder" 2>/dev/null; }
 
-# The text of the field that has the keyboard, in $field: selected whole
-# and copied (Ctrl+A, Ctrl+C), then read from the clipboard. A marker held
-# by xclip has the clipboard first: that xclip ends once the program takes
-# the clipboard, so the copy is seen to be done before it is read.
-field_text() {
+# A text marker on the clipboard, held by an xclip of the test's ($holder)
+# until another program takes the clipboard: once that xclip has ended, a
+# copy asked of the program is done.
+mark_clipboard() {
     local marker="marker $RANDOM$RANDOM"
     printf %s "$marker" | clipboard_tool -i -quiet >/dev/null 2>&1 &
     holder=$!
     await clipboard_holds "$marker" || fail "the clipboard did not take the marker: $await_failure"
+}
+
+# Whether the clipboard holds a picture (PNG) of $1 x $2 pixels (its header's
+# width and height), read as the program gives it.
+clipboard_picture() {
+    await clipboard image/png || fail "the clipboard's picture could not be read: $await_failure"
+    [ "$(head -c 8 "$WORK/clip" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] &&
+        [ "$(tail -c +17 "$WORK/clip" | head -c 8 | od -An -tu4 --endian=big | xargs)" = "$1 $2" ]
+}
+
+# The text of the field that has the keyboard, in $field: selected whole
+# and copied (Ctrl+A, Ctrl+C) over a marker (mark_clipboard), then read
+# from the clipboard once the copy is done.
+field_text() {
+    mark_clipboard
     x key --clearmodifiers ctrl+a ctrl+c
     await holder_gone || fail "Ctrl+A, Ctrl+C copied nothing from the dialog: $await_failure"
     await clipboard || fail "the clipboard could not be read: $await_failure"
-    field=$clip
+    field=$(<"$WORK/clip")
 }
 
 # The save dialog titled $dialog_title shows and holds the X input focus

@@ -58,3 +58,25 @@ start_own_xvfb() {
     done
     return 1
 }
+
+# The window manager being started, as a wait watches it.
+starting_wm() { echo "$wm"; }
+# Whether the window manager being started has taken the screen or has
+# ended: it sets the number of desktops on the root window once it has
+# taken the root window's requests over (a window shown after that is one
+# it manages); a bare server has none set.
+wm_settled() {
+    DISPLAY=":$d" xdotool get_num_desktops >/dev/null 2>&1 || ! kill -0 "$wm" 2>/dev/null
+}
+
+# Starts openbox on the test's X server (start_own_xvfb), with the settings
+# the system ships (no user's own: its home, and where it writes its log,
+# is the folder $1): each new window takes the keyboard, and when the window
+# holding it closes, the window used before it takes it back. Sets wm (its
+# process); fails where openbox ended, or stalled, before it took the screen.
+start_own_openbox() {
+    DISPLAY=":$d" HOME=$1 XDG_CONFIG_HOME=$1/.config XDG_CACHE_HOME=$1/.cache openbox --sm-disable \
+        >/dev/null 2>&1 &
+    wm=$!
+    await_progress starting_wm wm_settled && kill -0 "$wm" 2>/dev/null
+}

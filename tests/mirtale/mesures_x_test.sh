@@ -4,17 +4,20 @@
 #   bash tests/mirtale/mesures_x_test.sh SUITE_DIR
 #
 # The staged MIRTALE_12 runs on an Xvfb screen of 1024 x 768 of the test's
-# own, from a folder whose interval data file holds one value, 250, on
-# every line. With the mouse: along the command rows to the spectrometry
-# screen (PREAMPLI., AMPLI., P.Z. et GAIN, A.D.C., SPECTROMETRIE), a
-# recording started with " Enregistrer " and stopped with " Arrêter " once
-# its first bar is drawn; then Ctrl+S, and in Qt's save dialog Ctrl+A, a
-# path ending in .spe in the test's folder read back from the field, Return
-# (xlook.sh: save_typed). The file is read back
-# by awk (nothing shared with the program's writer): its blocks and their
-# form, $DATA from channel 0 with 4096 count lines, and its counts and time
-# against the summary shown. « Quitter », twice (MIRTALE asks to confirm),
-# then ends the program with status 0.
+# own, under a window manager (openbox, started by the test), from a folder
+# whose interval data file holds one value, 250, on every line. With the
+# mouse: along the command rows to the spectrometry screen (PREAMPLI.,
+# AMPLI., P.Z. et GAIN, A.D.C., SPECTROMETRIE), a recording started with
+# " Enregistrer " and stopped with " Arrêter " once its first bar is drawn;
+# then Ctrl+S, and in Qt's save dialog Ctrl+A, a path ending in .spe in the
+# test's folder read back from the field, Return (xlook.sh: save_typed).
+# The file is read back by awk (nothing shared with the program's writer):
+# its blocks and their form, $DATA from channel 0 with 4096 count lines,
+# and its counts and time against the summary shown. Then saved again to
+# the same name, Qt's question to replace it answered « Oui » by Alt+O: the
+# file is written anew, and the window has the keyboard back (Ctrl+C copies
+# its picture). « Quitter », twice (MIRTALE asks to confirm), then ends the
+# program with status 0.
 #
 # What the summary shows, without reading the screen: at the starting rate
 # of 4000 interactions per second every interval is 250 µs, the first of
@@ -36,8 +39,8 @@
 # " Arrêter " lands: the file must give one k >= 1 for both, its counts
 # plus its overflow 9 k, its time 23956 k tenths of µs.
 # Each wait lasts as long as the program makes progress (harness.sh:
-# await_progress). Skipped (status 77) where Xvfb, xdotool, xwd or xclip is
-# missing (scripts/install-deps.sh installs them).
+# await_progress). Skipped (status 77) where Xvfb, openbox, xdotool, xwd or
+# xclip is missing (scripts/install-deps.sh installs them).
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
@@ -46,7 +49,7 @@ source "$HARNESS_DIR/xlook.sh"
 SUITE=${1:?usage: mesures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/MIRTALE_12/MIRTALE_12
 
-for tool in Xvfb xdotool xwd xclip md5sum od awk; do
+for tool in Xvfb openbox xdotool xwd xclip md5sum od awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$PROGRAM" ] || { echo "FAILED: $PROGRAM is not built"; exit 1; }
@@ -65,6 +68,7 @@ for _ in $(seq 3000); do echo 250; done >"$WORK/here/MIRTALE_12.IVD"
 SAVED="$WORK/out/mon spectre.spe"
 
 start_own_xvfb "$WORK/display" || { echo "FAILED: Xvfb did not start"; exit 1; }
+start_own_openbox "$WORK/home" || { echo "FAILED: openbox did not take the X server :$d"; exit 1; }
 
 start_program
 
@@ -159,11 +163,56 @@ check "the time is « Durée de l'enregistrement » shown ($((k * TIME_A_SERIES 
     $((k * TIME_A_SERIES)) "$tenths"
 check "\$SPEC_REM's pulses are the same" "$counted" "$pulses"
 
+# Saved again to the same name, under the window manager: Return on the
+# name, Qt asks whether to replace the file (a box over the dialog, of the
+# same title), and « Oui » is answered by its key, Alt+O. The box and the
+# dialog close one just after the other; openbox, which gives the keyboard
+# back to the window used before once the box has gone, is held (SIGSTOP)
+# from Alt+O until both have closed, as a window manager slower than the
+# program is on a loaded machine: it sees the box gone once the dialog is
+# gone too. The file is written anew (the same spectrum, over a text put in
+# its place), and the window has the keyboard back: the X input focus, then
+# Ctrl+C, which puts its picture (the size of the screen it fills) on the
+# clipboard, where a marker of the test's was.
+window=$(x getactivewindow 2>/dev/null)
+check "openbox holds the window active" "$(x search --onlyvisible --name '^MIRTALE' | head -n 1)" "$window"
+cp "$SAVED" "$WORK/first.spe"
+echo "un autre fichier" >"$SAVED"
+x key --clearmodifiers ctrl+s
+await dialog_focused || fail "Ctrl+S opened no save dialog holding the keyboard: $await_failure"
+x key --clearmodifiers ctrl+a
+x type --delay 20 "$SAVED"
+x key --clearmodifiers Return
+asked() {
+    local focus
+    focus=$(x getwindowfocus -f 2>/dev/null) && [ "$focus" != "$dialog" ] &&
+        [ "$(x getwindowname "$focus" 2>/dev/null)" = "$dialog_title" ]
+}
+await asked || fail "Return on the name of a file there asked nothing: $await_failure"
+echo "ok: Qt asks whether to replace the file"
+kill -STOP "$wm"
+x key --clearmodifiers alt+o
+await dialog_gone || fail "« Oui » (Alt+O) did not close the save dialog: $await_failure"
+kill -CONT "$wm"
+replaced() { cmp -s "$SAVED" "$WORK/first.spe" || grep -q "n'a pas été enregistré" "$WORK/program.log"; }
+await replaced || fail "the file was not written anew: $await_failure"
+check "the file is written anew, the same spectrum" "$(md5sum <"$WORK/first.spe")" "$(md5sum <"$SAVED")"
+focused() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$window" ]; }
+await focused ||
+    fail "the keyboard is not back to the window but on « $(x getwindowname "$(x getwindowfocus -f)") »: $await_failure"
+echo "ok: the window has the X input focus back"
+mark_clipboard
+x key --clearmodifiers ctrl+c
+await holder_gone || fail "Ctrl+C after the save dialog closed copied nothing: $await_failure"
+clipboard_picture 1024 768 || fail "the clipboard holds no PNG of 1024 x 768"
+echo "ok: Ctrl+C copies the window's picture"
+
 # « Quitter », and « Quitter » again on the confirmation: the end, status 0.
 step "« Quitter » asks to confirm" click 962 26
 click_to_end 960 28 "« Quitter » on the confirmation"
 
 xvfb_ours "$xvfb" "$d" || fail "the test's X server :$d ended before the test did"
+kill -0 "$wm" 2>/dev/null || fail "the test's openbox ended before the test did"
 if [ $failed -ne 0 ]; then
     echo "--- the file's head:"
     head -n 14 "$SAVED"
