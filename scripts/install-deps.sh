@@ -4,10 +4,10 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # xvfb, xdotool and x11-apps (xwd): the test of the programs under thread
-# limits on an X server (tests/common/thread_limits_test.sh); xclip: the X
-# tests of saving read the save dialog's field back (tests/common/xlook.sh);
-# openbox: a window manager, under which MIRTALE_12's X test of saving
-# checks that the window has the keyboard back once the save dialog closes
+# limits on an X server (tests/common/thread_limits_test.sh); openbox, a
+# window manager, and xclip: MIRTALE_12's X test of saving checks under
+# openbox that the window has the keyboard back once the save dialog closes,
+# its Ctrl+C putting the window's picture on the clipboard
 # (tests/mirtale/mesures_x_test.sh).
 PKGS=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libbenchmark-dev fonts-liberation2
       xvfb xdotool x11-apps xclip openbox)

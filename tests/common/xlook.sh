@@ -119,17 +119,6 @@ clipboard_picture() {
         [ "$(tail -c +17 "$WORK/clip" | head -c 8 | od -An -tu4 --endian=big | xargs)" = "$1 $2" ]
 }
 
-# The text of the field that has the keyboard, in $field: selected whole
-# and copied (Ctrl+A, Ctrl+C) over a marker (mark_clipboard), then read
-# from the clipboard once the copy is done.
-field_text() {
-    mark_clipboard
-    x key --clearmodifiers ctrl+a ctrl+c
-    await holder_gone || fail "Ctrl+A, Ctrl+C copied nothing from the dialog: $await_failure"
-    await clipboard || fail "the clipboard could not be read: $await_failure"
-    field=$(<"$WORK/clip")
-}
-
 # The save dialog titled $dialog_title shows and holds the X input focus
 # (keys typed before it does go to the window under it); its window in
 # $dialog.
@@ -142,24 +131,15 @@ dialog_gone() { ! x search --onlyvisible --name "^$dialog_title\$" >/dev/null 2>
 saved_or_refused() { [ -s "$1" ] || grep -q "n'a pas été enregistré" "$WORK/program.log"; }
 
 # Saves as a user does: Ctrl+S; in the save dialog, once it holds the
-# keyboard, Ctrl+A and the path $1 typed over the suggested name, until
-# the field reads back as that path (a key lost or doubled on a loaded
-# machine, typed again; three tries); Return; the dialog gone, the file
-# written there.
+# keyboard, Ctrl+A and the path $1 typed over the suggested name; Return;
+# the dialog gone, the file written there.
 save_typed() {
-    local path=$1 try
+    local path=$1
     x key --clearmodifiers ctrl+s
     await dialog_focused || fail "Ctrl+S opened no save dialog holding the keyboard: $await_failure"
     echo "ok: Ctrl+S opens the save dialog"
-    for try in 1 2 3; do
-        x key --clearmodifiers ctrl+a
-        x type --delay 20 "$path"
-        field_text
-        [ "$field" = "$path" ] && break
-        echo "the field holds « $field », not the path typed: typed again"
-    done
-    [ "$field" = "$path" ] || fail "the save dialog's field never held the path typed"
-    echo "ok: the field holds the path typed"
+    x key --clearmodifiers ctrl+a
+    x type --delay 20 "$path"
     x key --clearmodifiers Return
     await dialog_gone || fail "Return did not close the save dialog: $await_failure"
     await saved_or_refused "$path" || fail "nothing written at $path: $await_failure"

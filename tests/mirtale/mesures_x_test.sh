@@ -10,7 +10,7 @@
 # AMPLI., P.Z. et GAIN, A.D.C., SPECTROMETRIE), a recording started with
 # " Enregistrer " and stopped with " Arrêter " once its first bar is drawn;
 # then Ctrl+S, and in Qt's save dialog Ctrl+A, a path ending in .spe in the
-# test's folder read back from the field, Return (xlook.sh: save_typed).
+# test's folder typed, Return (xlook.sh: save_typed).
 # The file is read back by awk (nothing shared with the program's writer):
 # its blocks and their form, $DATA from channel 0 with 4096 count lines,
 # and its counts and time against the summary shown. Then saved again to

@@ -12,15 +12,14 @@
 # a preset count of N pulses takes N / 100 s. With the mouse: the counting
 # screen (PREAMPLIFICATEUR, DISCRIMINATEUR, COMPTAGE), two pre-time counts
 # (2 s, 5 s) and a pre-count (2500); then Ctrl+S, and in Qt's save dialog
-# Ctrl+A, a path in the test's folder read back from the field, Return
-# (xlook.sh: save_typed). The file is read back by
-# awk (nothing shared with the program's writer): its rows must be the
-# three counts in order, with the values the screen printed; then
-# « Quitter » ends the program with status 0. The program runs under a
-# French locale: the file keeps its decimal points.
+# Ctrl+A, a path in the test's folder typed, Return (xlook.sh: save_typed).
+# The file is read back by awk (nothing shared with the program's writer):
+# its rows must be the three counts in order, with the values the screen
+# printed; then « Quitter » ends the program with status 0. The program
+# runs under a French locale: the file keeps its decimal points.
 # Each wait lasts as long as the program makes progress (harness.sh:
-# await_progress). Skipped (status 77) where Xvfb, xdotool, xwd or xclip is
-# missing (scripts/install-deps.sh installs them).
+# await_progress). Skipped (status 77) where Xvfb, xdotool or xwd is missing
+# (scripts/install-deps.sh installs them).
 set -uo pipefail
 source "$(dirname "$0")/../common/harness.sh"
 source "$HARNESS_DIR/xserver.sh"
@@ -29,7 +28,7 @@ source "$HARNESS_DIR/xlook.sh"
 SUITE=${1:?usage: measures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/ORVANE_12/ORVANE_12
 
-for tool in Xvfb xdotool xwd xclip md5sum awk; do
+for tool in Xvfb xdotool xwd md5sum awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$PROGRAM" ] || { echo "FAILED: $PROGRAM is not built"; exit 1; }

@@ -7,11 +7,11 @@
 # " HISTOGRAMME ", the pointer on "  Lancer  " and a click on the row "100"
 # of its list, then once that run is through the same for "20": the screen
 # shows « Nombre de comptages = 120 ». Ctrl+S opens the desktop's save
-# dialog; Ctrl+A, a path in the test's own folder read back from the field,
-# and Return save there (xlook.sh: save_typed). The file is read back by a
-# reader of the test's own (awk): its header, its 82
-# rows (channels 0 to 80, then ">80"), and its count column, which must sum
-# to the 120 counts shown. « Quitter » then ends the program.
+# dialog; Ctrl+A, a path in the test's own folder typed, and Return save
+# there (xlook.sh: save_typed). The file is read back by a reader of the
+# test's own (awk): its header, its 82 rows (channels 0 to 80, then ">80"),
+# and its count column, which must sum to the 120 counts shown. « Quitter »
+# then ends the program.
 #
 # The number shown is read as the runs make it: two runs that were not
 # stopped enter exactly the counts of their rows (the window tests check the
@@ -27,7 +27,7 @@ source "$HARNESS_DIR/xlook.sh"
 SUITE=${1:?usage: measures_x_test.sh SUITE_DIR}
 PROGRAM=$SUITE/ZELPHIA2/SOLBEQ_12/SOLBEQ_12
 
-for tool in Xvfb xdotool xwd xclip md5sum od awk; do
+for tool in Xvfb xdotool xwd md5sum od awk; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -x "$PROGRAM" ] || { echo "FAILED: $PROGRAM is not built"; exit 1; }
