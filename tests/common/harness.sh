@@ -52,10 +52,12 @@ STALL_SECONDS=30
 PROGRESS_TICKS=5
 # A wait also fails once the processes it watches have used WORK_SECONDS of
 # processor between them without doing what is awaited: no step of these
-# tests needs a tenth of that (the longest, a program's start under the
-# sanitizers, takes a few seconds of it), and a program that spins for ever
-# (a loop retrying what is refused) fails so, in processor time, whatever
-# the load, rather than at the ctest limit with nothing said.
+# tests needs a fifth of that (the longest, claims_test's race of runs, some
+# 20 s as a wait sees it; a program's start under the sanitizers takes a
+# few seconds), and a program that spins for ever (a loop retrying what is
+# refused) fails so, in processor time, whatever the load, rather than at
+# the ctest limit with nothing said. A wait whose processes need far less
+# may set a smaller WORK_SECONDS for itself, to fail sooner.
 WORK_SECONDS=120
 
 skip() {
