@@ -174,7 +174,7 @@ check "\$SPEC_REM's pulses are the same" "$counted" "$pulses"
 # its place), and the window has the keyboard back: the X input focus, then
 # Ctrl+C, which puts its picture (the size of the screen it fills) on the
 # clipboard, where a marker of the test's was.
-window=$(x getactivewindow 2>/dev/null)
+window=$(x getactivewindow 2>/dev/null) || fail "no window is active: openbox does not hold the screen"
 check "openbox holds the window active" "$(x search --onlyvisible --name '^MIRTALE' | head -n 1)" "$window"
 cp "$SAVED" "$WORK/first.spe"
 echo "un autre fichier" >"$SAVED"
