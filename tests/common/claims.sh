@@ -224,11 +224,19 @@ namespaces() {
     ! proc_stat 1 || start=${STAT[19]}
     NAMESPACES="${ns//$'\n'/ } $start"
 }
-# Whether a process that this shell sees is in the process namespace $1
-# ("pid:[N]").
+# Whether the process namespace $1 ("pid:[N]") whose first process started
+# at $2 lives: that process, which the namespace ends with, is one that this
+# shell sees. The system gives the number of a namespace that has ended to
+# the next one made (tests side by side make them all the time): the start
+# tells them apart.
 pid_space_shown() {
-    find /proc -mindepth 3 -maxdepth 3 -path '/proc/[0-9]*/ns/pid' -lname "pid:?${1//[!0-9]/}?" -print -quit \
-        2>/dev/null | grep -q .
+    local link pid
+    for link in $(find /proc -mindepth 3 -maxdepth 3 -path '/proc/[0-9]*/ns/pid' -lname "pid:?${1//[!0-9]/}?" \
+        2>/dev/null); do
+        pid=${link#/proc/}
+        proc_stat "${pid%%/*}" && [ "${STAT[19]}" = "$2" ] && return 0
+    done
+    return 1
 }
 # Sets SPACE to the namespaces that the run's file $1 names as its own;
 # empty where it names none.
@@ -256,15 +264,16 @@ run_space() {
 # namespace of its own, whose processes ended with its check, not for one
 # that named a folder in /tmp, whose tests ran beside it: that one is left.
 run_ours() {
-    local line path space cgroup pid view=same
+    local line path space cgroup pid start view=same
     ENDED=
     run_space "$1"
     [ -n "$SPACE" ] || return 0
     namespaces
     if [ "${SPACE#* }" != "${NAMESPACES#* }" ]; then
-        read -r _ cgroup pid _ <<<"$SPACE"
+        read -r _ cgroup pid start _ <<<"$SPACE"
         read -r _ space _ <<<"$NAMESPACES"
-        [ "$cgroup" = "$space" ] && [[ $pid =~ ^pid:\[[0-9]+\]$ ]] && ! pid_space_shown "$pid" || return 1
+        [ "$cgroup" = "$space" ] && [[ $pid =~ ^pid:\[[0-9]+\]$ ]] && [[ $start =~ ^[0-9]+$ ]] &&
+            ! pid_space_shown "$pid" "$start" || return 1
         view=ended
     fi
     while read -r line; do

@@ -693,8 +693,18 @@ read -r lives_init _ </proc/\$lives/task/\$lives/children
 dead=\$(pid_run ends \${group:+"group \$group"} $uid)
 mkdir -p "$CLAIMS/$uid" && echo "1 1 \$dead" >"$CLAIMS/$uid/owner" || exit 1
 with_folder=\$(pid_run ends "folder /tmp/zelphia2-ctest-clean.pidns-$$")
+# A namespace made next takes the number of the last ended, as a test
+# beside makes one: it is not the dead run's.
+unshare --pid --fork --kill-child sleep 1000 </dev/null >/dev/null 2>&1 &
+next=\$!
+child=
+until [ -n "\$child" ] || ! alive "\$next"; do
+    read -r child _ 2>/dev/null </proc/\$next/task/\$next/children
+    [ -n "\$child" ] || pause 0.1
+done
 echo "dead17: \$dead \$lives_file"
 said=\$(sweep)
+{ kill -KILL "\$next"; wait "\$next"; } 2>/dev/null
 echo "pid ended: \$(there "\$dead" "\$group" "$CLAIMS/$uid")said: \$said"
 echo "pid folder: \$(there "\$with_folder")"
 echo "pid lives: \$(there "\$lives_file" "\$live_group" "\$runs_file")"
